@@ -1,0 +1,16 @@
+# Flags shared by every target of this project.
+
+# The dither engine must be bit-exact: no fused multiply-add contraction and no
+# fast-math anywhere. x86-64-v2 (SSE4.2, POPCNT) is assumed of every machine this runs on.
+add_compile_options(-ffp-contract=off -fno-fast-math -march=x86-64-v2)
+
+if(TENVARO_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Warnings for the project's own targets (not for JUCE's modules).
+add_library(tenvaro_warnings INTERFACE)
+target_compile_options(tenvaro_warnings INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion -Wnon-virtual-dtor
+  -Woverloaded-virtual -Wcast-align -Wnull-dereference -Wdouble-promotion -Wformat=2)

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "NoiseShapingCurves.h"
+#include "RandomSource.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+#include <cstdint>
+
+class JucePlugin;
+
+//==============================================================================
+/** The dither and noise-shaping engine: requantises channels 0 and 1 of a block
+    in place to a 16-bit or 20-bit grid on a 24-bit integer scale.
+
+    Per sample it converts to the 24-bit scale, adds TPDF or high-pass TPDF
+    dither, subtracts the shaped error of the previous samples and clears the
+    low bits that the target word length drops. The owner's bypass, dither type
+    and curve are read for every sample; the bit depth once per block.
+
+    A 50 ms timer on the message thread watches the owner's engine change
+    indicator and, after a change of dither type, curve or bit depth, has the
+    shaping memory cleared. The clearing itself is done by the audio thread at
+    the start of its next block, so it never lands in the middle of one and the
+    audio thread takes no lock.
+*/
+class Algo : public juce::Timer
+{
+public:
+    explicit Algo (JucePlugin& owner);
+    ~Algo() override;
+
+    /** Processes every sample of the buffer in place. Audio thread.
+        With `bypassed` set (the host's bypass) the samples and the engine's
+        state are left exactly as they are. A buffer with fewer than two
+        channels is processed as far as it has channels.
+    */
+    void process (juce::AudioSampleBuffer& buffer, juce::MidiBuffer& midiMessages, bool bypassed);
+
+    /** Clears the shaping memory (errors and histories); the random sequence and
+        the previous dither values go on. Called from prepareToPlay.
+    */
+    void reset (double sampleRate, int samplesPerBlock);
+
+    /** One channel's shaping filter: stores `error` as the newest history element,
+        returns c[0]·h[0] + ... + c[taps-1]·h[taps-1] summed in that order, then
+        shifts the history by one.
+    */
+    static double filterError (double error, int taps, const double* coefficients, double* history) noexcept;
+
+    /** Message thread: requests the shaping reset that a parameter change calls for. */
+    void timerCallback() override;
+
+    /** Restarts the random sequence from a fixed seed in place of the clock, so
+        that a render can be repeated exactly. Not to be called while a block runs.
+    */
+    void seedRandom (uint32_t seed) noexcept;
+
+private:
+    /** What the owner's per-sample parameters are for a stretch of samples. */
+    struct Mode
+    {
+        bool bypass;
+        int32_t ditherType;
+        int32_t noiseShaping;
+
+        bool operator!= (const Mode& other) const noexcept
+        {
+            return bypass != other.bypass || ditherType != other.ditherType || noiseShaping != other.noiseShaping;
+        }
+    };
+
+    /** The word length of a block: the low bits it drops and the rounding offset. */
+    struct Target
+    {
+        int32_t mask;
+        int32_t halfStep;
+    };
+
+    Mode readMode() const noexcept;
+    Target readTarget() const noexcept;
+    void clearShapingState() noexcept;
+
+    void processStereo (float* left, float* right, int numSamples, Target target);
+    void processMono (float* samples, int numSamples, Target target);
+    int processSpan (float* left, float* right, int numSamples, Target target, Mode mode);
+    int skipBypassedSpan (int numSamples, Mode mode) const noexcept;
+
+    template <int dither, int curve>
+    int requantiseSpan (float* left, float* right, int numSamples, Target target, Mode mode);
+
+    JucePlugin& owner;
+
+    int32_t prevRandom[2] {};
+    int32_t lastError[2] {};
+    double errorHistory[2][NoiseShapingCurves::maxTaps] {};
+    RandomSource random;
+
+    /** Set by the timer, honoured by the audio thread before its next block. */
+    std::atomic<bool> resetPending { false };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Algo)
+};

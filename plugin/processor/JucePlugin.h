@@ -1,0 +1,129 @@
+#pragma once
+
+#include "ChangeIndicator.h"
+#include "Parameters.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+#include <memory>
+
+class Algo;
+
+//==============================================================================
+/** The Tenvaro Dither audio processor: five parameters, two stored A/B sets, two
+    change indicators and the engine.
+
+    The parameter fields are public because the engine and the editor read and
+    write them directly. They are atomics so that the audio thread always reads
+    a whole value while the host or the editor writes from another thread; no
+    operation here takes a lock.
+*/
+class JucePlugin : public juce::AudioProcessor
+{
+public:
+    JucePlugin();
+    ~JucePlugin() override;
+
+    //==============================================================================
+    const juce::String getName() const override;
+
+    /** Message thread, before playback: clears the engine's shaping memory. */
+    void prepareToPlay (double sampleRate, int estimatedSamplesPerBlock) override;
+    void releaseResources() override;
+
+    /** Audio thread: requantises channels 0 and 1 in place, then clears any output
+        channels that have no input. Copes with any block length, zero included.
+    */
+    void processBlock (juce::AudioSampleBuffer& buffer, juce::MidiBuffer& midiMessages) override;
+
+    /** Audio thread, host bypass: the audio passes unchanged and the engine's state
+        stays as it is; extra output channels are cleared as in processBlock.
+    */
+    void processBlockBypassed (juce::AudioSampleBuffer& buffer, juce::MidiBuffer& midiMessages) override;
+
+    using juce::AudioProcessor::processBlock;
+    using juce::AudioProcessor::processBlockBypassed;
+
+    const juce::String getInputChannelName (int channelIndex) const override;
+    const juce::String getOutputChannelName (int channelIndex) const override;
+    bool isInputChannelStereoPair (int index) const override;
+    bool isOutputChannelStereoPair (int index) const override;
+    bool silenceInProducesSilenceOut() const override;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    void reset() override;
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+
+    //==============================================================================
+    // The index-based parameter calls the host drives. Values are normalised to
+    // 0..1 and map to 2, 3, 4, 3 and 2 steps.
+    int getNumParameters() override;
+    const juce::String getParameterName (int index) override;
+    float getParameter (int index) override;
+    const juce::String getParameterText (int index) override;
+    float getParameterDefaultValue (int index) override;
+
+    /** Any thread. Out-of-range and NaN values never cause undefined behaviour:
+        the step saturates at the int range and NaN counts as 0. Marks both change
+        indicators, also for an index outside 0..4.
+    */
+    void setParameter (int index, float newValue) override;
+
+    using juce::AudioProcessor::getParameterName;
+    using juce::AudioProcessor::getParameterText;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    //==============================================================================
+    int32_t getEditorChange() const noexcept          { return editorChange.get(); }
+    int32_t getEngineChange() const noexcept          { return engineChange.get(); }
+    void markEditorChange (int index) noexcept        { editorChange.mark (index); }
+    void markEngineChange (int index) noexcept        { engineChange.mark (index); }
+    void clearEngineChange() noexcept                 { engineChange.clear(); }
+
+    /** Called by the editor after each refresh: the editor's indicator is cleared
+        only once the engine has taken the change too. Returns the engine's value.
+    */
+    int32_t syncEditorChange() noexcept;
+
+    /** The engine, for the hosts and tests that seed its random sequence. */
+    Algo& getAlgo() noexcept                          { return *algo; }
+
+    //==============================================================================
+    std::atomic<bool> bypass { false };
+    std::atomic<int32_t> ditherType { ditherOff };
+    std::atomic<int32_t> noiseShaping { shapingOff };
+    std::atomic<int32_t> bitDepth { bitDepthOff };
+    std::atomic<bool> enaAB { false };
+
+    /** The stored normalised values of parameters 0-3 of the two comparison sets;
+        entry 4 is written by the editor and never read.
+    */
+    std::array<float, numParameters> A_Buf {}, B_Buf {};
+
+private:
+    /** This class's own mapping, also used where a virtual call must be avoided. */
+    float normalisedValue (int index) const noexcept;
+    void clearOutputsWithoutInput (juce::AudioSampleBuffer& buffer) const;
+
+    ChangeIndicator editorChange { ChangeIndicator::several };
+    ChangeIndicator engineChange { ChangeIndicator::several };
+    std::unique_ptr<Algo> algo;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (JucePlugin)
+};
+
+/** Creates a new processor; the caller owns it. */
+juce::AudioProcessor* createPluginFilter();

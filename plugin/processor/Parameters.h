@@ -1,0 +1,69 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+//==============================================================================
+/** The plug-in's five parameters, their steps and the texts of those steps.
+
+    Everything that walks the parameters (the index-based parameter calls, the
+    state XML, the editor's buttons) reads this one table, so a parameter is
+    described in exactly one place.
+*/
+enum ParameterIndex : int
+{
+    fxBypass       = 0,
+    fxDitherType   = 1,
+    fxNoiseShaping = 2,
+    fxBitDepth     = 3,
+    fxEnaAB        = 4,
+
+    numParameters  = 5
+};
+
+enum DitherType : int32_t
+{
+    ditherOff    = 0,
+    ditherTpdf   = 1,
+    ditherHpTpdf = 2
+};
+
+enum NoiseShapingType : int32_t
+{
+    shapingOff = 0,
+    shapingCurve1 = 1,
+    shapingCurve2 = 2,
+    shapingCurve3 = 3
+};
+
+enum BitDepth : int32_t
+{
+    bitDepthOff = 0,
+    bitDepth16  = 1,
+    bitDepth20  = 2
+};
+
+struct ParameterInfo
+{
+    /** A toggle is on above 0.5; a choice maps its steps evenly onto 0..1. */
+    enum class Kind { toggle, choice };
+
+    const char* name;
+    Kind kind;
+    int numSteps;
+    std::array<const char*, 4> stepNames;
+};
+
+inline constexpr std::array<ParameterInfo, numParameters> parameterTable
+{{
+    { "Bypass",            ParameterInfo::Kind::toggle, 2, { "Off", "On" } },
+    { "Dither Type",       ParameterInfo::Kind::choice, 3, { "Off", "TPDF", "HP TPDF" } },
+    { "Noiseshaping Type", ParameterInfo::Kind::choice, 4, { "Off", "Curve 1", "Curve 2", "Curve 3" } },
+    { "Bitdepth",          ParameterInfo::Kind::choice, 3, { "Off", "16 bit", "20 bit" } },
+    { "AB",                ParameterInfo::Kind::toggle, 2, { "Set A", "Set B" } },
+}};
+
+inline constexpr bool isParameterIndex (int index) noexcept
+{
+    return index >= 0 && index < numParameters;
+}

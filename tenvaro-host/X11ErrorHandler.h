@@ -1,0 +1,9 @@
+#pragma once
+
+/** A plug-in's JUCE leaves Xlib's default error handler in place, which exits the
+    process on the first harmless error of a bare X server without a window
+    manager. Tests and the command-line host play the host, and a host installs a
+    forgiving handler; this does so through JUCE's own X11 symbol table.
+    Returns false, doing nothing, when there is no display.
+*/
+bool installLenientXErrorHandler();

@@ -1,0 +1,489 @@
+#include "ReferenceDither.h"
+
+#include "engine/Algo.h"
+#include "processor/JucePlugin.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <random>
+#include <tuple>
+#include <vector>
+
+namespace
+{
+    constexpr uint32_t seed = 20261212;
+    constexpr double lsb24 = 1.0 / 8388608.0;
+    constexpr double lsb16 = 1.0 / 32768.0;
+
+    /** A stereo test signal that visits every kind of value the engine meets:
+        loud and quiet sines, noise, exact grid values, silence and both full-scale ends.
+    */
+    struct Stereo
+    {
+        std::vector<float> left, right;
+
+        static Stereo testSignal (int numFrames)
+        {
+            Stereo s;
+            std::mt19937 noise (7);
+            std::uniform_real_distribution<float> uniform (-1.0f, 1.0f);
+
+            for (int i = 0; i < numFrames; ++i)
+            {
+                const auto t = (double) i / 44100.0;
+                const auto level = std::pow (10.0, -5.0 * (double) (i % 20000) / 20000.0);
+                s.left.push_back ((float) (0.9 * level * std::sin (2.0 * M_PI * 997.0 * t)));
+                s.right.push_back (i % 5000 < 100 ? 0.0f : (float) (0.001 * (double) uniform (noise) + 0.5 * std::sin (2.0 * M_PI * 60.0 * t)));
+            }
+
+            s.left[10] = 1.0f;    s.right[10] = -1.0f;
+            s.left[11] = -1.0f;   s.right[11] = 0.99999994f;
+            return s;
+        }
+
+        static Stereo constant (int numFrames, float value)
+        {
+            return { std::vector<float> ((size_t) numFrames, value), std::vector<float> ((size_t) numFrames, value) };
+        }
+
+        int size() const    { return (int) left.size(); }
+    };
+
+    /** A processor whose engine is seeded, driven block by block as a host drives it. */
+    struct Engine
+    {
+        Engine (int dither, int curve, int bits)
+        {
+            plugin.ditherType = dither;
+            plugin.noiseShaping = curve;
+            plugin.bitDepth = bits;
+            plugin.getAlgo().seedRandom (seed);
+            plugin.prepareToPlay (44100.0, 512);
+        }
+
+        void process (Stereo& signal, int start, int count, bool bypassed = false)
+        {
+            float* channels[] = { signal.left.data() + start, signal.right.data() + start };
+            juce::AudioSampleBuffer buffer (channels, 2, count);
+            juce::MidiBuffer midi;
+
+            if (bypassed)
+                plugin.processBlockBypassed (buffer, midi);
+            else
+                plugin.processBlock (buffer, midi);
+        }
+
+        void processInBlocks (Stereo& signal, int blockSize)
+        {
+            for (int start = 0; start < signal.size(); start += blockSize)
+                process (signal, start, std::min (blockSize, signal.size() - start));
+        }
+
+        /** What the engine's 50 ms timer does after the host changed `index`. */
+        void timerTickAfterChangeOf (int index)
+        {
+            plugin.clearEngineChange();
+            plugin.markEngineChange (index);
+            plugin.getAlgo().timerCallback();
+        }
+
+        JucePlugin plugin;
+    };
+
+    void expectBitIdentical (const Stereo& actual, const Stereo& expected)
+    {
+        ASSERT_EQ (actual.size(), expected.size());
+
+        for (int i = 0; i < actual.size(); ++i)
+        {
+            ASSERT_EQ (std::memcmp (&actual.left[(size_t) i], &expected.left[(size_t) i], sizeof (float)), 0)
+                << "left differs at frame " << i << ": " << actual.left[(size_t) i] << " vs " << expected.left[(size_t) i];
+            ASSERT_EQ (std::memcmp (&actual.right[(size_t) i], &expected.right[(size_t) i], sizeof (float)), 0)
+                << "right differs at frame " << i << ": " << actual.right[(size_t) i] << " vs " << expected.right[(size_t) i];
+        }
+    }
+
+    //==============================================================================
+    using Settings = std::tuple<int, int, int>;   // dither type, curve, bit depth
+
+    class EngineMatchesReference : public ::testing::TestWithParam<Settings> {};
+
+    // Long enough for a fused multiply-add or a reordered sum to show: such
+    // differences surface only after some 10^4 frames of feedback.
+    TEST_P (EngineMatchesReference, BitForBitOverManyBlocksOfMixedSizes)
+    {
+        const auto [dither, curve, bits] = GetParam();
+        const auto input = Stereo::testSignal (60000);
+
+        auto expected = input;
+        ReferenceDither reference (seed, dither, curve, bits);
+        reference.process (expected.left, expected.right);
+
+        auto actual = input;
+        Engine engine (dither, curve, bits);
+        const int blockSizes[] = { 1, 7, 512, 4096, 333 };
+
+        for (int start = 0, block = 0; start < actual.size(); ++block)
+        {
+            const auto count = std::min (blockSizes[block % 5], actual.size() - start);
+            engine.process (actual, start, count);
+            start += count;
+        }
+
+        expectBitIdentical (actual, expected);
+    }
+
+    INSTANTIATE_TEST_SUITE_P (AllSettings, EngineMatchesReference,
+                              ::testing::Combine (::testing::Values (0, 1, 2),
+                                                  ::testing::Values (0, 1, 2, 3),
+                                                  ::testing::Values (0, 1, 2)));
+
+    TEST (Algo, ValuesOutsideTheTablesBehaveAsTheNearestMeaning)
+    {
+        // Dither type 7 is HP TPDF, curve 9 and bit depth 5 are off.
+        const auto input = Stereo::testSignal (5000);
+
+        auto expected = input;
+        ReferenceDither reference (seed, 2, 0, 0);
+        reference.process (expected.left, expected.right);
+
+        auto actual = input;
+        Engine engine (7, 9, 5);
+        engine.processInBlocks (actual, 512);
+
+        expectBitIdentical (actual, expected);
+    }
+
+    //==============================================================================
+    TEST (Algo, TruncatesTowardMinusInfinityWithDitherOff)
+    {
+        struct Case { double in, out; };
+        const Case cases[] =
+        {
+            { 0.5 + 0.7 * lsb16, 0.5 },
+            { -0.3 * lsb16, -lsb16 },
+            { -lsb16, -lsb16 },
+            { 3.0 * lsb16 - lsb24, 2.0 * lsb16 },
+        };
+
+        for (const auto& c : cases)
+        {
+            auto signal = Stereo::constant (1, (float) c.in);
+            Engine engine (0, 0, 1);
+            engine.process (signal, 0, 1);
+            EXPECT_EQ (signal.left[0], (float) c.out) << "input " << c.in;
+        }
+    }
+
+    TEST (Algo, WithoutWordLengthReductionEveryDitherAndCurveOnlyTruncatesToTheGrid)
+    {
+        const auto input = Stereo::testSignal (4000);
+
+        for (int dither = 0; dither <= 2; ++dither)
+        {
+            for (int curve = 0; curve <= 3; ++curve)
+            {
+                auto signal = input;
+                Engine engine (dither, curve, 0);
+                engine.processInBlocks (signal, 256);
+
+                for (int i = 0; i < signal.size(); ++i)
+                {
+                    const auto expected = (float) (std::trunc ((double) input.left[(size_t) i] * 8388608.0) * lsb24);
+                    ASSERT_EQ (signal.left[(size_t) i], expected) << "dither " << dither << " curve " << curve << " frame " << i;
+                }
+            }
+        }
+    }
+
+    TEST (Algo, SilenceStaysSilentWithoutDitherAndStaysWithinOneLsbWithTpdf)
+    {
+        auto plain = Stereo::constant (20000, 0.0f);
+        Engine (0, 0, 1).processInBlocks (plain, 512);
+
+        for (auto v : plain.left)
+            ASSERT_EQ (v, 0.0f);
+
+        auto dithered = Stereo::constant (20000, 0.0f);
+        Engine (1, 0, 1).processInBlocks (dithered, 512);
+
+        for (auto v : dithered.left)
+            ASSERT_LE (std::abs ((double) v), lsb16);
+    }
+
+    // With the input held at k steps of the 24-bit grid, a 16-bit output rounds up
+    // (to 256 or more) exactly when the dither D is at least 128 - k. Counting those over k = 0..255
+    // gives the distribution of D, which must be the triangle over -255..+255.
+    TEST (Algo, TpdfDitherHasTriangularDistributionOverPlusMinusMask)
+    {
+        constexpr int perOffset = 4000;
+        Engine engine (1, 0, 1);
+        std::vector<int> roundedUp (256, 0);
+
+        Stereo signal;
+
+        for (int n = 0; n < perOffset; ++n)
+            for (int k = 0; k < 256; ++k)
+            {
+                signal.left.push_back ((float) (k * lsb24));
+                signal.right.push_back ((float) (k * lsb24));
+            }
+
+        engine.processInBlocks (signal, 1024);
+
+        for (int i = 0; i < signal.size(); ++i)
+        {
+            const auto out = (double) signal.left[(size_t) i] / lsb24;
+            ASSERT_TRUE (out == -256.0 || out == 0.0 || out == 256.0 || out == 512.0) << out;
+            roundedUp[(size_t) (i % 256)] += out >= 256.0 ? 1 : 0;
+        }
+
+        for (int k = 0; k < 256; ++k)
+        {
+            // P (D >= t) for the triangle over -255..255 with t = 128 - k.
+            const int t = 128 - k;
+            double p = 0.0;
+
+            for (int d = std::max (t, -255); d <= 255; ++d)
+                p += (256.0 - std::abs (d)) / 65536.0;
+
+            const auto measured = roundedUp[(size_t) k] / (double) perOffset;
+            const auto tolerance = 5.0 * std::sqrt (p * (1.0 - p) / perOffset) + 1.0 / perOffset;
+            EXPECT_NEAR (measured, p, tolerance) << "offset " << k;
+        }
+    }
+
+    // HP TPDF is the first difference of one uniform sequence, so successive dither
+    // values are anti-correlated; plain TPDF values are independent. With the
+    // input half a 16-bit step above the grid, each output only tells whether the
+    // dither was >= 0, and for a difference sequence those signs correlate at -1/3.
+    TEST (Algo, HighPassTpdfErrorIsAntiCorrelatedFromSampleToSample)
+    {
+        const auto lagOneCorrelation = [] (int dither)
+        {
+            Engine engine (dither, 0, 1);
+            auto out = Stereo::constant (100000, (float) (128.0 * lsb24));
+            engine.processInBlocks (out, 512);
+
+            std::vector<double> e;
+
+            for (auto v : out.left)
+                e.push_back ((double) v);
+
+            double mean = 0.0;
+            for (auto v : e) mean += v;
+            mean /= (double) e.size();
+
+            double c0 = 0.0, c1 = 0.0;
+            for (size_t i = 0; i + 1 < e.size(); ++i)
+            {
+                c0 += (e[i] - mean) * (e[i] - mean);
+                c1 += (e[i] - mean) * (e[i + 1] - mean);
+            }
+
+            return c1 / c0;
+        };
+
+        EXPECT_NEAR (lagOneCorrelation (2), -1.0 / 3.0, 0.03);
+        EXPECT_NEAR (lagOneCorrelation (1), 0.0, 0.03);
+    }
+
+    //==============================================================================
+    TEST (Algo, BypassedBlocksPassUnchangedAndLeaveTheStateUntouched)
+    {
+        const auto input = Stereo::testSignal (3000);
+
+        for (const bool hostBypass : { true, false })
+        {
+            auto withBypass = input;
+            Engine bypassing (1, 2, 1);
+            bypassing.process (withBypass, 0, 1000);
+
+            if (hostBypass)
+            {
+                bypassing.process (withBypass, 1000, 1000, true);
+            }
+            else
+            {
+                bypassing.plugin.bypass = true;
+                bypassing.process (withBypass, 1000, 1000);
+                bypassing.plugin.bypass = false;
+            }
+
+            bypassing.process (withBypass, 2000, 1000);
+
+            for (int i = 1000; i < 2000; ++i)
+                ASSERT_EQ (withBypass.left[(size_t) i], input.left[(size_t) i]);
+
+            // The same engine without the bypassed block in between.
+            Stereo without { { input.left.begin(), input.left.begin() + 1000 }, { input.right.begin(), input.right.begin() + 1000 } };
+            without.left.insert (without.left.end(), input.left.begin() + 2000, input.left.end());
+            without.right.insert (without.right.end(), input.right.begin() + 2000, input.right.end());
+            Engine plain (1, 2, 1);
+            plain.processInBlocks (without, 1000);
+
+            for (int i = 0; i < 1000; ++i)
+            {
+                ASSERT_EQ (withBypass.left[(size_t) (2000 + i)], without.left[(size_t) (1000 + i)]) << "frame " << i;
+                ASSERT_EQ (withBypass.right[(size_t) (2000 + i)], without.right[(size_t) (1000 + i)]) << "frame " << i;
+            }
+        }
+    }
+
+    TEST (Algo, TimerClearsShapingMemoryOnlyAfterChangesOfDitherCurveOrDepth)
+    {
+        // Dither off keeps the random sequence out of it: with the memory cleared
+        // the second block comes out as from a fresh engine, otherwise as from one
+        // that carried on.
+        const auto input = Stereo::testSignal (2000);
+
+        auto carriedOn = input;
+        Engine continuous (0, 2, 1);
+        continuous.processInBlocks (carriedOn, 1000);
+
+        auto fresh = input;
+        Engine (0, 2, 1).process (fresh, 1000, 1000);
+
+        struct Case { int changedIndex; bool clears; };
+        const Case cases[] = { { fxBypass, false }, { fxEnaAB, false }, { fxDitherType, true },
+                               { fxNoiseShaping, true }, { fxBitDepth, true }, { 5, true }, { 7, true } };
+
+        for (const auto& c : cases)
+        {
+            auto signal = input;
+            Engine engine (0, 2, 1);
+            engine.process (signal, 0, 1000);
+            engine.timerTickAfterChangeOf (c.changedIndex);
+            EXPECT_EQ (engine.plugin.getEngineChange(), ChangeIndicator::nothingPending);
+            engine.process (signal, 1000, 1000);
+
+            const auto& expected = c.clears ? fresh : carriedOn;
+
+            for (int i = 1000; i < 2000; ++i)
+                ASSERT_EQ (signal.left[(size_t) i], expected.left[(size_t) i]) << "index " << c.changedIndex << " frame " << i;
+        }
+    }
+
+    TEST (Algo, TimerWithNothingPendingChangesNothing)
+    {
+        const auto input = Stereo::testSignal (2000);
+
+        auto carriedOn = input;
+        Engine (0, 2, 1).processInBlocks (carriedOn, 1000);
+
+        auto signal = input;
+        Engine engine (0, 2, 1);
+        engine.process (signal, 0, 1000);
+        engine.plugin.clearEngineChange();
+        engine.plugin.getAlgo().timerCallback();
+        engine.process (signal, 1000, 1000);
+
+        expectBitIdentical (signal, carriedOn);
+    }
+
+    TEST (Algo, ResetRequestedDuringABlockWaitsForTheNextBlock)
+    {
+        // A tick between the blocks of one render must leave the block that is
+        // already running alone: the reset shows only from the next block on, so
+        // the first block equals the reference without any reset.
+        const auto input = Stereo::testSignal (2000);
+        auto expected = input;
+        ReferenceDither reference (seed, 0, 3, 1);
+        reference.process (expected.left, expected.right);
+
+        auto signal = input;
+        Engine engine (0, 3, 1);
+        engine.timerTickAfterChangeOf (fxNoiseShaping);   // pending before anything ran: harmless
+        engine.process (signal, 0, 2000);
+
+        expectBitIdentical (signal, expected);
+    }
+
+    TEST (Algo, AZeroLengthBufferChangesNothing)
+    {
+        const auto input = Stereo::testSignal (1000);
+
+        auto withEmpty = input;
+        Engine engine (1, 1, 1);
+        engine.process (withEmpty, 0, 500);
+        engine.process (withEmpty, 500, 0);
+        engine.process (withEmpty, 500, 500);
+
+        auto plain = input;
+        Engine (1, 1, 1).processInBlocks (plain, 500);
+
+        expectBitIdentical (withEmpty, plain);
+    }
+
+    //==============================================================================
+    TEST (Algo, OutOfRangeAndNonFiniteSamplesSaturateAndNaNCountsAsZero)
+    {
+        const auto inf = std::numeric_limits<float>::infinity();
+        const auto nan = std::numeric_limits<float>::quiet_NaN();
+        const auto top = (float) ((2147483648.0 - 256.0) * lsb24);   // largest 16-bit step in range
+
+        struct Case { float in, out; };
+        const Case cases[] = { { 256.0f, top }, { 1.0e30f, top }, { inf, top }, { -256.0f, -256.0f },
+                               { -inf, -256.0f }, { nan, 0.0f }, { 255.5f, 255.5f } };
+
+        for (const auto& c : cases)
+        {
+            auto signal = Stereo::constant (4, c.in);
+            Engine engine (0, 0, 1);
+            engine.process (signal, 0, 4);
+            EXPECT_EQ (signal.left[0], c.out) << "input " << c.in;
+        }
+    }
+
+    TEST (Algo, ShapingStaysFiniteAfterExtremeInput)
+    {
+        auto signal = Stereo::testSignal (4000);
+        signal.left[100] = std::numeric_limits<float>::infinity();
+        signal.right[100] = std::numeric_limits<float>::quiet_NaN();
+        signal.left[101] = -1.0e30f;
+
+        Engine engine (1, 2, 1);
+        engine.processInBlocks (signal, 512);
+
+        for (int i = 0; i < signal.size(); ++i)
+        {
+            ASSERT_TRUE (std::isfinite (signal.left[(size_t) i]));
+            ASSERT_TRUE (std::isfinite (signal.right[(size_t) i]));
+        }
+    }
+
+    TEST (Algo, MonoBufferIsProcessedAsTheLeftChannelOfAStereoStream)
+    {
+        auto stereo = Stereo::testSignal (1500);
+        auto mono = stereo.left;
+        std::fill (stereo.right.begin(), stereo.right.end(), 0.0f);
+
+        Engine (1, 2, 1).processInBlocks (stereo, 700);
+
+        Engine engine (1, 2, 1);
+        float* channels[] = { mono.data() };
+        juce::AudioSampleBuffer buffer (channels, 1, (int) mono.size());
+        juce::MidiBuffer midi;
+        engine.plugin.processBlock (buffer, midi);
+
+        EXPECT_EQ (mono, stereo.left);
+
+        juce::AudioSampleBuffer none (0, 64);
+        engine.plugin.processBlock (none, midi);
+    }
+
+    TEST (Algo, FilterErrorSumsNewestFirstAndShiftsTheHistory)
+    {
+        const double c[] = { 0.5, 0.25, 2.0 };
+        double h[] = { 0.0, 4.0, 8.0 };
+
+        EXPECT_EQ (Algo::filterError (2.0, 3, c, h), 0.5 * 2.0 + 0.25 * 4.0 + 2.0 * 8.0);
+        EXPECT_EQ (h[0], 2.0);
+        EXPECT_EQ (h[1], 2.0);
+        EXPECT_EQ (h[2], 4.0);
+    }
+}

@@ -1,0 +1,68 @@
+#include "JuceTestEnvironment.h"
+#include "TemporaryHome.h"
+#include "X11ErrorHandler.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace
+{
+    /** Turns JUCE's logged assertions into test failures. */
+    struct AssertionsFailTests final : juce::Logger
+    {
+        void logMessage (const juce::String& message) override
+        {
+            if (message.startsWith ("JUCE Assertion failure"))
+                ADD_FAILURE() << message;
+            else
+                std::fprintf (stderr, "%s\n", message.toRawUTF8());
+        }
+    };
+
+    /** JUCE's GUI and timer machinery for the whole test process, run on the main
+        thread, which is the message thread. Every test runs with $HOME in a fresh
+        temporary folder, so the per-user defaults file of the machine is never touched.
+    */
+    struct JuceEnvironment final : ::testing::Environment
+    {
+        void SetUp() override
+        {
+            home = std::make_unique<TemporaryHome>();
+            juce::Logger::setCurrentLogger (&logger);
+            initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+            installLenientXErrorHandler();
+        }
+
+        void TearDown() override
+        {
+            initialiser.reset();
+            juce::Logger::setCurrentLogger (nullptr);
+            home.reset();
+        }
+
+        AssertionsFailTests logger;
+        std::unique_ptr<TemporaryHome> home;
+        std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser;
+    };
+}
+
+void pumpMessages (int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+bool haveDisplay()
+{
+    return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
+}
+
+int main (int argc, char** argv)
+{
+    ::testing::InitGoogleTest (&argc, argv);
+    ::testing::AddGlobalTestEnvironment (new JuceEnvironment());
+    return RUN_ALL_TESTS();
+}
