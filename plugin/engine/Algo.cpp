@@ -14,10 +14,13 @@ namespace
 
     constexpr int timerIntervalMs = 50;
 
-    /** How many random values one stereo frame consumes, by dither type. */
-    constexpr int drawsPerFrame (int dither) noexcept
+    /** A sample back from the grid: float (steps) * 2^-23. Rounding the step count
+        to float and then scaling by a power of two gives the same float as
+        scaling in double and rounding once, and it vectorises four to a register.
+    */
+    inline float fromGrid (int32_t steps) noexcept
     {
-        return dither == 1 ? 4 : dither == 2 ? 2 : 0;
+        return static_cast<float> (steps) * inverseSampleScale;
     }
 
     /** 0 off, 1 TPDF, 2 HP TPDF: any other positive value behaves as HP TPDF. */
@@ -147,141 +150,152 @@ void Algo::processMono (float* samples, int numSamples, Target target)
 
 void Algo::processStereo (float* left, float* right, int numSamples, Target target)
 {
-    for (int done = 0; done < numSamples;)
-        done += processSpan (left + done, right + done, numSamples - done, target, readMode());
-}
-
-int Algo::processSpan (float* left, float* right, int numSamples, Target target, Mode mode)
-{
-    if (mode.bypass)
-        return skipBypassedSpan (numSamples, mode);
-
-    const auto dither = normalisedDither (mode.ditherType);
-    const auto curve = NoiseShapingCurves::forType (mode.noiseShaping) != nullptr ? mode.noiseShaping : 0;
-
-    // One specialised loop per dither type and curve, so the per-sample work has no
-    // branches on either; a loop returns early when a parameter changes under it.
-    using Span = int (Algo::*) (float*, float*, int, Target, Mode);
-    static constexpr Span spans[3][4] =
+    // One specialised loop per dither type and curve, so that the per-sample work
+    // has no branches on either.
+    using Chunk = void (Algo::*) (float*, float*, int, Target);
+    static constexpr Chunk chunks[3][4] =
     {
-        { &Algo::requantiseSpan<0, 0>, &Algo::requantiseSpan<0, 1>, &Algo::requantiseSpan<0, 2>, &Algo::requantiseSpan<0, 3> },
-        { &Algo::requantiseSpan<1, 0>, &Algo::requantiseSpan<1, 1>, &Algo::requantiseSpan<1, 2>, &Algo::requantiseSpan<1, 3> },
-        { &Algo::requantiseSpan<2, 0>, &Algo::requantiseSpan<2, 1>, &Algo::requantiseSpan<2, 2>, &Algo::requantiseSpan<2, 3> },
+        { &Algo::requantiseChunk<0, 0>, &Algo::requantiseChunk<0, 1>, &Algo::requantiseChunk<0, 2>, &Algo::requantiseChunk<0, 3> },
+        { &Algo::requantiseChunk<1, 0>, &Algo::requantiseChunk<1, 1>, &Algo::requantiseChunk<1, 2>, &Algo::requantiseChunk<1, 3> },
+        { &Algo::requantiseChunk<2, 0>, &Algo::requantiseChunk<2, 1>, &Algo::requantiseChunk<2, 2>, &Algo::requantiseChunk<2, 3> },
     };
 
-    return (this->*spans[dither][curve]) (left, right, numSamples, target, mode);
+    for (int done = 0; done < numSamples; done += framesPerModeCheck)
+    {
+        const auto mode = readMode();
+
+        // Bypassed samples stay as they are and nothing is drawn.
+        if (mode.bypass)
+            continue;
+
+        const auto dither = normalisedDither (mode.ditherType);
+        const auto curve = NoiseShapingCurves::forType (mode.noiseShaping) != nullptr ? mode.noiseShaping : 0;
+        const auto count = std::min (framesPerModeCheck, numSamples - done);
+
+        (this->*chunks[dither][curve]) (left + done, right + done, count, target);
+    }
 }
 
-int Algo::skipBypassedSpan (int numSamples, Mode mode) const noexcept
+template <int dither>
+void Algo::drawDither (ChunkDither& out, int count, int32_t mask) noexcept
 {
-    // Bypassed samples stay as they are and nothing is drawn; only watch for the
-    // moment the parameters change.
-    int i = 1;
+    // The draws are made in the generator's order for each frame (TPDF: b0, b1,
+    // a0, a1; HP TPDF: a0, a1) and stored by role, so the loops that use them run
+    // over plain arrays.
+    out.a[0][0] = prevRandom[0];
+    out.a[1][0] = prevRandom[1];
 
-    while (i < numSamples && ! (readMode() != mode))
-        ++i;
+    for (int i = 0; i < count; ++i)
+    {
+        if constexpr (dither == 1)
+        {
+            out.b[0][i] = random.draw (mask);
+            out.b[1][i] = random.draw (mask);
+        }
 
-    return i;
+        out.a[0][i + 1] = random.draw (mask);
+        out.a[1][i + 1] = random.draw (mask);
+    }
+
+    prevRandom[0] = out.a[0][count];
+    prevRandom[1] = out.a[1][count];
 }
 
 template <int dither, int curve>
-int Algo::requantiseSpan (float* left, float* right, int numSamples, Target target, Mode mode)
+void Algo::requantiseChunk (float* left, float* right, int count, Target target)
 {
-    using namespace SaturatingMath;
+    if constexpr (curve == 0)
+        requantiseUnshaped<dither> (left, right, count, target);
+    else
+        requantiseShaped<dither, curve> (left, right, count, target);
+}
 
-    constexpr int draws = drawsPerFrame (dither);
+template <int dither>
+void Algo::requantiseUnshaped (float* left, float* right, int count, Target target)
+{
+    // Without shaping no sample depends on the one before, so these loops
+    // vectorise; only the last error is kept.
+    const auto notMask = ~target.mask;
+    const auto halfStep = target.halfStep;
+
+    ChunkDither draws;
+
+    if constexpr (dither > 0)
+        drawDither<dither> (draws, count, target.mask);
+
+    float* const channels[] = { left, right };
+
+    for (int c = 0; c < 2; ++c)
+    {
+        auto* samples = channels[c];
+        const auto* a = draws.a[c];
+        const auto* b = dither == 1 ? draws.b[c] : draws.a[c];
+        const auto dither0 = [&] (int i) { return dither > 0 ? a[i + 1] - b[i] : 0; };
+
+        const auto lastX = SaturatingMath::toGrid (samples[count - 1]);
+
+        for (int i = 0; i < count; ++i)
+            samples[i] = fromGrid ((dither0 (i) + SaturatingMath::toGrid (samples[i]) + halfStep) & notMask);
+
+        lastError[c] = ((dither0 (count - 1) + lastX + halfStep) & notMask) - lastX;
+    }
+}
+
+template <int dither, int curve>
+void Algo::requantiseShaped (float* left, float* right, int count, Target target)
+{
+    // Each sample feeds its error into the next, so the time goes into that
+    // chain; the random draws are made inline, where their work overlaps it.
     constexpr auto* shaping = NoiseShapingCurves::forType (curve);
 
     const auto mask = target.mask;
+    const auto notMask = ~mask;
     const auto halfStep = target.halfStep;
 
     int32_t prev0 = prevRandom[0], prev1 = prevRandom[1];
     int32_t err0 = lastError[0], err1 = lastError[1];
 
-    int done = 0;
-    bool modeChanged = false;
-
-    while (done < numSamples && ! modeChanged)
+    for (int i = 0; i < count; ++i)
     {
-        auto chunk = numSamples - done;
-        const uint32_t* values = nullptr;
+        int32_t d0 = 0, d1 = 0;
 
-        if constexpr (draws > 0)
+        if constexpr (dither == 1)
         {
-            chunk = std::min (chunk, RandomSource::capacity / draws);
-            values = random.peek (chunk * draws);
+            const auto b0 = random.draw (mask), b1 = random.draw (mask);
+            const auto a0 = random.draw (mask), a1 = random.draw (mask);
+            d0 = a0 - b0;
+            d1 = a1 - b1;
+            prev0 = a0;
+            prev1 = a1;
+        }
+        else if constexpr (dither == 2)
+        {
+            const auto a0 = random.draw (mask), a1 = random.draw (mask);
+            d0 = a0 - prev0;
+            d1 = a1 - prev1;
+            prev0 = a0;
+            prev1 = a1;
         }
 
-        int i = 0;
+        // The shaped error is bounded (see SaturatingMath), so neither the
+        // conversion nor the subtraction can leave the int32 range.
+        const auto x0 = SaturatingMath::toGrid (left[i])
+                      - static_cast<int32_t> (filterError (err0, shaping->taps, shaping->c.data(), errorHistory[0]));
+        const auto x1 = SaturatingMath::toGrid (right[i])
+                      - static_cast<int32_t> (filterError (err1, shaping->taps, shaping->c.data(), errorHistory[1]));
 
-        while (i < chunk)
-        {
-            const auto x0In = truncateToInt32 (static_cast<double> (left[done + i]) * static_cast<double> (sampleScale));
-            const auto x1In = truncateToInt32 (static_cast<double> (right[done + i]) * static_cast<double> (sampleScale));
+        const auto q0 = (d0 + x0 + halfStep) & notMask;
+        const auto q1 = (d1 + x1 + halfStep) & notMask;
 
-            int32_t d0 = 0, d1 = 0;
+        left[i] = fromGrid (q0);
+        right[i] = fromGrid (q1);
 
-            if constexpr (dither == 1)
-            {
-                const auto* v = values + i * draws;
-                const auto b0 = static_cast<int32_t> (v[0] & static_cast<uint32_t> (mask));
-                const auto b1 = static_cast<int32_t> (v[1] & static_cast<uint32_t> (mask));
-                const auto a0 = static_cast<int32_t> (v[2] & static_cast<uint32_t> (mask));
-                const auto a1 = static_cast<int32_t> (v[3] & static_cast<uint32_t> (mask));
-                d0 = a0 - b0;
-                d1 = a1 - b1;
-                prev0 = a0;
-                prev1 = a1;
-            }
-            else if constexpr (dither == 2)
-            {
-                const auto* v = values + i * draws;
-                const auto a0 = static_cast<int32_t> (v[0] & static_cast<uint32_t> (mask));
-                const auto a1 = static_cast<int32_t> (v[1] & static_cast<uint32_t> (mask));
-                d0 = a0 - prev0;
-                d1 = a1 - prev1;
-                prev0 = a0;
-                prev1 = a1;
-            }
-
-            auto x0 = x0In, x1 = x1In;
-
-            if constexpr (shaping != nullptr)
-            {
-                const auto y0 = filterError (err0, shaping->taps, shaping->c.data(), errorHistory[0]);
-                const auto y1 = filterError (err1, shaping->taps, shaping->c.data(), errorHistory[1]);
-                x0 = clampToInt32 (static_cast<int64_t> (x0) - truncateToInt32 (y0));
-                x1 = clampToInt32 (static_cast<int64_t> (x1) - truncateToInt32 (y1));
-            }
-
-            const auto q0 = clampToInt32 (static_cast<int64_t> (d0) + x0 + halfStep) & ~mask;
-            const auto q1 = clampToInt32 (static_cast<int64_t> (d1) + x1 + halfStep) & ~mask;
-
-            left[done + i]  = static_cast<float> (static_cast<double> (q0) * static_cast<double> (inverseSampleScale));
-            right[done + i] = static_cast<float> (static_cast<double> (q1) * static_cast<double> (inverseSampleScale));
-
-            err0 = clampToInt32 (static_cast<int64_t> (q0) - x0);
-            err1 = clampToInt32 (static_cast<int64_t> (q1) - x1);
-
-            ++i;
-
-            if (readMode() != mode)
-            {
-                modeChanged = true;
-                break;
-            }
-        }
-
-        if constexpr (draws > 0)
-            random.consume (i * draws);
-
-        done += i;
+        err0 = q0 - x0;
+        err1 = q1 - x1;
     }
 
     prevRandom[0] = prev0;
     prevRandom[1] = prev1;
     lastError[0] = err0;
     lastError[1] = err1;
-
-    return done;
 }

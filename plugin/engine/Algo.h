@@ -83,13 +83,35 @@ private:
     Target readTarget() const noexcept;
     void clearShapingState() noexcept;
 
+    /** The owner's bypass, dither type and curve are read again every this many
+        samples (under a millisecond at 44.1 kHz), so a change takes effect within
+        the block in which it arrives.
+    */
+    static constexpr int framesPerModeCheck = 32;
+
+    /** One chunk's dither draws by role: a[c][0] is the value drawn before the
+        chunk, a[c][i + 1] and b[c][i] those of frame i.
+    */
+    struct ChunkDither
+    {
+        int32_t a[2][framesPerModeCheck + 1];
+        int32_t b[2][framesPerModeCheck];
+    };
+
     void processStereo (float* left, float* right, int numSamples, Target target);
     void processMono (float* samples, int numSamples, Target target);
-    int processSpan (float* left, float* right, int numSamples, Target target, Mode mode);
-    int skipBypassedSpan (int numSamples, Mode mode) const noexcept;
 
     template <int dither, int curve>
-    int requantiseSpan (float* left, float* right, int numSamples, Target target, Mode mode);
+    void requantiseChunk (float* left, float* right, int count, Target target);
+
+    template <int dither>
+    void requantiseUnshaped (float* left, float* right, int count, Target target);
+
+    template <int dither, int curve>
+    void requantiseShaped (float* left, float* right, int count, Target target);
+
+    template <int dither>
+    void drawDither (ChunkDither& out, int count, int32_t mask) noexcept;
 
     JucePlugin& owner;
 

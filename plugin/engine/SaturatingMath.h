@@ -1,42 +1,51 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
 
 //==============================================================================
-/** Conversions whose plain C++ form is undefined when the value does not fit.
+/** The conversion of a sample to the engine's 24-bit integer grid, safe for any
+    float.
 
-    Inside the normal range they are exactly a cast toward zero; outside it they
-    saturate, and NaN becomes 0. The range checks are branches rather than
-    selects on purpose: they are never taken with real audio, so the predictor
-    hides them and they add nothing to the engine's feedback loop.
+    The engine's integer arithmetic can only overflow through its input: the
+    requantisation error of a sample always lies within -510..+383 steps (the
+    dither is within +-255, the half step at most 128, and clearing the low bits
+    moves a value down by at most 255), so the shaping filters, whose
+    coefficients sum in magnitude to less than 38, subtract less than 2^15.
+    Saturating the input 2^16 steps inside the int32 range therefore keeps every
+    later sum in range. That limit lies at +-255.9922 full scale, far beyond any
+    real signal; NaN counts as silence.
 */
 namespace SaturatingMath
 {
-    constexpr int32_t int32Max = std::numeric_limits<int32_t>::max();
-    constexpr int32_t int32Min = std::numeric_limits<int32_t>::min();
+    constexpr float gridLimit = 2147418112.0f;   // 2^31 - 2^16, exact as a float
 
-    /** Truncates toward zero; saturates at the int32 range; NaN gives 0. */
+    /** trunc (sample * 2^23), saturated at +-gridLimit; NaN gives 0.
+
+        The product is exact in float (a power-of-two scale), so this is the
+        double computation trunc (double (sample) * 2^23) with four samples to a
+        vector register instead of two. It has no branches, so loops over
+        samples vectorise.
+    */
+    inline int32_t toGrid (float sample) noexcept
+    {
+        auto value = sample * 8388608.0f;
+        value = value < -gridLimit ? -gridLimit : value;
+        value = value > gridLimit ? gridLimit : value;
+        value = value == value ? value : 0.0f;
+        return static_cast<int32_t> (value);
+    }
+
+    /** trunc (value), saturated at the int32 range; NaN gives 0. For values that
+        come from outside, such as a host's parameter value.
+    */
     inline int32_t truncateToInt32 (double value) noexcept
     {
         if (value >= 2147483648.0)
-            return int32Max;
+            return 2147483647;
 
         if (value > -2147483649.0)
             return static_cast<int32_t> (value);
 
-        return value != value ? 0 : int32Min;
-    }
-
-    /** Narrows a 64-bit intermediate result to int32, saturating. */
-    inline int32_t clampToInt32 (int64_t value) noexcept
-    {
-        if (value > int32Max)
-            return int32Max;
-
-        if (value < int32Min)
-            return int32Min;
-
-        return static_cast<int32_t> (value);
+        return value != value ? 0 : -2147483647 - 1;
     }
 }

@@ -424,11 +424,11 @@ namespace
     {
         const auto inf = std::numeric_limits<float>::infinity();
         const auto nan = std::numeric_limits<float>::quiet_NaN();
-        const auto top = (float) ((2147483648.0 - 256.0) * lsb24);   // largest 16-bit step in range
+        const auto limit = 255.9921875f;    // where the input saturates: 2^31 - 2^16 steps
 
         struct Case { float in, out; };
-        const Case cases[] = { { 256.0f, top }, { 1.0e30f, top }, { inf, top }, { -256.0f, -256.0f },
-                               { -inf, -256.0f }, { nan, 0.0f }, { 255.5f, 255.5f } };
+        const Case cases[] = { { 256.0f, limit }, { 1.0e30f, limit }, { inf, limit }, { -256.0f, -limit },
+                               { -inf, -limit }, { nan, 0.0f }, { 255.5f, 255.5f }, { -255.5f, -255.5f } };
 
         for (const auto& c : cases)
         {
