@@ -1,0 +1,55 @@
+#include "CommandLine.h"
+
+std::optional<CommandLine> CommandLine::parse (const std::vector<std::string>& words,
+                                               const std::set<std::string>& valued,
+                                               const std::set<std::string>& flags,
+                                               std::string& error)
+{
+    CommandLine line;
+
+    for (size_t i = 0; i < words.size(); ++i)
+    {
+        const auto& word = words[i];
+
+        if (word.rfind ("--", 0) != 0)
+        {
+            line.positionals.push_back (word);
+            continue;
+        }
+
+        const auto name = word.substr (2);
+
+        if (flags.count (name) != 0)
+        {
+            line.setFlags.insert (name);
+        }
+        else if (valued.count (name) != 0)
+        {
+            if (i + 1 >= words.size())
+            {
+                error = "option " + word + " needs a value";
+                return std::nullopt;
+            }
+
+            line.values[name] = words[++i];
+        }
+        else
+        {
+            error = "unknown option " + word;
+            return std::nullopt;
+        }
+    }
+
+    return line;
+}
+
+bool CommandLine::has (const std::string& name) const
+{
+    return setFlags.count (name) != 0 || values.count (name) != 0;
+}
+
+std::optional<std::string> CommandLine::value (const std::string& name) const
+{
+    const auto found = values.find (name);
+    return found != values.end() ? std::optional<std::string> (found->second) : std::nullopt;
+}

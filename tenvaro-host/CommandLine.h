@@ -1,0 +1,35 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+//==============================================================================
+/** The options of one command: "--name value" pairs and "--flag" switches.
+
+    Parsing checks the words against the names the command accepts, so a typo
+    is an error rather than an option that is silently ignored.
+*/
+class CommandLine
+{
+public:
+    /** Parses `words` (the arguments after the command's name). `valued` names
+        the options that take a value, `flags` those that do not. On failure,
+        `error` says which word was wrong.
+    */
+    static std::optional<CommandLine> parse (const std::vector<std::string>& words,
+                                             const std::set<std::string>& valued,
+                                             const std::set<std::string>& flags,
+                                             std::string& error);
+
+    bool has (const std::string& name) const;
+    std::optional<std::string> value (const std::string& name) const;
+    const std::vector<std::string>& positional() const noexcept    { return positionals; }
+
+private:
+    std::map<std::string, std::string> values;
+    std::set<std::string> setFlags;
+    std::vector<std::string> positionals;
+};

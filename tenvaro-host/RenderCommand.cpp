@@ -1,0 +1,434 @@
+#include "RenderCommand.h"
+
+#include "CommandLine.h"
+#include "TestSignal.h"
+
+#include "engine/Algo.h"
+#include "processor/JucePlugin.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <cmath>
+#include <iomanip>
+#include <limits>
+#include <memory>
+
+namespace
+{
+    /** The words an option accepts, in step order of its parameter. */
+    struct Choice
+    {
+        const char* option;
+        ParameterIndex parameter;
+        std::vector<std::string> words;
+    };
+
+    const Choice choices[] =
+    {
+        { "dither",  fxDitherType,   { "off", "tpdf", "hp-tpdf" } },
+        { "shaping", fxNoiseShaping, { "off", "1", "2", "3" } },
+        { "bits",    fxBitDepth,     { "off", "16", "20" } },
+    };
+
+    const std::vector<std::string> formatWords { "float", "pcm16", "pcm24" };
+
+    /** A whole decimal number from `min` to `max`, and nothing else. */
+    std::optional<int64_t> parseNumber (const std::string& text, int64_t min, int64_t max)
+    {
+        if (text.empty() || text.size() > 18 || text.find_first_not_of ("0123456789") != std::string::npos)
+            return std::nullopt;
+
+        const auto value = std::stoll (text);
+        return value >= min && value <= max ? std::optional<int64_t> (value) : std::nullopt;
+    }
+
+    std::optional<int> indexOf (const std::vector<std::string>& words, const std::string& word)
+    {
+        for (size_t i = 0; i < words.size(); ++i)
+            if (words[i] == word)
+                return (int) i;
+
+        return std::nullopt;
+    }
+
+    std::string joined (const std::vector<std::string>& words)
+    {
+        std::string text;
+
+        for (const auto& word : words)
+            text += (text.empty() ? "" : "|") + word;
+
+        return text;
+    }
+
+    //==============================================================================
+    /** Where the samples come from: a stereo WAV file or the built-in signal. */
+    class Source
+    {
+    public:
+        static std::unique_ptr<Source> open (const std::optional<juce::File>& file, std::string& error)
+        {
+            auto source = std::make_unique<Source>();
+
+            if (! file)
+            {
+                source->signal = TestSignal::create();
+                source->sampleRate = TestSignal::sampleRate;
+                source->length = TestSignal::numFrames;
+                return source;
+            }
+
+            const auto name = file->getFullPathName().toStdString();
+
+            if (! file->existsAsFile())
+                return fail ("no such file: " + name, error);
+
+            auto stream = file->createInputStream();
+
+            if (stream == nullptr)
+                return fail ("cannot read " + name, error);
+
+            source->reader.reset (juce::WavAudioFormat().createReaderFor (stream.release(), true));
+
+            if (source->reader == nullptr)
+                return fail (name + " is not a WAV file", error);
+
+            if (source->reader->numChannels != 2)
+                return fail (name + " has " + std::to_string (source->reader->numChannels) + " channel(s); the plug-in takes stereo", error);
+
+            source->sampleRate = source->reader->sampleRate;
+            source->length = source->reader->lengthInSamples;
+            return source;
+        }
+
+        /** Reads `count` frames from `position` into the start of `destination`. */
+        bool read (juce::AudioBuffer<float>& destination, juce::int64 position, int count)
+        {
+            if (reader != nullptr)
+                return reader->read (&destination, 0, count, position, true, true);
+
+            for (int channel = 0; channel < 2; ++channel)
+                destination.copyFrom (channel, 0, signal, channel, (int) position, count);
+
+            return true;
+        }
+
+        double sampleRate = 0.0;
+        juce::int64 length = 0;
+
+    private:
+        static std::unique_ptr<Source> fail (const std::string& message, std::string& error)
+        {
+            error = message;
+            return nullptr;
+        }
+
+        std::unique_ptr<juce::AudioFormatReader> reader;
+        juce::AudioBuffer<float> signal;
+    };
+
+    /** Writes through a temporary file beside the target, which replaces the
+        target only once everything was written: a failed render never leaves a
+        half-written file in place of an older one.
+
+        Integer formats are converted here rather than by JUCE's writer, whose
+        float conversion scales by 2^31 - 1 and so moves some exact 16-bit values
+        by one step. Each sample is rounded to the nearest step of the file's word
+        length, which leaves the plug-in's requantised output exactly as it is.
+    */
+    class Destination
+    {
+    public:
+        Destination (const juce::File& file, double sampleRate, RenderCommand::Format format)
+            : temporary (file),
+              bits (format == RenderCommand::Format::pcm16 ? 16 : format == RenderCommand::Format::pcm24 ? 24 : 32)
+        {
+            std::unique_ptr<juce::OutputStream> stream (temporary.getFile().createOutputStream());
+
+            if (stream != nullptr)
+                writer.reset (juce::WavAudioFormat().createWriterFor (stream.get(), sampleRate, 2, bits, {}, 0));
+
+            if (writer != nullptr)
+                stream.release();   // the writer owns it now
+        }
+
+        bool isOpen() const noexcept    { return writer != nullptr; }
+
+        bool write (const juce::AudioBuffer<float>& audio, int count)
+        {
+            if (bits == 32)
+                return writer->writeFromAudioSampleBuffer (audio, 0, count);
+
+            integers.resize ((size_t) count * 2);
+            const int* channels[] = { integers.data(), integers.data() + count, nullptr };
+
+            for (int channel = 0; channel < 2; ++channel)
+                toLeftJustified (audio.getReadPointer (channel), integers.data() + channel * count, count);
+
+            return writer->write (channels, count);
+        }
+
+        bool commit()
+        {
+            writer.reset();
+            return temporary.overwriteTargetFileWithTemporary();
+        }
+
+    private:
+        /** Rounds to the file's word length, clipping, and places the result in the
+            top bits of an int, which is what the writer takes.
+        */
+        void toLeftJustified (const float* samples, int* destination, int count) const
+        {
+            const auto scale = (double) (1 << (bits - 1));
+
+            for (int i = 0; i < count; ++i)
+            {
+                const auto value = juce::jlimit (-scale, scale - 1.0, std::nearbyint ((double) samples[i] * scale));
+                const auto steps = value == value ? (int32_t) value : 0;
+                destination[i] = (int) ((uint32_t) steps << (32 - bits));
+            }
+        }
+
+        juce::TemporaryFile temporary;
+        const int bits;
+        std::unique_ptr<juce::AudioFormatWriter> writer;
+        std::vector<int> integers;
+    };
+
+    /** The peak of the output and the energy of output minus input. */
+    struct Statistics
+    {
+        double peak = 0.0, errorSquares = 0.0;
+        juce::int64 frames = 0;
+
+        void add (const juce::AudioBuffer<float>& input, const juce::AudioBuffer<float>& output, int count)
+        {
+            for (int channel = 0; channel < 2; ++channel)
+            {
+                const auto* in = input.getReadPointer (channel);
+                const auto* out = output.getReadPointer (channel);
+
+                for (int i = 0; i < count; ++i)
+                {
+                    const auto error = (double) out[i] - (double) in[i];
+                    peak = std::max (peak, (double) std::abs (out[i]));
+                    errorSquares += error * error;
+                }
+            }
+
+            frames += count;
+        }
+
+        double errorRms() const    { return frames > 0 ? std::sqrt (errorSquares / (2.0 * (double) frames)) : 0.0; }
+    };
+
+    //==============================================================================
+    /** Sets a parameter the way a host does, by its normalised value. */
+    void setStep (juce::AudioProcessor& processor, ParameterIndex index, int step)
+    {
+        const auto steps = parameterTable[(size_t) index].numSteps;
+
+        JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+        processor.setParameter (index, (float) step / (float) (steps - 1));
+        JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+    }
+
+    void processInBlocks (juce::AudioProcessor& processor, juce::AudioBuffer<float>& audio, int count, int blockSize)
+    {
+        juce::MidiBuffer midi;
+
+        for (int start = 0; start < count; start += blockSize)
+        {
+            float* channels[] = { audio.getWritePointer (0, start), audio.getWritePointer (1, start) };
+            juce::AudioBuffer<float> block (channels, 2, juce::jmin (blockSize, count - start));
+            processor.processBlock (block, midi);
+        }
+    }
+
+    std::string decibels (double gain)
+    {
+        if (gain <= 0.0)
+            return "-inf dBFS";
+
+        std::ostringstream text;
+        text << std::fixed << std::setprecision (2) << 20.0 * std::log10 (gain) << " dBFS";
+        return text.str();
+    }
+
+    void printSummary (std::ostream& out, const RenderCommand::Settings& s, double sampleRate, const Statistics& stats)
+    {
+        out << "frames: " << stats.frames << " at " << sampleRate << " Hz, blocks of " << s.blockSize << "\n"
+            << "settings: dither " << choices[0].words[(size_t) s.ditherType]
+            << ", shaping " << choices[1].words[(size_t) s.noiseShaping]
+            << ", bits " << choices[2].words[(size_t) s.bitDepth]
+            << ", bypass " << (s.bypass ? "on" : "off")
+            << ", seed " << (s.seed ? std::to_string (*s.seed) : std::string ("clock")) << "\n"
+            << "peak: " << decibels (stats.peak) << "\n"
+            << "error RMS (output - input): " << decibels (stats.errorRms()) << "\n"
+            << "wrote " << s.output.getFullPathName() << " (" << formatWords[(size_t) s.format] << ")\n";
+    }
+}
+
+//==============================================================================
+const char* RenderCommand::usage()
+{
+    return "tenvaro-host render --out OUT.wav [--in IN.wav] [--dither off|tpdf|hp-tpdf] [--shaping off|1|2|3]\n"
+           "                    [--bits off|16|20] [--bypass] [--block N] [--seed N] [--format float|pcm16|pcm24]\n";
+}
+
+std::optional<RenderCommand::Settings> RenderCommand::parse (const std::vector<std::string>& args, std::string& error)
+{
+    const auto line = CommandLine::parse (args, { "out", "in", "dither", "shaping", "bits", "block", "seed", "format" },
+                                          { "bypass" }, error);
+
+    if (! line)
+        return std::nullopt;
+
+    if (! line->positional().empty())
+    {
+        error = "unexpected argument " + line->positional().front();
+        return std::nullopt;
+    }
+
+    Settings settings;
+    const auto out = line->value ("out");
+
+    if (! out || out->empty())
+    {
+        error = "render needs --out FILE";
+        return std::nullopt;
+    }
+
+    settings.output = juce::File::getCurrentWorkingDirectory().getChildFile (*out);
+
+    if (const auto in = line->value ("in"))
+        settings.input = juce::File::getCurrentWorkingDirectory().getChildFile (*in);
+
+    int* const steps[] = { &settings.ditherType, &settings.noiseShaping, &settings.bitDepth };
+
+    for (size_t i = 0; i < std::size (choices); ++i)
+    {
+        if (const auto word = line->value (choices[i].option))
+        {
+            const auto step = indexOf (choices[i].words, *word);
+
+            if (! step)
+            {
+                error = "--" + std::string (choices[i].option) + " takes " + joined (choices[i].words) + ", not " + *word;
+                return std::nullopt;
+            }
+
+            *steps[i] = *step;
+        }
+    }
+
+    settings.bypass = line->has ("bypass");
+
+    if (const auto block = line->value ("block"))
+    {
+        const auto size = parseNumber (*block, 1, maxBlockSize);
+
+        if (! size)
+        {
+            error = "--block takes a whole number from 1 to " + std::to_string (maxBlockSize) + ", not " + *block;
+            return std::nullopt;
+        }
+
+        settings.blockSize = (int) *size;
+    }
+
+    if (const auto seed = line->value ("seed"))
+    {
+        const auto value = parseNumber (*seed, 0, std::numeric_limits<uint32_t>::max());
+
+        if (! value)
+        {
+            error = "--seed takes a whole number from 0 to 4294967295, not " + *seed;
+            return std::nullopt;
+        }
+
+        settings.seed = (uint32_t) *value;
+    }
+
+    if (const auto format = line->value ("format"))
+    {
+        const auto index = indexOf (formatWords, *format);
+
+        if (! index)
+        {
+            error = "--format takes " + joined (formatWords) + ", not " + *format;
+            return std::nullopt;
+        }
+
+        settings.format = (Format) *index;
+    }
+
+    return settings;
+}
+
+int RenderCommand::run (const Settings& settings, std::ostream& out, std::ostream& err)
+{
+    const auto fail = [&err] (const std::string& message)
+    {
+        err << "tenvaro-host: " << message << "\n";
+        return 1;
+    };
+
+    std::string error;
+    const auto source = Source::open (settings.input, error);
+
+    if (source == nullptr)
+        return fail (error);
+
+    Destination destination (settings.output, source->sampleRate, settings.format);
+
+    if (! destination.isOpen())
+        return fail ("cannot write " + settings.output.getFullPathName().toStdString());
+
+    std::unique_ptr<juce::AudioProcessor> processor (createPluginFilter());
+
+    if (settings.seed)
+        dynamic_cast<JucePlugin&> (*processor).getAlgo().seedRandom (*settings.seed);
+
+    setStep (*processor, fxBypass, settings.bypass ? 1 : 0);
+    setStep (*processor, fxDitherType, settings.ditherType);
+    setStep (*processor, fxNoiseShaping, settings.noiseShaping);
+    setStep (*processor, fxBitDepth, settings.bitDepth);
+
+    // prepareToPlay clears the same shaping memory that the engine's timer clears
+    // after these changes, so the first block starts as it would once a host had
+    // idled after loading a session. No message is dispatched while rendering, so
+    // the timer cannot clear it again part-way through: the result depends only on
+    // the input and the options.
+    processor->setRateAndBufferSizeDetails (source->sampleRate, settings.blockSize);
+    processor->prepareToPlay (source->sampleRate, settings.blockSize);
+
+    // Streamed in chunks of whole blocks, so memory stays small whatever the length.
+    const auto chunkFrames = settings.blockSize * juce::jmax (1, 65536 / settings.blockSize);
+    juce::AudioBuffer<float> input (2, chunkFrames), output (2, chunkFrames);
+    Statistics stats;
+
+    for (juce::int64 position = 0; position < source->length; position += chunkFrames)
+    {
+        const auto count = (int) juce::jmin ((juce::int64) chunkFrames, source->length - position);
+
+        if (! source->read (input, position, count))
+            return fail ("cannot read the samples of " + settings.input->getFullPathName().toStdString());
+
+        output.makeCopyOf (input, true);
+        processInBlocks (*processor, output, count, settings.blockSize);
+        stats.add (input, output, count);
+
+        if (! destination.write (output, count))
+            return fail ("cannot write " + settings.output.getFullPathName().toStdString());
+    }
+
+    processor->releaseResources();
+
+    if (! destination.commit())
+        return fail ("cannot write " + settings.output.getFullPathName().toStdString());
+
+    printSummary (out, settings, source->sampleRate, stats);
+    return 0;
+}

@@ -1,0 +1,69 @@
+#include "RenderCommand.h"
+
+#include <juce_events/juce_events.h>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace
+{
+    /** Exit status for a command line that could not be understood. */
+    constexpr int usageError = 2;
+
+    int render (const std::vector<std::string>& args)
+    {
+        std::string error;
+        const auto settings = RenderCommand::parse (args, error);
+
+        if (! settings)
+        {
+            std::cerr << "tenvaro-host: " << error << "\nusage: " << RenderCommand::usage();
+            return usageError;
+        }
+
+        // The plug-in's timers and asynchronous work need JUCE's message machinery,
+        // which a real host provides; this thread plays the host's message thread.
+        const juce::ScopedJuceInitialiser_GUI juce;
+        return RenderCommand::run (*settings, std::cout, std::cerr);
+    }
+
+    struct Command
+    {
+        const char* name;
+        int (*run) (const std::vector<std::string>&);
+        const char* (*usage)();
+    };
+
+    const Command commands[] =
+    {
+        { "render", render, RenderCommand::usage },
+    };
+
+    void printUsage (std::ostream& out)
+    {
+        out << "usage:\n";
+
+        for (const auto& command : commands)
+            out << "  " << command.usage();
+    }
+}
+
+int main (int argc, char** argv)
+{
+    std::vector<std::string> args (argv + 1, argv + argc);
+
+    if (args.empty() || args[0] == "--help" || args[0] == "-h")
+    {
+        printUsage (args.empty() ? std::cerr : std::cout);
+        return args.empty() ? usageError : 0;
+    }
+
+    for (const auto& command : commands)
+        if (args[0] == command.name)
+            return command.run ({ args.begin() + 1, args.end() });
+
+    std::cerr << "tenvaro-host: unknown command " << args[0] << "\n";
+    printUsage (std::cerr);
+    return usageError;
+}
