@@ -1,0 +1,20 @@
+#include "util/StemFormat.h"
+
+#include "util/CDAEError.h"
+#include "util/DAEStatus.h"
+
+#include <iterator>
+
+namespace
+{
+    /** Channels per stem format code, indexed by the code. */
+    constexpr int32_t kChannelsOfStemFormat[] = { 1, 2, 3, 4, 4, 5, 6, 6, 7, 7, 8 };
+}
+
+int32_t StemFormatChannelCount (int32_t stemFormat)
+{
+    if (stemFormat < 0 || stemFormat >= static_cast<int32_t> (std::size (kChannelsOfStemFormat)))
+        throw CDAEError (kDAE_Unexpected);
+
+    return kChannelsOfStemFormat[stemFormat];
+}

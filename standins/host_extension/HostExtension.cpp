@@ -1,0 +1,324 @@
+#include "host_extension/HostExtension.h"
+#include "host_extension/HostExtensionSimulation.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace
+{
+    struct Block
+    {
+        std::vector<char> bytes;
+        char* master = nullptr;   // the handle points here
+        bool isLocked = false;
+        bool isPurgeable = true;
+    };
+
+    struct HostExtensionState
+    {
+        std::recursive_mutex lock;
+        std::vector<int32_t> callLog;
+        std::array<uint8_t, 16> keyMap {};
+        uint64_t ticks = 0;
+        uint64_t tickStep = 1;
+        std::array<uint8_t, 32> hostBlock {};
+        int16_t resourceError = 0;
+        int16_t memoryError = 0;
+        bool allocationFails = false;
+        std::map<HostExt::Handle, std::unique_ptr<Block>> blocks;
+    };
+
+    HostExtensionState& state()
+    {
+        static HostExtensionState instance;
+        return instance;
+    }
+
+    /** Locks the stand-in's state for one call and records the call's ordinal. */
+    class Call
+    {
+    public:
+        explicit Call (int32_t ordinal) : s (state()), guard (s.lock) { s.callLog.push_back (ordinal); }
+
+        HostExtensionState& s;
+
+        /** The block behind a handle; null, with the memory error set, when unknown. */
+        Block* find (HostExt::Handle handle)
+        {
+            const auto found = s.blocks.find (handle);
+
+            if (found == s.blocks.end())
+            {
+                s.memoryError = HostExt::kHandleUnknown;
+                return nullptr;
+            }
+
+            s.memoryError = 0;
+            return found->second.get();
+        }
+
+    private:
+        std::lock_guard<std::recursive_mutex> guard;
+    };
+}
+
+namespace HostExt
+{
+    void NumberToText (int32_t number, unsigned char* text)
+    {
+        const Call call (kOrdinalNumberToText);
+        const auto digits = std::to_string (number);
+        text[0] = static_cast<unsigned char> (digits.size());
+        std::memcpy (text + 1, digits.data(), digits.size());
+    }
+
+    void TextToPString (char* text)
+    {
+        const Call call (kOrdinalTextToPString);
+        const auto length = std::min<std::size_t> (std::strlen (text), 255);
+        std::memmove (text + 1, text, length);
+        text[0] = static_cast<char> (static_cast<unsigned char> (length));
+    }
+
+    double FixedToDouble (int32_t value)
+    {
+        const Call call (kOrdinalFixedToDouble);
+        return static_cast<double> (value) / 65536.0;
+    }
+
+    void GetKeys (uint8_t keyMap[16])
+    {
+        const Call call (kOrdinalGetKeys);
+        std::memcpy (keyMap, call.s.keyMap.data(), call.s.keyMap.size());
+    }
+
+    uint64_t TickCount64()
+    {
+        const Call call (kOrdinalTickCount64);
+        const auto now = call.s.ticks;
+        call.s.ticks += call.s.tickStep;
+        return now;
+    }
+
+    const uint8_t* GetHostBlock32()
+    {
+        const Call call (kOrdinalGetHostBlock32);
+        return call.s.hostBlock.data();
+    }
+
+    int16_t ResourceError()
+    {
+        const Call call (kOrdinalResourceError);
+        return call.s.resourceError;
+    }
+
+    int16_t MemoryError()
+    {
+        const Call call (kOrdinalMemoryError);
+        return call.s.memoryError;
+    }
+
+    Handle NewHandle (int32_t size)
+    {
+        Call call (kOrdinalNewHandle);
+
+        if (call.s.allocationFails || size < 0)
+        {
+            call.s.memoryError = kHandleNotAllocated;
+            return nullptr;
+        }
+
+        auto block = std::make_unique<Block>();
+        block->bytes.resize (static_cast<std::size_t> (size));
+        block->master = block->bytes.data();
+        const auto handle = &block->master;
+        call.s.blocks.emplace (handle, std::move (block));
+        call.s.memoryError = 0;
+        return handle;
+    }
+
+    void DisposeHandle (Handle handle)
+    {
+        Call call (kOrdinalDisposeHandle);
+
+        if (call.find (handle) != nullptr)
+            call.s.blocks.erase (handle);
+    }
+
+    void HandleNoPurge (Handle handle)
+    {
+        Call call (kOrdinalHandleNoPurge);
+
+        if (auto* block = call.find (handle))
+            block->isPurgeable = false;
+    }
+
+    void MoveHandleHigh (Handle handle)
+    {
+        Call call (kOrdinalMoveHandleHigh);
+        call.find (handle);
+    }
+
+    void LockHandle (Handle handle)
+    {
+        Call call (kOrdinalLockHandle);
+
+        if (auto* block = call.find (handle))
+            block->isLocked = true;
+    }
+
+    void GetHandleState (Handle handle, int32_t* stateBits)
+    {
+        Call call (kOrdinalGetHandleState);
+        auto* block = call.find (handle);
+
+        if (block != nullptr && stateBits != nullptr)
+            *stateBits = (block->isLocked ? kHandleStateLocked : 0) | (block->isPurgeable ? kHandleStatePurgeable : 0);
+    }
+
+    void SetHandleState (Handle handle, int32_t stateBits)
+    {
+        Call call (kOrdinalSetHandleState);
+
+        if (auto* block = call.find (handle))
+        {
+            block->isLocked = (stateBits & kHandleStateLocked) != 0;
+            block->isPurgeable = (stateBits & kHandleStatePurgeable) != 0;
+        }
+    }
+
+    void* LockHandleData (Handle handle)
+    {
+        Call call (kOrdinalLockHandleData);
+        auto* block = call.find (handle);
+
+        if (block == nullptr)
+            return nullptr;
+
+        block->isLocked = true;
+        return block->master;
+    }
+
+    void UnlockHandleData (Handle handle)
+    {
+        Call call (kOrdinalUnlockHandleData);
+
+        if (auto* block = call.find (handle))
+            block->isLocked = false;
+    }
+
+    uint8_t IsHandleValid (Handle handle)
+    {
+        const Call call (kOrdinalIsHandleValid);
+        return call.s.blocks.count (handle) != 0 ? 1 : 0;
+    }
+
+    void ReleaseHandle (Handle handle)
+    {
+        Call call (kOrdinalReleaseHandle);
+
+        if (call.find (handle) != nullptr)
+            call.s.blocks.erase (handle);
+    }
+}
+
+namespace HostExtensionSimulation
+{
+    namespace
+    {
+        /** Locks the stand-in's state for one set-up call, which is not logged. */
+        struct Access
+        {
+            HostExtensionState& s = state();
+            std::lock_guard<std::recursive_mutex> guard { s.lock };
+        };
+    }
+
+    void Reset()
+    {
+        const Access a;
+        a.s.callLog.clear();
+        a.s.keyMap.fill (0);
+        a.s.ticks = 0;
+        a.s.tickStep = 1;
+        a.s.hostBlock.fill (0);
+        a.s.resourceError = 0;
+        a.s.memoryError = 0;
+        a.s.allocationFails = false;
+        a.s.blocks.clear();
+    }
+
+    std::vector<int32_t> GetCallLog()
+    {
+        const Access a;
+        return a.s.callLog;
+    }
+
+    void SetKeyDown (int keyCode, bool isDown)
+    {
+        const Access a;
+
+        if (keyCode < 0 || keyCode >= 128)
+            return;
+
+        const auto bit = static_cast<uint8_t> (1u << (keyCode & 7));
+        auto& byte = a.s.keyMap[static_cast<std::size_t> (keyCode >> 3)];
+        byte = static_cast<uint8_t> (isDown ? (byte | bit) : (byte & ~bit));
+    }
+
+    void SetTicks (uint64_t now, uint64_t stepPerQuery)
+    {
+        const Access a;
+        a.s.ticks = now;
+        a.s.tickStep = stepPerQuery;
+    }
+
+    void SetHostBlock32 (const uint8_t (&block)[32])
+    {
+        const Access a;
+        std::memcpy (a.s.hostBlock.data(), block, sizeof (block));
+    }
+
+    void SetResourceError (int16_t error)
+    {
+        const Access a;
+        a.s.resourceError = error;
+    }
+
+    void SetMemoryError (int16_t error)
+    {
+        const Access a;
+        a.s.memoryError = error;
+    }
+
+    void SetHandleAllocationFails (bool fails)
+    {
+        const Access a;
+        a.s.allocationFails = fails;
+    }
+
+    std::size_t GetLiveHandleCount()
+    {
+        const Access a;
+        return a.s.blocks.size();
+    }
+
+    bool IsHandleLocked (HostExt::Handle handle)
+    {
+        const Access a;
+        const auto found = a.s.blocks.find (handle);
+        return found != a.s.blocks.end() && found->second->isLocked;
+    }
+
+    bool IsHandlePurgeable (HostExt::Handle handle)
+    {
+        const Access a;
+        const auto found = a.s.blocks.find (handle);
+        return found != a.s.blocks.end() && found->second->isPurgeable;
+    }
+}

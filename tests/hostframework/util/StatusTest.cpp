@@ -1,0 +1,132 @@
+#include "util/CallCatchingDAEErrors.h"
+#include "util/CDAEError.h"
+#include "util/DAEStatus.h"
+#include "util/ErrorChecks.h"
+
+#include "host_extension/HostExtensionSimulation.h"
+
+#include "ThrownStatus.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <stdexcept>
+
+namespace
+{
+
+    TEST (DAEStatus, ConstantsHaveTheHostsCodes)
+    {
+        const struct { int32_t constant; int32_t code; } cases[] =
+        {
+            { kDAE_NoError, 0 },               { kDAE_Refused, -1 },
+            { kDAE_NotImplemented, -7000 },    { kDAE_GroupNotCreated, -7003 },
+            { kDAE_NullPointer, -7053 },       { kDAE_LockServiceTooOld, -7060 },
+            { kDAE_NoLockService, -7075 },     { kDAE_NoSuchType, -7125 },
+            { kDAE_NoSuchInstance, -7126 },    { kDAE_ChunkNotOurs, -7157 },
+            { kDAE_IndexOutOfRange, -7300 },   { kDAE_ConditionFalse, -7400 },
+            { kDAE_Unexpected, -7401 },        { kDAE_OutOfMemory, -9006 },
+            { kDAE_SelectorNotServed, -9007 }, { kDAE_NullOutput, -9013 },
+            { kDAE_DefaultNotAvailable, -9060 }
+        };
+
+        for (const auto& c : cases)
+            EXPECT_EQ (c.constant, c.code);
+    }
+
+    TEST (DAEStatus, TableIsConsistent)
+    {
+        std::set<int32_t> codes;
+
+        for (int i = 0; i < kDAEStatusTableSize; ++i)
+        {
+            const auto& entry = kDAEStatusTable[i];
+            SCOPED_TRACE (entry.name);
+            EXPECT_TRUE (codes.insert (entry.code).second) << "duplicate code";
+            EXPECT_LE (entry.code, 0);
+            EXPECT_GE (entry.code, INT16_MIN);
+            EXPECT_NE (std::string (entry.meaning), "");
+            EXPECT_EQ (DescribeDAEStatus (entry.code), &entry);
+        }
+
+        EXPECT_EQ (codes.size(), 46u);
+    }
+
+    TEST (DAEStatus, DescribeComparesTheLow16Bits)
+    {
+        ASSERT_NE (DescribeDAEStatus (0x7FFFE42A), nullptr);   // low 16 bits: -7126
+        EXPECT_EQ (DescribeDAEStatus (0x7FFFE42A)->code, -7126);
+        EXPECT_EQ (DescribeDAEStatus (-7002), nullptr);
+    }
+
+    TEST (ErrorChecks, ThrowOnlyWhenTheirConditionFails)
+    {
+        const int marker = 0;
+        const struct { const char* what; std::function<void()> call; int32_t status; } cases[] =
+        {
+            { "false flag",         [] { ThrowIfFalse (0); },                                  -7400 },
+            { "true flag",          [] { ThrowIfFalse (1); },                                  0 },
+            { "null pointer",       [] { ThrowIfNull (nullptr); },                             -7053 },
+            { "pointer",            [&marker] { ThrowIfNull (&marker); },                      0 },
+            { "null value",         [] { ThrowIfNullValue (0); },                              -7053 },
+            { "value",              [] { ThrowIfNullValue (0x1000); },                         0 },
+            { "no error",           [] { ThrowIfError (0); },                                  0 },
+            { "error",              [] { ThrowIfError (-7157); },                              -7157 },
+            { "short 0",            [] { ThrowIfShortError (0); },                             0 },
+            { "short 5",            [] { ThrowIfShortError (5); },                             -9195 },
+            { "short 150",          [] { ThrowIfShortError (150); },                           150 },
+            { "short -1",           [] { ThrowIfShortError (-1); },                            -9201 },
+            { "short 99",           [] { ThrowIfShortError (99); },                            -9101 },
+            { "short 100",          [] { ThrowIfShortError (100); },                           100 },
+            { "short, cut to 16",   [] { ThrowIfShortError (-30000); },                        26336 }
+        };
+
+        for (const auto& c : cases)
+            EXPECT_EQ (ThrownStatus (c.call), c.status) << c.what;
+    }
+
+    TEST (ErrorChecks, ToolboxChecksAskTheHostsErrorQueries)
+    {
+        HostExtensionSimulation::Reset();
+        EXPECT_EQ (ThrownStatus ([] { ThrowIfToolboxError(); }), 0);
+        EXPECT_EQ (ThrownStatus ([] { ThrowIfMemoryError(); }), 0);
+
+        HostExtensionSimulation::SetResourceError (-192);
+        HostExtensionSimulation::SetMemoryError (-108);
+        EXPECT_EQ (ThrownStatus ([] { ThrowIfToolboxError(); }), -192);
+        EXPECT_EQ (ThrownStatus ([] { ThrowIfMemoryError(); }), -108);
+
+        EXPECT_EQ (HostExtensionSimulation::GetCallLog(), (std::vector<int32_t> { 719, 586, 719, 586 }));
+    }
+
+    TEST (CallCatchingDAEErrors, TurnsEveryExceptionIntoAStatus)
+    {
+        const struct { const char* what; std::function<int32_t()> call; int32_t routineTable; int32_t creation; } cases[] =
+        {
+            { "normal result",    [] { return 1234; },                                          1234,  1234 },
+            { "failure result",   [] { return -7000; },                                         -7000, -7000 },
+            { "out of memory",    []() -> int32_t { throw std::bad_alloc(); },                  -9006, -7401 },
+            { "framework error",  []() -> int32_t { throw CDAEError (-7126); },                 -7126, -7126 },
+            { "plain number",     []() -> int32_t { throw int32_t { -9006 }; },                 -7401, -7401 },
+            { "16-bit status",    []() -> int32_t { throw int16_t { -9060 }; },                 -7401, -7401 },
+            { "standard error",   []() -> int32_t { throw std::runtime_error ("card type"); },  -7401, -7401 }
+        };
+
+        for (const auto& c : cases)
+        {
+            EXPECT_EQ (CallCatchingDAEErrors (c.call), c.routineTable) << c.what;
+            EXPECT_EQ (CallCatchingDAEErrors (c.call, EOutOfMemoryAnswer::kUnexpected), c.creation) << c.what;
+        }
+    }
+
+    TEST (CallCatchingDAEErrors, CatchesDerivedErrorsByTheirStatus)
+    {
+        struct CDerivedError : CDAEError
+        {
+            CDerivedError() : CDAEError (-7083) {}
+        };
+
+        EXPECT_EQ (CallCatchingDAEErrors ([]() -> int32_t { throw CDerivedError(); }), -7083);
+    }
+}

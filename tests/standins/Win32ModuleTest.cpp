@@ -1,0 +1,38 @@
+#include "win32_module/Win32Module.h"
+#include "win32_module/Win32ModuleSimulation.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace
+{
+    TEST (Win32Module, ModulesAreFoundByFileNameOrPath)
+    {
+        Win32ModuleSimulation::Reset();
+        const auto dae = Win32ModuleSimulation::AddModule ("C:\\Windows\\DAE.DLL");
+
+        EXPECT_EQ (GetModuleHandleA ("dae.dll"), dae);
+        EXPECT_EQ (GetModuleHandleA ("C:\\Windows\\DAE.DLL"), dae);
+        EXPECT_EQ (GetModuleHandleA ("DAE"), nullptr);
+        EXPECT_EQ (GetModuleHandleA (nullptr), nullptr);
+        Win32ModuleSimulation::Reset();
+    }
+
+    TEST (Win32Module, FileNameIsCutToTheBuffer)
+    {
+        Win32ModuleSimulation::Reset();
+        const auto module = Win32ModuleSimulation::AddModule ("C:\\Plug-Ins\\Dither.dpm");
+        char path[64];
+
+        EXPECT_EQ (GetModuleFileNameA (module, path, sizeof (path)), std::strlen ("C:\\Plug-Ins\\Dither.dpm"));
+        EXPECT_STREQ (path, "C:\\Plug-Ins\\Dither.dpm");
+
+        EXPECT_EQ (GetModuleFileNameA (module, path, 5), 5u);
+        EXPECT_STREQ (path, "C:\\P");
+
+        EXPECT_EQ (GetModuleFileNameA (module, path, 0), 0u);
+        EXPECT_EQ (GetModuleFileNameA (nullptr, path, sizeof (path)), 0u);
+        Win32ModuleSimulation::Reset();
+    }
+}
