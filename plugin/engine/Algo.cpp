@@ -1,6 +1,7 @@
 #include "Algo.h"
 
 #include "SaturatingMath.h"
+#include "StereoShapingFilter.h"
 #include "../processor/JucePlugin.h"
 
 #include <algorithm>
@@ -80,20 +81,13 @@ void Algo::timerCallback()
     owner.clearEngineChange();
 }
 
-double Algo::filterError (double error, int taps, const double* c, double* h) noexcept
+double Algo::filterError (double error, int taps, const double* coefficients, double* history) noexcept
 {
-    h[0] = error;
-
-    // Summing from c[0]·h[0] rather than from 0.0 + c[0]·h[0] saves one addition
-    // on the feedback path. The two differ only in the sign of a zero result
-    // (0.0 + -0.0 is +0.0), which the engine's truncation to an integer ignores.
-    double y = c[0] * h[0];
-
-    for (int i = 1; i < taps; ++i)
-        y += c[i] * h[i];
+    history[0] = error;
+    const auto y = shapingFilterOutput (coefficients, history, taps);
 
     for (int i = taps - 1; i > 0; --i)
-        h[i] = h[i - 1];
+        history[i] = history[i - 1];
 
     return y;
 }
@@ -177,28 +171,30 @@ void Algo::processStereo (float* left, float* right, int numSamples, Target targ
 }
 
 template <int dither>
-void Algo::drawDither (ChunkDither& out, int count, int32_t mask) noexcept
+void Algo::drawDither (ChunkNoise& noise, int count, int32_t mask) noexcept
 {
-    // The draws are made in the generator's order for each frame (TPDF: b0, b1,
-    // a0, a1; HP TPDF: a0, a1) and stored by role, so the loops that use them run
-    // over plain arrays.
-    out.a[0][0] = prevRandom[0];
-    out.a[1][0] = prevRandom[1];
+    // Both kinds are a new uniform value minus an earlier one: TPDF subtracts a
+    // value drawn just before it (b0, b1, then a0, a1, in the generator's order),
+    // HP TPDF the previous frame's value.
+    auto prev0 = prevRandom[0], prev1 = prevRandom[1];
 
     for (int i = 0; i < count; ++i)
     {
         if constexpr (dither == 1)
         {
-            out.b[0][i] = random.draw (mask);
-            out.b[1][i] = random.draw (mask);
+            prev0 = random.draw (mask);
+            prev1 = random.draw (mask);
         }
 
-        out.a[0][i + 1] = random.draw (mask);
-        out.a[1][i + 1] = random.draw (mask);
+        const auto a0 = random.draw (mask), a1 = random.draw (mask);
+        noise[0][i] = a0 - prev0;
+        noise[1][i] = a1 - prev1;
+        prev0 = a0;
+        prev1 = a1;
     }
 
-    prevRandom[0] = out.a[0][count];
-    prevRandom[1] = out.a[1][count];
+    prevRandom[0] = prev0;
+    prevRandom[1] = prev1;
 }
 
 template <int dither, int curve>
@@ -218,84 +214,72 @@ void Algo::requantiseUnshaped (float* left, float* right, int count, Target targ
     const auto notMask = ~target.mask;
     const auto halfStep = target.halfStep;
 
-    ChunkDither draws;
+    ChunkNoise noise;
 
     if constexpr (dither > 0)
-        drawDither<dither> (draws, count, target.mask);
+        drawDither<dither> (noise, count, target.mask);
 
     float* const channels[] = { left, right };
 
     for (int c = 0; c < 2; ++c)
     {
         auto* samples = channels[c];
-        const auto* a = draws.a[c];
-        const auto* b = dither == 1 ? draws.b[c] : draws.a[c];
-        const auto dither0 = [&] (int i) { return dither > 0 ? a[i + 1] - b[i] : 0; };
-
+        const auto ditherAt = [&] (int i) { return dither > 0 ? noise[c][i] : 0; };
         const auto lastX = SaturatingMath::toGrid (samples[count - 1]);
 
         for (int i = 0; i < count; ++i)
-            samples[i] = fromGrid ((dither0 (i) + SaturatingMath::toGrid (samples[i]) + halfStep) & notMask);
+            samples[i] = fromGrid ((ditherAt (i) + SaturatingMath::toGrid (samples[i]) + halfStep) & notMask);
 
-        lastError[c] = ((dither0 (count - 1) + lastX + halfStep) & notMask) - lastX;
+        lastError[c] = ((ditherAt (count - 1) + lastX + halfStep) & notMask) - lastX;
     }
 }
 
 template <int dither, int curve>
 void Algo::requantiseShaped (float* left, float* right, int count, Target target)
 {
-    // Each sample feeds its error into the next, so the time goes into that
-    // chain; the random draws are made inline, where their work overlaps it.
-    constexpr auto* shaping = NoiseShapingCurves::forType (curve);
+    constexpr auto& shaping = *NoiseShapingCurves::forType (curve);
+    StereoShapingFilter<(size_t) shaping.taps> filter (shaping.c.data(), errorHistory);
 
     const auto mask = target.mask;
-    const auto notMask = ~mask;
-    const auto halfStep = target.halfStep;
+    const IntPair notMask { ~mask, ~mask };
+    const IntPair halfStep { target.halfStep, target.halfStep };
 
+    IntPair errors { lastError[0], lastError[1] };
     int32_t prev0 = prevRandom[0], prev1 = prevRandom[1];
-    int32_t err0 = lastError[0], err1 = lastError[1];
 
     for (int i = 0; i < count; ++i)
     {
-        int32_t d0 = 0, d1 = 0;
+        // Drawn inline: the generator's work overlaps the feedback loop.
+        IntPair noise {};
 
         if constexpr (dither == 1)
         {
             const auto b0 = random.draw (mask), b1 = random.draw (mask);
             const auto a0 = random.draw (mask), a1 = random.draw (mask);
-            d0 = a0 - b0;
-            d1 = a1 - b1;
+            noise = IntPair { a0 - b0, a1 - b1 };
             prev0 = a0;
             prev1 = a1;
         }
         else if constexpr (dither == 2)
         {
             const auto a0 = random.draw (mask), a1 = random.draw (mask);
-            d0 = a0 - prev0;
-            d1 = a1 - prev1;
+            noise = IntPair { a0 - prev0, a1 - prev1 };
             prev0 = a0;
             prev1 = a1;
         }
 
-        // The shaped error is bounded (see SaturatingMath), so neither the
-        // conversion nor the subtraction can leave the int32 range.
-        const auto x0 = SaturatingMath::toGrid (left[i])
-                      - static_cast<int32_t> (filterError (err0, shaping->taps, shaping->c.data(), errorHistory[0]));
-        const auto x1 = SaturatingMath::toGrid (right[i])
-                      - static_cast<int32_t> (filterError (err1, shaping->taps, shaping->c.data(), errorHistory[1]));
+        // The shaped values stay well inside the int32 range (see SaturatingMath).
+        const auto shaped = IntPair { SaturatingMath::toGrid (left[i]), SaturatingMath::toGrid (right[i]) } - filter.next (errors);
+        const auto requantised = (noise + shaped + halfStep) & notMask;
 
-        const auto q0 = (d0 + x0 + halfStep) & notMask;
-        const auto q1 = (d1 + x1 + halfStep) & notMask;
-
-        left[i] = fromGrid (q0);
-        right[i] = fromGrid (q1);
-
-        err0 = q0 - x0;
-        err1 = q1 - x1;
+        left[i] = fromGrid (requantised[0]);
+        right[i] = fromGrid (requantised[1]);
+        errors = requantised - shaped;
     }
 
+    filter.store (errorHistory);
     prevRandom[0] = prev0;
     prevRandom[1] = prev1;
-    lastError[0] = err0;
-    lastError[1] = err1;
+    lastError[0] = errors[0];
+    lastError[1] = errors[1];
 }

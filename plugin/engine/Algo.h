@@ -84,19 +84,13 @@ private:
     void clearShapingState() noexcept;
 
     /** The owner's bypass, dither type and curve are read again every this many
-        samples (under a millisecond at 44.1 kHz), so a change takes effect within
+        samples (under 1.5 ms at 44.1 kHz), so a change takes effect within
         the block in which it arrives.
     */
-    static constexpr int framesPerModeCheck = 32;
+    static constexpr int framesPerModeCheck = 64;
 
-    /** One chunk's dither draws by role: a[c][0] is the value drawn before the
-        chunk, a[c][i + 1] and b[c][i] those of frame i.
-    */
-    struct ChunkDither
-    {
-        int32_t a[2][framesPerModeCheck + 1];
-        int32_t b[2][framesPerModeCheck];
-    };
+    /** One chunk's dither values, per channel and frame. */
+    using ChunkNoise = int32_t[2][framesPerModeCheck];
 
     void processStereo (float* left, float* right, int numSamples, Target target);
     void processMono (float* samples, int numSamples, Target target);
@@ -111,7 +105,7 @@ private:
     void requantiseShaped (float* left, float* right, int count, Target target);
 
     template <int dither>
-    void drawDither (ChunkDither& out, int count, int32_t mask) noexcept;
+    void drawDither (ChunkNoise& noise, int count, int32_t mask) noexcept;
 
     JucePlugin& owner;
 

@@ -28,10 +28,12 @@ namespace SaturatingMath
     */
     inline int32_t toGrid (float sample) noexcept
     {
+        // Each line is one vector instruction: a mask for NaN, then the forms of
+        // max and min whose results the processor defines exactly this way.
         auto value = sample * 8388608.0f;
-        value = value < -gridLimit ? -gridLimit : value;
-        value = value > gridLimit ? gridLimit : value;
         value = value == value ? value : 0.0f;
+        value = value > -gridLimit ? value : -gridLimit;
+        value = value < gridLimit ? value : gridLimit;
         return static_cast<int32_t> (value);
     }
 
