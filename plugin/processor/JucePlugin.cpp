@@ -3,6 +3,7 @@
 #include "../cpu/CpuFeatures.h"
 #include "../engine/Algo.h"
 #include "../engine/SaturatingMath.h"
+#include "../lookandfeel/TenvaroLookAndFeel.h"
 
 namespace
 {
@@ -25,6 +26,9 @@ JucePlugin::JucePlugin()
 {
     // The probe's answer is not used by anything; it only has to run safely.
     cpuFeaturesInit();
+
+    // Every window of the plug-in, its message boxes included, draws with its own look.
+    juce::LookAndFeel::setDefaultLookAndFeel (TenvaroLookAndFeel::getInstance());
 
     for (int index = 0; index < fxEnaAB; ++index)
         A_Buf[(size_t) index] = B_Buf[(size_t) index] = normalisedValue (index);
