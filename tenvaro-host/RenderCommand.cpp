@@ -5,10 +5,12 @@
 
 #include "engine/Algo.h"
 #include "processor/JucePlugin.h"
+#include "state/SafeFileWriter.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cmath>
+#include <utility>
 #include <iomanip>
 #include <limits>
 #include <memory>
@@ -256,17 +258,90 @@ namespace
         return text.str();
     }
 
-    void printSummary (std::ostream& out, const RenderCommand::Settings& s, double sampleRate, const Statistics& stats)
+    /** A parameter's step as the processor has it, in the words of the options. */
+    std::string stepWord (JucePlugin& plugin, ParameterIndex index)
+    {
+        JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+        const auto value = plugin.getParameter (index);
+        JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
+        const auto steps = parameterTable[(size_t) index].numSteps;
+        const auto step = (int) std::lround (value * (float) (steps - 1));
+
+        if (index == fxBypass)
+            return step != 0 ? "on" : "off";
+
+        for (const auto& choice : choices)
+            if (choice.parameter == index && step >= 0 && step < (int) choice.words.size())
+                return choice.words[(size_t) step];
+
+        return std::to_string (step);
+    }
+
+    void printSummary (std::ostream& out, const RenderCommand::Settings& s, JucePlugin& plugin, double sampleRate, const Statistics& stats)
     {
         out << "frames: " << stats.frames << " at " << sampleRate << " Hz, blocks of " << s.blockSize << "\n"
-            << "settings: dither " << choices[0].words[(size_t) s.ditherType]
-            << ", shaping " << choices[1].words[(size_t) s.noiseShaping]
-            << ", bits " << choices[2].words[(size_t) s.bitDepth]
-            << ", bypass " << (s.bypass ? "on" : "off")
+            << "settings: dither " << stepWord (plugin, fxDitherType)
+            << ", shaping " << stepWord (plugin, fxNoiseShaping)
+            << ", bits " << stepWord (plugin, fxBitDepth)
+            << ", bypass " << stepWord (plugin, fxBypass)
             << ", seed " << (s.seed ? std::to_string (*s.seed) : std::string ("clock")) << "\n"
             << "peak: " << decibels (stats.peak) << "\n"
             << "error RMS (output - input): " << decibels (stats.errorRms()) << "\n"
             << "wrote " << s.output.getFullPathName() << " (" << formatWords[(size_t) s.format] << ")\n";
+    }
+
+    juce::File fileArgument (const std::string& path)
+    {
+        return juce::File::getCurrentWorkingDirectory().getChildFile (path);
+    }
+
+    /** Restores a session's state blob and applies a settings file, as the command
+        line asks. Returns false, having said why, when a file cannot be read.
+    */
+    bool applyStoredState (const RenderCommand::Settings& settings, JucePlugin& plugin, std::ostream& err)
+    {
+        const auto name = [] (const juce::File& f) { return f.getFullPathName().toStdString(); };
+
+        if (settings.stateIn)
+        {
+            juce::MemoryBlock blob;
+
+            if (! settings.stateIn->existsAsFile() || ! settings.stateIn->loadFileAsData (blob))
+            {
+                err << "tenvaro-host: cannot read " << name (*settings.stateIn) << "\n";
+                return false;
+            }
+
+            // A host hands the blob over whatever it holds; the plug-in ignores one that does not fit.
+            if (! plugin.applyStateBlob (blob.getData(), (int) blob.getSize()))
+                err << "tenvaro-host: " << name (*settings.stateIn) << " holds no state of this plug-in; it was ignored\n";
+        }
+
+        if (settings.load)
+        {
+            const auto result = plugin.loadSettingsFrom (*settings.load);
+
+            if (result == JucePlugin::SettingsLoad::unreadable)
+            {
+                err << "tenvaro-host: cannot read " << name (*settings.load) << "\n";
+                return false;
+            }
+
+            if (result == JucePlugin::SettingsLoad::notSettings)
+                err << "tenvaro-host: " << name (*settings.load) << " is not a settings file of this plug-in; it was ignored\n";
+        }
+
+        return true;
+    }
+
+    /** Writes the processor's state blob as a host saves a session. */
+    bool saveState (juce::AudioProcessor& processor, const juce::File& file)
+    {
+        juce::MemoryBlock blob;
+        processor.getStateInformation (blob);
+
+        return SafeFileWriter::replace (file, blob.getData(), blob.getSize());
     }
 }
 
@@ -274,12 +349,14 @@ namespace
 const char* RenderCommand::usage()
 {
     return "tenvaro-host render --out OUT.wav [--in IN.wav] [--dither off|tpdf|hp-tpdf] [--shaping off|1|2|3]\n"
-           "                    [--bits off|16|20] [--bypass] [--block N] [--seed N] [--format float|pcm16|pcm24]\n";
+           "                    [--bits off|16|20] [--bypass] [--block N] [--seed N] [--format float|pcm16|pcm24]\n"
+           "                    [--load FILE.tdt] [--state-in FILE] [--state-out FILE]\n";
 }
 
 std::optional<RenderCommand::Settings> RenderCommand::parse (const std::vector<std::string>& args, std::string& error)
 {
-    const auto line = CommandLine::parse (args, { "out", "in", "dither", "shaping", "bits", "block", "seed", "format" },
+    const auto line = CommandLine::parse (args, { "out", "in", "dither", "shaping", "bits", "block", "seed", "format",
+                                                  "load", "state-in", "state-out" },
                                           { "bypass" }, error);
 
     if (! line)
@@ -300,30 +377,31 @@ std::optional<RenderCommand::Settings> RenderCommand::parse (const std::vector<s
         return std::nullopt;
     }
 
-    settings.output = juce::File::getCurrentWorkingDirectory().getChildFile (*out);
+    settings.output = fileArgument (*out);
 
-    if (const auto in = line->value ("in"))
-        settings.input = juce::File::getCurrentWorkingDirectory().getChildFile (*in);
+    for (auto [option, file] : { std::pair { "in", &settings.input }, std::pair { "load", &settings.load },
+                                 std::pair { "state-in", &settings.stateIn }, std::pair { "state-out", &settings.stateOut } })
+        if (const auto path = line->value (option))
+            *file = fileArgument (*path);
 
-    int* const steps[] = { &settings.ditherType, &settings.noiseShaping, &settings.bitDepth };
-
-    for (size_t i = 0; i < std::size (choices); ++i)
+    for (const auto& choice : choices)
     {
-        if (const auto word = line->value (choices[i].option))
+        if (const auto word = line->value (choice.option))
         {
-            const auto step = indexOf (choices[i].words, *word);
+            const auto step = indexOf (choice.words, *word);
 
             if (! step)
             {
-                error = "--" + std::string (choices[i].option) + " takes " + joined (choices[i].words) + ", not " + *word;
+                error = "--" + std::string (choice.option) + " takes " + joined (choice.words) + ", not " + *word;
                 return std::nullopt;
             }
 
-            *steps[i] = *step;
+            settings.steps[(size_t) choice.parameter] = *step;
         }
     }
 
-    settings.bypass = line->has ("bypass");
+    if (line->has ("bypass"))
+        settings.steps[fxBypass] = 1;
 
     if (const auto block = line->value ("block"))
     {
@@ -387,14 +465,21 @@ int RenderCommand::run (const Settings& settings, std::ostream& out, std::ostrea
         return fail ("cannot write " + settings.output.getFullPathName().toStdString());
 
     std::unique_ptr<juce::AudioProcessor> processor (createPluginFilter());
+    auto& plugin = dynamic_cast<JucePlugin&> (*processor);
 
     if (settings.seed)
-        dynamic_cast<JucePlugin&> (*processor).getAlgo().seedRandom (*settings.seed);
+        plugin.getAlgo().seedRandom (*settings.seed);
 
-    setStep (*processor, fxBypass, settings.bypass ? 1 : 0);
-    setStep (*processor, fxDitherType, settings.ditherType);
-    setStep (*processor, fxNoiseShaping, settings.noiseShaping);
-    setStep (*processor, fxBitDepth, settings.bitDepth);
+    if (! applyStoredState (settings, plugin, err))
+        return 1;
+
+    // Without a stored state every parameter is set, so the user's defaults file
+    // cannot change a render; with one, only what the command line names.
+    const auto keepUnnamed = settings.load || settings.stateIn;
+
+    for (int index = fxBypass; index <= fxBitDepth; ++index)
+        if (const auto step = settings.steps[(size_t) index]; step || ! keepUnnamed)
+            setStep (*processor, (ParameterIndex) index, step.value_or (0));
 
     // prepareToPlay clears the same shaping memory that the engine's timer clears
     // after these changes, so the first block starts as it would once a host had
@@ -429,6 +514,9 @@ int RenderCommand::run (const Settings& settings, std::ostream& out, std::ostrea
     if (! destination.commit())
         return fail ("cannot write " + settings.output.getFullPathName().toStdString());
 
-    printSummary (out, settings, source->sampleRate, stats);
+    if (settings.stateOut && ! saveState (*processor, *settings.stateOut))
+        return fail ("cannot write " + settings.stateOut->getFullPathName().toStdString());
+
+    printSummary (out, settings, plugin, source->sampleRate, stats);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -25,8 +26,17 @@ public:
     {
         std::optional<juce::File> input;
         juce::File output;
-        int ditherType = 0, noiseShaping = 0, bitDepth = 0;
-        bool bypass = false;
+
+        /** A settings file to apply, as the editor's Load does, and a state blob to
+            restore before rendering and to save after it, as a host does.
+        */
+        std::optional<juce::File> load, stateIn, stateOut;
+
+        /** The steps of parameters 0-3 that the command line sets. The others are
+            off, or as a loaded state left them.
+        */
+        std::array<std::optional<int>, 4> steps;
+
         int blockSize = 512;
         std::optional<uint32_t> seed;
         Format format = Format::float32;

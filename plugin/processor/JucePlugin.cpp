@@ -1,14 +1,16 @@
 #include "JucePlugin.h"
 
+#include "ProductInfo.h"
 #include "../cpu/CpuFeatures.h"
 #include "../engine/Algo.h"
 #include "../engine/SaturatingMath.h"
 #include "../lookandfeel/TenvaroLookAndFeel.h"
+#include "../state/SafeFileWriter.h"
+#include "../state/StateBlob.h"
+#include "../state/ValueText.h"
 
 namespace
 {
-    const juce::String productName { "Tenvaro Dither" };
-
     /** The step that a normalised value selects on a choice of `numSteps`:
         trunc (v * (numSteps - 1) + 0.5), saturating, with NaN as step 0.
     */
@@ -16,6 +18,22 @@ namespace
     {
         return SaturatingMath::truncateToInt32 (static_cast<double> (value) * (numSteps - 1) + 0.5);
     }
+
+    bool isToggle (int index) noexcept
+    {
+        return parameterTable[(size_t) index].kind == ParameterInfo::Kind::toggle;
+    }
+
+    /** The state element's tag: the product code as a decimal number. */
+    const std::string stateTag = std::to_string (productCode);
+
+    /** The attributes of the A/B sets: the prefix and the parameter index. */
+    std::string setKey (const char* prefix, int index)
+    {
+        return prefix + std::to_string (index);
+    }
+
+    constexpr int numStoredSetValues = fxEnaAB;   // entry 4 of each set is never stored
 }
 
 //==============================================================================
@@ -30,8 +48,17 @@ JucePlugin::JucePlugin()
     // Every window of the plug-in, its message boxes included, draws with its own look.
     juce::LookAndFeel::setDefaultLookAndFeel (TenvaroLookAndFeel::getInstance());
 
-    for (int index = 0; index < fxEnaAB; ++index)
+    for (int index = 0; index < numStoredSetValues; ++index)
         A_Buf[(size_t) index] = B_Buf[(size_t) index] = normalisedValue (index);
+
+    DefaultsFile::Steps current { ditherType, noiseShaping, bitDepth };
+    defaultsFile = DefaultsFile::open (current);
+
+    // A new instance starts from the user's defaults; the A/B sets stay as they are.
+    const auto defaults = defaultsFile->readSteps (current);
+    ditherType = defaults.ditherType;
+    noiseShaping = defaults.noiseShaping;
+    bitDepth = defaults.bitDepth;
 
     algo = std::make_unique<Algo> (*this);
 }
@@ -39,6 +66,7 @@ JucePlugin::JucePlugin()
 JucePlugin::~JucePlugin()
 {
     algo.reset();
+    defaultsFile.reset();
 }
 
 juce::AudioProcessor* createPluginFilter()
@@ -90,6 +118,32 @@ juce::AudioProcessorEditor* JucePlugin::createEditor()     { return nullptr; }
 bool JucePlugin::hasEditor() const                         { return false; }
 
 //==============================================================================
+int32_t JucePlugin::getStep (int index) const noexcept
+{
+    switch (index)
+    {
+        case fxBypass:       return bypass.load() ? 1 : 0;
+        case fxDitherType:   return ditherType.load();
+        case fxNoiseShaping: return noiseShaping.load();
+        case fxBitDepth:     return bitDepth.load();
+        case fxEnaAB:        return enaAB.load() ? 1 : 0;
+        default:             return 0;
+    }
+}
+
+void JucePlugin::setStep (int index, int32_t step) noexcept
+{
+    switch (index)
+    {
+        case fxBypass:       bypass = step != 0; break;
+        case fxDitherType:   ditherType = step; break;
+        case fxNoiseShaping: noiseShaping = step; break;
+        case fxBitDepth:     bitDepth = step; break;
+        case fxEnaAB:        enaAB = step != 0; break;
+        default:             break;
+    }
+}
+
 int JucePlugin::getNumParameters()                          { return numParameters; }
 
 const juce::String JucePlugin::getParameterName (int index)
@@ -104,18 +158,10 @@ float JucePlugin::getParameter (int index)
 
 float JucePlugin::normalisedValue (int index) const noexcept
 {
-    const auto asFloat = [] (bool on) { return on ? 1.0f : 0.0f; };
-    const auto ofStep = [] (int32_t step, int numSteps) { return static_cast<float> (step / static_cast<double> (numSteps - 1)); };
+    if (! isParameterIndex (index))
+        return 0.0f;
 
-    switch (index)
-    {
-        case fxBypass:       return asFloat (bypass.load());
-        case fxDitherType:   return ofStep (ditherType.load(), parameterTable[fxDitherType].numSteps);
-        case fxNoiseShaping: return ofStep (noiseShaping.load(), parameterTable[fxNoiseShaping].numSteps);
-        case fxBitDepth:     return ofStep (bitDepth.load(), parameterTable[fxBitDepth].numSteps);
-        case fxEnaAB:        return asFloat (enaAB.load());
-        default:             return 0.0f;
-    }
+    return static_cast<float> (getStep (index) / static_cast<double> (parameterTable[(size_t) index].numSteps - 1));
 }
 
 const juce::String JucePlugin::getParameterText (int index)
@@ -127,17 +173,9 @@ float JucePlugin::getParameterDefaultValue (int)            { return 0.0f; }
 
 void JucePlugin::setParameter (int index, float newValue)
 {
-    const auto isOn = newValue > 0.5f;
-
-    switch (index)
-    {
-        case fxBypass:       bypass = isOn; break;
-        case fxDitherType:   ditherType = stepForValue (newValue, parameterTable[fxDitherType].numSteps); break;
-        case fxNoiseShaping: noiseShaping = stepForValue (newValue, parameterTable[fxNoiseShaping].numSteps); break;
-        case fxBitDepth:     bitDepth = stepForValue (newValue, parameterTable[fxBitDepth].numSteps); break;
-        case fxEnaAB:        enaAB = isOn; break;
-        default:             break;
-    }
+    if (isParameterIndex (index))
+        setStep (index, isToggle (index) ? (newValue > 0.5f ? 1 : 0)
+                                         : stepForValue (newValue, parameterTable[(size_t) index].numSteps));
 
     markEngineChange (index);
     markEditorChange (index);
@@ -160,5 +198,114 @@ void JucePlugin::setCurrentProgram (int)                             {}
 const juce::String JucePlugin::getProgramName (int)                  { return {}; }
 void JucePlugin::changeProgramName (int, const juce::String&)        {}
 
-void JucePlugin::getStateInformation (juce::MemoryBlock& destData)   { destData.reset(); }
-void JucePlugin::setStateInformation (const void*, int)              {}
+//==============================================================================
+StateElement JucePlugin::createStateXml() const
+{
+    StateElement xml (stateTag);
+
+    for (int index = 0; index < numParameters; ++index)
+        xml.setAttribute (parameterTable[(size_t) index].stateKey, std::to_string (getStep (index)));
+
+    for (int index = 0; index < numStoredSetValues; ++index)
+    {
+        xml.setAttribute (setKey ("A_Buf", index), ValueText::formatDouble (A_Buf[(size_t) index]));
+        xml.setAttribute (setKey ("B_Buf", index), ValueText::formatDouble (B_Buf[(size_t) index]));
+    }
+
+    return xml;
+}
+
+void JucePlugin::applyStateXml (const StateElement& xml)
+{
+    // Choices are stored as numbers and truncated, so 2, 2.0 and 2.9 all give step 2.
+    for (int index = 0; index < numParameters; ++index)
+        if (const auto value = xml.getAttribute (parameterTable[(size_t) index].stateKey))
+            setStep (index, isToggle (index) ? (ValueText::readBool (*value) ? 1 : 0)
+                                             : SaturatingMath::truncateToInt32 (ValueText::readDouble (*value)));
+
+    for (int index = 0; index < numStoredSetValues; ++index)
+    {
+        if (const auto value = xml.getAttribute (setKey ("A_Buf", index)))
+            A_Buf[(size_t) index] = ValueText::toFloat (ValueText::readDouble (*value));
+
+        if (const auto value = xml.getAttribute (setKey ("B_Buf", index)))
+            B_Buf[(size_t) index] = ValueText::toFloat (ValueText::readDouble (*value));
+    }
+}
+
+bool JucePlugin::applyStateBlob (const void* data, int sizeInBytes)
+{
+    const auto xml = StateBlob::read (data, sizeInBytes);
+
+    if (! xml || ! juce::String (xml->getTagName()).equalsIgnoreCase (juce::String (stateTag)))
+        return false;
+
+    applyStateXml (*xml);
+    markEngineChange (ChangeIndicator::several);
+    markEditorChange (ChangeIndicator::several);
+    return true;
+}
+
+void JucePlugin::getStateInformation (juce::MemoryBlock& destData)
+{
+    StateBlob::write (createStateXml(), destData);
+}
+
+void JucePlugin::setStateInformation (const void* data, int sizeInBytes)
+{
+    applyStateBlob (data, sizeInBytes);
+}
+
+//==============================================================================
+bool JucePlugin::saveAsDefaults()
+{
+    return defaultsFile->saveDefaults ({ ditherType, noiseShaping, bitDepth });
+}
+
+void JucePlugin::loadSettingsFile()
+{
+    juce::FileChooser chooser ("Open a settings file...", {}, "*.tdt", true, false, nullptr);
+
+    if (chooser.browseForFileToOpen())
+        loadSettingsFrom (chooser.getResult());
+}
+
+void JucePlugin::saveSettingsFile()
+{
+    juce::FileChooser chooser ("Save settings to...", {}, "*.tdt", true, false, nullptr);
+
+    if (! chooser.browseForFileToSave (true))
+        return;
+
+    if (! saveSettingsTo (chooser.getResult()))
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, productName,
+                                                "The settings could not be saved to " + settingsFileFor (chooser.getResult()).getFullPathName() + ".",
+                                                "OK");
+}
+
+JucePlugin::SettingsLoad JucePlugin::loadSettingsFrom (const juce::File& file)
+{
+    juce::MemoryBlock data;
+
+    if (! file.existsAsFile() || ! file.loadFileAsData (data))
+        return SettingsLoad::unreadable;
+
+    return applyStateBlob (data.getData(), (int) data.getSize()) ? SettingsLoad::applied : SettingsLoad::notSettings;
+}
+
+juce::File JucePlugin::settingsFileFor (const juce::File& chosen)
+{
+    const auto path = chosen.getFullPathName();
+
+    if (chosen.getFileExtension().isEmpty() || ! path.toLowerCase().endsWith (".tdt"))
+        return juce::File (path + ".tdt");
+
+    return chosen;
+}
+
+bool JucePlugin::saveSettingsTo (const juce::File& chosen)
+{
+    juce::MemoryBlock blob;
+    getStateInformation (blob);
+    return SafeFileWriter::replace (settingsFileFor (chosen), blob.getData(), blob.getSize());
+}

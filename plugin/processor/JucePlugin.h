@@ -2,6 +2,8 @@
 
 #include "ChangeIndicator.h"
 #include "Parameters.h"
+#include "../state/DefaultsFile.h"
+#include "../state/StateElement.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -102,6 +104,55 @@ public:
     Algo& getAlgo() noexcept                          { return *algo; }
 
     //==============================================================================
+    /** The whole persistent state: the five parameters and both A/B sets. */
+    StateElement createStateXml() const;
+
+    /** Reads the state's attributes back into the fields; a missing attribute keeps
+        its field's value. Neither checks the tag nor marks the change indicators.
+    */
+    void applyStateXml (const StateElement& xml);
+
+    /** Applies a state blob if it holds this plug-in's state, marking both change
+        indicators; returns false, changing nothing, when it does not.
+    */
+    bool applyStateBlob (const void* data, int sizeInBytes);
+
+    //==============================================================================
+    /** The per-user defaults file, shared by the instances of the process. */
+    DefaultsFile* getDefaultsFile() const noexcept    { return defaultsFile.get(); }
+
+    /** Stores the current dither type, noise shaping and bit depth as the defaults
+        of new instances and writes them at once; false when the file could not be
+        written.
+    */
+    bool saveAsDefaults();
+
+    //==============================================================================
+    /** Lets the user choose a settings file and applies it. Message thread, modal. */
+    void loadSettingsFile();
+
+    /** Lets the user choose where to save the settings and saves them there, saying
+        so when that fails. Message thread, modal.
+    */
+    void saveSettingsFile();
+
+    enum class SettingsLoad { applied, notSettings, unreadable };
+
+    /** Applies a settings file; a file that holds no state of this plug-in changes nothing. */
+    SettingsLoad loadSettingsFrom (const juce::File& file);
+
+    /** Saves the settings under the name `settingsFileFor` gives `chosen`. The file is
+        written beside its target and replaces it only once complete, so a failed
+        save leaves an earlier file intact. Returns false when it failed.
+    */
+    bool saveSettingsTo (const juce::File& chosen);
+
+    /** A settings file's name ends in ".tdt" in any case: mix becomes mix.tdt,
+        mix.TDT stays, mix.txt becomes mix.txt.tdt.
+    */
+    static juce::File settingsFileFor (const juce::File& chosen);
+
+    //==============================================================================
     std::atomic<bool> bypass { false };
     std::atomic<int32_t> ditherType { ditherOff };
     std::atomic<int32_t> noiseShaping { shapingOff };
@@ -118,8 +169,13 @@ private:
     float normalisedValue (int index) const noexcept;
     void clearOutputsWithoutInput (juce::AudioSampleBuffer& buffer) const;
 
+    /** A parameter's field as a step: 0 or 1 for the toggles. */
+    int32_t getStep (int index) const noexcept;
+    void setStep (int index, int32_t step) noexcept;
+
     ChangeIndicator editorChange { ChangeIndicator::several };
     ChangeIndicator engineChange { ChangeIndicator::several };
+    std::shared_ptr<DefaultsFile> defaultsFile;
     std::unique_ptr<Algo> algo;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (JucePlugin)

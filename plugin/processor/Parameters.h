@@ -52,15 +52,18 @@ struct ParameterInfo
     Kind kind;
     int numSteps;
     std::array<const char*, 4> stepNames;
+
+    /** The attribute that holds the parameter in the saved state. */
+    const char* stateKey;
 };
 
 inline constexpr std::array<ParameterInfo, numParameters> parameterTable
 {{
-    { "Bypass",            ParameterInfo::Kind::toggle, 2, { "Off", "On" } },
-    { "Dither Type",       ParameterInfo::Kind::choice, 3, { "Off", "TPDF", "HP TPDF" } },
-    { "Noiseshaping Type", ParameterInfo::Kind::choice, 4, { "Off", "Curve 1", "Curve 2", "Curve 3" } },
-    { "Bitdepth",          ParameterInfo::Kind::choice, 3, { "Off", "16 bit", "20 bit" } },
-    { "AB",                ParameterInfo::Kind::toggle, 2, { "Set A", "Set B" } },
+    { "Bypass",            ParameterInfo::Kind::toggle, 2, { "Off", "On" },                          "fxBypass" },
+    { "Dither Type",       ParameterInfo::Kind::choice, 3, { "Off", "TPDF", "HP TPDF" },             "fxDitherType" },
+    { "Noiseshaping Type", ParameterInfo::Kind::choice, 4, { "Off", "Curve 1", "Curve 2", "Curve 3" }, "fxNoiseShaping" },
+    { "Bitdepth",          ParameterInfo::Kind::choice, 3, { "Off", "16 bit", "20 bit" },            "fxBitDepth" },
+    { "AB",                ParameterInfo::Kind::toggle, 2, { "Set A", "Set B" },                     "fxEnaAB" },
 }};
 
 inline constexpr bool isParameterIndex (int index) noexcept

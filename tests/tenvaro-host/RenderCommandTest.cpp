@@ -205,4 +205,68 @@ namespace
         // Bypassed: the output is the input, so there is no error at all.
         EXPECT_NE (result.out.find ("error RMS (output - input): -inf dBFS\n"), std::string::npos);
     }
+
+    //==============================================================================
+    juce::MemoryBlock contentsOf (const juce::File& file)
+    {
+        juce::MemoryBlock data;
+        file.loadFileAsData (data);
+        return data;
+    }
+
+    TEST (RenderCommand, StateSavedAfterARenderRestoresTheSameRender)
+    {
+        Folder folder;
+        const auto path = [&] (const char* name) { return folder[name].getFullPathName().toStdString(); };
+
+        auto result = render ({ "--out", path ("first.wav"), "--dither", "hp-tpdf", "--shaping", "3", "--bits", "20",
+                                "--seed", "9", "--state-out", path ("session.state") });
+        ASSERT_EQ (result.status, 0) << result.err;
+
+        const auto state = contentsOf (folder["session.state"]);
+        const std::string text (static_cast<const char*> (state.getData()), state.getSize());
+        EXPECT_EQ (text.substr (0, 4), "VC2!");
+        EXPECT_NE (text.find ("fxDitherType=\"2\" fxNoiseShaping=\"3\" fxBitDepth=\"2\""), std::string::npos) << text;
+
+        // The same state through the session road and through a settings file.
+        folder["settings.tdt"].replaceWithData (state.getData(), state.getSize());
+
+        for (const auto* option : { "--state-in", "--load" })
+        {
+            const auto stored = std::string (option) == "--load" ? path ("settings.tdt") : path ("session.state");
+            result = render ({ "--out", path ("again.wav"), option, stored, "--seed", "9" });
+            ASSERT_EQ (result.status, 0) << result.err;
+            EXPECT_TRUE (result.err.empty()) << result.err;
+            EXPECT_NE (result.out.find ("settings: dither hp-tpdf, shaping 3, bits 20, bypass off"), std::string::npos) << result.out;
+            EXPECT_EQ (contentsOf (folder["again.wav"]), contentsOf (folder["first.wav"])) << option;
+        }
+
+        // An option on the command line wins over the stored state.
+        result = render ({ "--out", path ("other.wav"), "--state-in", path ("session.state"), "--bits", "16" });
+        ASSERT_EQ (result.status, 0) << result.err;
+        EXPECT_NE (result.out.find ("settings: dither hp-tpdf, shaping 3, bits 16"), std::string::npos) << result.out;
+    }
+
+    TEST (RenderCommand, StoredStatesThatCannotBeReadFailAndThoseThatDoNotFitAreIgnored)
+    {
+        Folder folder;
+        const auto path = [&] (const char* name) { return folder[name].getFullPathName().toStdString(); };
+        folder["garbage"].replaceWithText ("VC2! but nothing after it that fits");
+
+        for (const auto* option : { "--state-in", "--load" })
+        {
+            auto result = render ({ "--out", path ("out.wav"), option, path ("missing") });
+            EXPECT_EQ (result.status, 1);
+            EXPECT_EQ (result.err, "tenvaro-host: cannot read " + path ("missing") + "\n");
+
+            result = render ({ "--out", path ("out.wav"), option, path ("garbage"), "--dither", "tpdf" });
+            EXPECT_EQ (result.status, 0) << result.err;
+            EXPECT_NE (result.err.find (path ("garbage")), std::string::npos);
+            EXPECT_NE (result.err.find ("it was ignored"), std::string::npos) << result.err;
+            EXPECT_NE (result.out.find ("settings: dither tpdf, shaping off, bits off, bypass off"), std::string::npos) << result.out;
+        }
+
+        const auto unwritable = render ({ "--out", path ("out.wav"), "--state-out", path ("no/such/folder/state") });
+        EXPECT_EQ (unwritable.status, 1);
+    }
 }

@@ -1,0 +1,312 @@
+#include "StateElement.h"
+
+#include <cstdint>
+
+namespace
+{
+    bool isBlank (char c) noexcept
+    {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    }
+
+    std::string escaped (const std::string& value)
+    {
+        std::string text;
+
+        for (const auto c : value)
+        {
+            switch (c)
+            {
+                case '&':  text += "&amp;"; break;
+                case '<':  text += "&lt;"; break;
+                case '>':  text += "&gt;"; break;
+                case '"':  text += "&quot;"; break;
+                default:   text += c; break;
+            }
+        }
+
+        return text;
+    }
+
+    void appendUtf8 (std::string& text, uint32_t code)
+    {
+        if (code < 0x80)
+        {
+            text += (char) code;
+        }
+        else if (code < 0x800)
+        {
+            text += (char) (0xC0 | (code >> 6));
+            text += (char) (0x80 | (code & 0x3F));
+        }
+        else if (code < 0x10000)
+        {
+            text += (char) (0xE0 | (code >> 12));
+            text += (char) (0x80 | ((code >> 6) & 0x3F));
+            text += (char) (0x80 | (code & 0x3F));
+        }
+        else
+        {
+            text += (char) (0xF0 | (code >> 18));
+            text += (char) (0x80 | ((code >> 12) & 0x3F));
+            text += (char) (0x80 | ((code >> 6) & 0x3F));
+            text += (char) (0x80 | (code & 0x3F));
+        }
+    }
+
+    /** The character that an entity such as "amp" or "#x41" stands for, as UTF-8. */
+    std::optional<std::string> decodeEntity (std::string_view name)
+    {
+        static const std::pair<std::string_view, char> named[] =
+            { { "amp", '&' }, { "lt", '<' }, { "gt", '>' }, { "quot", '"' }, { "apos", '\'' } };
+
+        for (const auto& [entity, c] : named)
+            if (name == entity)
+                return std::string (1, c);
+
+        if (name.size() < 2 || name.front() != '#')
+            return std::nullopt;
+
+        const bool hex = name[1] == 'x' || name[1] == 'X';
+        const auto digits = name.substr (hex ? 2 : 1);
+        uint32_t code = 0;
+
+        if (digits.empty() || digits.size() > 7)
+            return std::nullopt;
+
+        for (const auto d : digits)
+        {
+            const auto lower = (char) (d | 0x20);
+            const int value = (d >= '0' && d <= '9') ? d - '0' : (hex && lower >= 'a' && lower <= 'f') ? lower - 'a' + 10 : -1;
+
+            if (value < 0)
+                return std::nullopt;
+
+            code = code * (hex ? 16u : 10u) + (uint32_t) value;
+        }
+
+        if (code == 0 || code > 0x10FFFF)
+            return std::nullopt;
+
+        std::string text;
+        appendUtf8 (text, code);
+        return text;
+    }
+
+    /** Replaces the entities of an attribute value; an unknown one stays as it is. */
+    std::string unescaped (std::string_view value)
+    {
+        std::string text;
+
+        for (size_t i = 0; i < value.size(); ++i)
+        {
+            const auto end = value[i] == '&' ? value.find (';', i) : std::string_view::npos;
+            const auto decoded = end != std::string_view::npos ? decodeEntity (value.substr (i + 1, end - i - 1)) : std::nullopt;
+
+            if (decoded)
+            {
+                text += *decoded;
+                i = end;
+            }
+            else
+            {
+                text += value[i];
+            }
+        }
+
+        return text;
+    }
+
+    /** Walks an XML text from the front. */
+    class Scanner
+    {
+    public:
+        explicit Scanner (std::string_view textIn) : text (textIn) {}
+
+        bool atEnd() const noexcept                       { return pos >= text.size(); }
+        bool startsWith (std::string_view s) const        { return text.substr (pos, s.size()) == s; }
+        char peek() const noexcept                        { return atEnd() ? '\0' : text[pos]; }
+
+        void skipBlanks()
+        {
+            while (! atEnd() && isBlank (text[pos]))
+                ++pos;
+        }
+
+        bool skip (std::string_view s)
+        {
+            if (! startsWith (s))
+                return false;
+
+            pos += s.size();
+            return true;
+        }
+
+        /** Moves past the next `terminator`; false if there is none. */
+        bool skipPast (std::string_view terminator)
+        {
+            const auto found = text.find (terminator, pos);
+
+            if (found == std::string_view::npos)
+                return false;
+
+            pos = found + terminator.size();
+            return true;
+        }
+
+        /** A run of characters that can make up a name. */
+        std::string_view name()
+        {
+            const auto start = pos;
+
+            while (! atEnd() && ! isBlank (text[pos]) && text[pos] != '=' && text[pos] != '/' && text[pos] != '>' && text[pos] != '<')
+                ++pos;
+
+            return text.substr (start, pos - start);
+        }
+
+        std::optional<std::string_view> quoted()
+        {
+            const auto quote = peek();
+
+            if (quote != '"' && quote != '\'')
+                return std::nullopt;
+
+            const auto end = text.find (quote, pos + 1);
+
+            if (end == std::string_view::npos)
+                return std::nullopt;
+
+            const auto value = text.substr (pos + 1, end - pos - 1);
+            pos = end + 1;
+            return value;
+        }
+
+    private:
+        std::string_view text;
+        size_t pos = 0;
+    };
+
+    /** Declarations, comments and a document type may come before the root. */
+    bool skipProlog (Scanner& in)
+    {
+        in.skip ("\xEF\xBB\xBF");
+
+        for (;;)
+        {
+            in.skipBlanks();
+
+            if (in.startsWith ("<?"))
+            {
+                if (! in.skipPast ("?>"))
+                    return false;
+            }
+            else if (in.startsWith ("<!--"))
+            {
+                if (! in.skipPast ("-->"))
+                    return false;
+            }
+            else if (in.startsWith ("<!"))
+            {
+                if (! in.skipPast (">"))
+                    return false;
+            }
+            else
+            {
+                return true;
+            }
+        }
+    }
+}
+
+//==============================================================================
+StateElement::StateElement (std::string tagName) : tag (std::move (tagName)) {}
+
+void StateElement::setAttribute (const std::string& name, std::string value)
+{
+    for (auto& attribute : attributes)
+    {
+        if (attribute.first == name)
+        {
+            attribute.second = std::move (value);
+            return;
+        }
+    }
+
+    attributes.emplace_back (name, std::move (value));
+}
+
+std::optional<std::string_view> StateElement::getAttribute (std::string_view name) const
+{
+    for (const auto& attribute : attributes)
+        if (attribute.first == name)
+            return std::string_view (attribute.second);
+
+    return std::nullopt;
+}
+
+std::string StateElement::toText() const
+{
+    auto text = "<" + tag;
+
+    for (const auto& [name, value] : attributes)
+        text += " " + name + "=\"" + escaped (value) + "\"";
+
+    return text + "/>";
+}
+
+std::optional<StateElement> StateElement::parse (std::string_view text)
+{
+    Scanner in (text);
+
+    if (! skipProlog (in) || ! in.skip ("<"))
+        return std::nullopt;
+
+    const auto tagName = in.name();
+
+    if (tagName.empty())
+        return std::nullopt;
+
+    StateElement element { std::string (tagName) };
+
+    for (;;)
+    {
+        in.skipBlanks();
+
+        if (in.skip ("/>"))
+            return element;
+
+        if (in.skip (">"))
+        {
+            // The element's content is of no interest, but its end tag must be there.
+            const auto endTag = "</" + element.tag;
+
+            for (;;)
+            {
+                if (! in.skipPast (endTag))
+                    return std::nullopt;
+
+                in.skipBlanks();
+
+                if (in.skip (">"))
+                    return element;
+            }
+        }
+
+        const auto name = in.name();
+        in.skipBlanks();
+
+        if (name.empty() || ! in.skip ("="))
+            return std::nullopt;
+
+        in.skipBlanks();
+        const auto value = in.quoted();
+
+        if (! value)
+            return std::nullopt;
+
+        // The first of two attributes with one name is the one that counts.
+        if (! element.getAttribute (name))
+            element.attributes.emplace_back (std::string (name), unescaped (*value));
+    }
+}

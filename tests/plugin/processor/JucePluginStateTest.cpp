@@ -1,0 +1,260 @@
+#include "processor/JucePlugin.h"
+#include "state/StateBlob.h"
+
+#include "TemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+
+namespace
+{
+    const std::string freshStateText =
+        "<1413764178 fxBypass=\"0\" fxDitherType=\"0\" fxNoiseShaping=\"0\" fxBitDepth=\"0\" fxEnaAB=\"0\""
+        " A_Buf0=\"0\" B_Buf0=\"0\" A_Buf1=\"0\" B_Buf1=\"0\" A_Buf2=\"0\" B_Buf2=\"0\" A_Buf3=\"0\" B_Buf3=\"0\"/>";
+
+    std::string bytesOf (const juce::MemoryBlock& block)
+    {
+        return std::string (static_cast<const char*> (block.getData()), block.getSize());
+    }
+
+    std::string blobOf (const std::string& text)
+    {
+        const auto length = (uint32_t) text.size();
+        std::string bytes = "VC2!    " + text + std::string (1, '\0');
+        std::memcpy (bytes.data() + 4, &length, 4);
+        return bytes;
+    }
+
+    /** Everything that the saved state holds, for comparing two processors. */
+    struct Snapshot
+    {
+        bool bypass, enaAB;
+        int32_t ditherType, noiseShaping, bitDepth;
+        std::array<float, numParameters> a, b;
+
+        explicit Snapshot (const JucePlugin& p)
+            : bypass (p.bypass), enaAB (p.enaAB), ditherType (p.ditherType), noiseShaping (p.noiseShaping),
+              bitDepth (p.bitDepth), a (p.A_Buf), b (p.B_Buf) {}
+
+        bool operator== (const Snapshot& o) const
+        {
+            return bypass == o.bypass && enaAB == o.enaAB && ditherType == o.ditherType && noiseShaping == o.noiseShaping
+                && bitDepth == o.bitDepth && std::equal (a.begin(), a.begin() + 4, o.a.begin()) && std::equal (b.begin(), b.begin() + 4, o.b.begin());
+        }
+    };
+
+    /** A processor whose fields all differ from a fresh one's. */
+    void giveEverySettingAValue (JucePlugin& p)
+    {
+        p.bypass = true;
+        p.ditherType = 2;
+        p.noiseShaping = 3;
+        p.bitDepth = 1;
+        p.enaAB = true;
+        p.A_Buf = { 1.0f, 0.5f, 1.0f / 3.0f, 0.0f, 1.0f };
+        p.B_Buf = { 0.0f, 1.0f, 2.0f / 3.0f, 0.5f, 0.0f };
+    }
+
+    void clearIndicators (JucePlugin& p)
+    {
+        p.clearEngineChange();
+        p.syncEditorChange();
+    }
+
+    class JucePluginState : public ::testing::Test
+    {
+    protected:
+        TemporaryHome home;     // each test starts without a defaults file
+    };
+
+    //==============================================================================
+    TEST_F (JucePluginState, FreshProcessorSavesExactlyTheDefaultElement)
+    {
+        JucePlugin plugin;
+        juce::MemoryBlock blob;
+        plugin.getStateInformation (blob);
+
+        EXPECT_EQ (bytesOf (blob), blobOf (freshStateText));
+        EXPECT_EQ (blob.getSize(), freshStateText.size() + 9);
+    }
+
+    TEST_F (JucePluginState, RestoringABlobReproducesEveryFieldAndTheSameBytes)
+    {
+        JucePlugin original;
+        giveEverySettingAValue (original);
+        juce::MemoryBlock blob;
+        original.getStateInformation (blob);
+
+        EXPECT_NE (bytesOf (blob).find ("A_Buf2=\"0.3333333432674407959\""), std::string::npos);
+
+        JucePlugin restored;
+        clearIndicators (restored);
+        restored.setStateInformation (blob.getData(), (int) blob.getSize());
+
+        EXPECT_TRUE (Snapshot (restored) == Snapshot (original));
+        EXPECT_EQ (restored.getEngineChange(), 5);
+        EXPECT_EQ (restored.getEditorChange(), 5);
+
+        juce::MemoryBlock again;
+        restored.getStateInformation (again);
+        EXPECT_EQ (bytesOf (again), bytesOf (blob));
+    }
+
+    TEST_F (JucePluginState, BlobsThatDoNotFitChangeNothing)
+    {
+        const auto good = blobOf (freshStateText);
+        std::string wrongMagic = good, zeroLength = good, truncated = good.substr (0, good.size() / 2);
+        wrongMagic[3] = '?';
+        std::memset (zeroLength.data() + 4, 0, 4);
+        std::memset (truncated.data() + 4, 0x7f, 4);   // a length far beyond the bytes, whose element is cut off
+
+        const std::string cases[] =
+        {
+            good.substr (0, 8), wrongMagic, zeroLength, truncated, std::string(),
+            blobOf ("<Tenvaro fxBypass=\"0\"/>"), blobOf ("<1413764178 fxBypass=\"0\""), blobOf ("just text"),
+        };
+
+        for (size_t i = 0; i < std::size (cases); ++i)
+        {
+            JucePlugin plugin;
+            giveEverySettingAValue (plugin);
+            const Snapshot before (plugin);
+            clearIndicators (plugin);
+
+            plugin.setStateInformation (cases[i].data(), (int) cases[i].size());
+
+            EXPECT_TRUE (Snapshot (plugin) == before) << "case " << i;
+            EXPECT_EQ (plugin.getEngineChange(), -1) << "case " << i;
+            EXPECT_EQ (plugin.getEditorChange(), -1) << "case " << i;
+        }
+    }
+
+    TEST_F (JucePluginState, AttributesAreReadByTheirOwnRulesAndMissingOnesKeepTheirValue)
+    {
+        struct Case { std::string attributes; bool bypass; int32_t ditherType; float a0; };
+        const Case cases[] =
+        {
+            { "fxDitherType=\"1\"",                       true,  1, 1.0f },   // nothing else changes
+            { "fxBypass=\"yes\" fxDitherType=\"2.9\"",    true,  2, 1.0f },
+            { "fxBypass=\"on\"",                          false, 2, 1.0f },   // only 1, t, T, y, Y mean on
+            { "fxBypass=\"true\" fxDitherType=\"-7\"",    true, -7, 1.0f },   // not range-checked
+            { "fxDitherType=\"nan\" A_Buf0=\"inf\"",      true,  0, 0.0f },   // not numbers: read as 0
+            { "fxDitherType=\"1e300\" A_Buf0=\"-1e300\"", true,  std::numeric_limits<int32_t>::max(), -std::numeric_limits<float>::max() },
+            { "fxDitherType=\"-1e999\"",                  true,  std::numeric_limits<int32_t>::min(), 1.0f },
+        };
+
+        for (const auto& c : cases)
+        {
+            JucePlugin plugin;
+            giveEverySettingAValue (plugin);
+            clearIndicators (plugin);
+
+            const auto blob = blobOf ("<1413764178 " + c.attributes + "/>");
+            plugin.setStateInformation (blob.data(), (int) blob.size());
+
+            EXPECT_EQ (plugin.bypass.load(), c.bypass) << c.attributes;
+            EXPECT_EQ (plugin.ditherType.load(), c.ditherType) << c.attributes;
+            EXPECT_EQ (plugin.A_Buf[0], c.a0) << c.attributes;
+            EXPECT_EQ (plugin.noiseShaping.load(), 3) << c.attributes;
+            EXPECT_EQ (plugin.getEngineChange(), 5);
+            EXPECT_EQ (plugin.getEditorChange(), 5);
+        }
+    }
+
+    //==============================================================================
+    struct Folder
+    {
+        juce::File root = juce::File::createTempFile ("settings");
+        Folder()    { root.createDirectory(); }
+        ~Folder()   { root.deleteRecursively(); }
+    };
+
+    TEST_F (JucePluginState, SettingsFileNamesEndInTdt)
+    {
+        struct Case { const char* chosen; const char* saved; };
+        const Case cases[] = { { "mix", "mix.tdt" }, { "mix.tdt", "mix.tdt" }, { "mix.TDT", "mix.TDT" },
+                               { "mix.Tdt", "mix.Tdt" }, { "mix.txt", "mix.txt.tdt" }, { "my.mix", "my.mix.tdt" } };
+
+        const auto folder = juce::File ("/music");
+
+        for (const auto& c : cases)
+            EXPECT_EQ (JucePlugin::settingsFileFor (folder.getChildFile (c.chosen)), folder.getChildFile (c.saved)) << c.chosen;
+    }
+
+    TEST_F (JucePluginState, SavedSettingsLoadBackAndMatchTheSessionBlob)
+    {
+        Folder folder;
+        const auto target = folder.root.getChildFile ("a.tdt");
+        target.replaceWithText (std::string (5000, 'x'));   // an older, longer file is replaced completely
+
+        JucePlugin original;
+        giveEverySettingAValue (original);
+        ASSERT_TRUE (original.saveSettingsTo (folder.root.getChildFile ("a")));
+
+        juce::MemoryBlock blob, saved;
+        original.getStateInformation (blob);
+        ASSERT_TRUE (target.loadFileAsData (saved));
+        EXPECT_EQ (bytesOf (saved), bytesOf (blob));
+        EXPECT_EQ (folder.root.getNumberOfChildFiles (juce::File::findFiles), 1);
+
+        JucePlugin loaded;
+        clearIndicators (loaded);
+        EXPECT_EQ (loaded.loadSettingsFrom (target), JucePlugin::SettingsLoad::applied);
+        EXPECT_TRUE (Snapshot (loaded) == Snapshot (original));
+        EXPECT_EQ (loaded.getEngineChange(), 5);
+        EXPECT_EQ (loaded.getEditorChange(), 5);
+    }
+
+    TEST_F (JucePluginState, FilesThatAreNotSettingsAreIgnored)
+    {
+        Folder folder;
+        const auto small = folder.root.getChildFile ("small.tdt");
+        small.replaceWithText ("VC2!1234");
+        const auto other = folder.root.getChildFile ("other.tdt");
+        other.replaceWithText ("RIFF1234 and then some more bytes");
+
+        JucePlugin plugin;
+        giveEverySettingAValue (plugin);
+        const Snapshot before (plugin);
+        clearIndicators (plugin);
+
+        EXPECT_EQ (plugin.loadSettingsFrom (small), JucePlugin::SettingsLoad::notSettings);
+        EXPECT_EQ (plugin.loadSettingsFrom (other), JucePlugin::SettingsLoad::notSettings);
+        EXPECT_EQ (plugin.loadSettingsFrom (folder.root.getChildFile ("missing.tdt")), JucePlugin::SettingsLoad::unreadable);
+        EXPECT_EQ (plugin.loadSettingsFrom (folder.root), JucePlugin::SettingsLoad::unreadable);
+        EXPECT_TRUE (Snapshot (plugin) == before);
+        EXPECT_EQ (plugin.getEngineChange(), -1);
+    }
+
+    TEST_F (JucePluginState, AFailedSaveSaysSoAndLeavesTheEarlierFileIntact)
+    {
+        Folder folder;
+        const auto target = folder.root.getChildFile ("keep.tdt");
+        const std::string earlier (300, 'k');
+        target.replaceWithText (earlier);
+
+        JucePlugin plugin;
+
+        // A file size limit makes the write itself fail, whoever runs the test.
+        rlimit old {};
+        getrlimit (RLIMIT_FSIZE, &old);
+        const auto oldHandler = std::signal (SIGXFSZ, SIG_IGN);
+        rlimit small = old;
+        small.rlim_cur = 64;
+        setrlimit (RLIMIT_FSIZE, &small);
+
+        const auto saved = plugin.saveSettingsTo (target);
+
+        setrlimit (RLIMIT_FSIZE, &old);
+        std::signal (SIGXFSZ, oldHandler);
+
+        EXPECT_FALSE (saved);
+        EXPECT_EQ (target.loadFileAsString().toStdString(), earlier);
+        EXPECT_EQ (folder.root.getNumberOfChildFiles (juce::File::findFiles), 1);
+
+        EXPECT_FALSE (plugin.saveSettingsTo (folder.root.getChildFile ("no/such/folder/x.tdt")));
+    }
+}
