@@ -1,3 +1,4 @@
+#include "InfoCommand.h"
 #include "RenderCommand.h"
 
 #include <juce_events/juce_events.h>
@@ -38,6 +39,7 @@ namespace
     const Command commands[] =
     {
         { "render", render, RenderCommand::usage },
+        { "info", InfoCommand::runCommandLine, InfoCommand::usage },
     };
 
     void printUsage (std::ostream& out)

@@ -1,15 +1,59 @@
 #include "host_engine/HostEngine.h"
 #include "host_engine/HostEngineSimulation.h"
 
+#include "win32_module/Win32ModuleSimulation.h"
+
+#include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <thread>
+
+struct FicLockRecord
+{
+    std::string name;
+    std::mutex mutex;
+    std::condition_variable released;
+    std::thread::id owner;
+    int depth = 0;
+};
+
+struct FicObjectRecord
+{
+    bool isServer = false;
+    std::unique_ptr<FicObjectRecord> standardType;   // a server's, made on first request
+};
 
 namespace
 {
+    constexpr int32_t fourCC (const char (&text)[5])
+    {
+        return static_cast<int32_t> ((static_cast<uint32_t> (static_cast<unsigned char> (text[0])) << 24)
+                                     | (static_cast<uint32_t> (static_cast<unsigned char> (text[1])) << 16)
+                                     | (static_cast<uint32_t> (static_cast<unsigned char> (text[2])) << 8)
+                                     | static_cast<uint32_t> (static_cast<unsigned char> (text[3])));
+    }
+
+    constexpr int32_t lockServiceSelector = fourCC ("pisi");
+    constexpr int32_t sharedDataSelector = fourCC ("sdsh");
+    constexpr intptr_t sharedDataService = 0x5D5;   // any non-zero token will do
+
     struct GestaltAnswer
     {
         int32_t status = 0;
         intptr_t answer = 0;
+    };
+
+    /** The locks and the log of the lock service; its own mutex, so that a thread
+        waiting for a lock never blocks the rest of the stand-in.
+    */
+    struct LockServiceState
+    {
+        std::mutex lock;
+        int32_t version = 0;
+        std::map<FicLock, std::unique_ptr<FicLockRecord>> locks;
+        std::vector<std::string> log;
+        int waiters = 0;
     };
 
     struct HostEngineState
@@ -17,12 +61,168 @@ namespace
         std::mutex lock;
         std::map<int32_t, GestaltAnswer> answers;
         std::map<int32_t, int> queryCounts;
+        PlugInOpenCloseProc openProc = nullptr;
+        PlugInOpenCloseProc closeProc = nullptr;
+        bool sharedDataAvailable = false;
+        std::map<FicObject, std::unique_ptr<FicObjectRecord>> sharedData;
     };
 
     HostEngineState& state()
     {
         static HostEngineState instance;
         return instance;
+    }
+
+    LockServiceState& lockState()
+    {
+        static LockServiceState instance;
+        return instance;
+    }
+
+    /** Runs `work` on a part of the stand-in's state while holding that part's lock. */
+    template <typename State, typename Work>
+    auto locked (State& part, Work work)
+    {
+        const std::lock_guard<std::mutex> guard (part.lock);
+        return work (part);
+    }
+
+    void logLockEvent (std::string event)
+    {
+        locked (lockState(), [&] (auto& s) { s.log.push_back (std::move (event)); });
+    }
+
+    /** The lock behind `lock`, or null for one the service did not make. */
+    FicLockRecord* findLock (FicLock lock)
+    {
+        return locked (lockState(), [&] (auto& s) { return s.locks.count (lock) != 0 ? lock : nullptr; });
+    }
+
+    class StandInLockService final : public IFicLockService
+    {
+    public:
+        int32_t Version() override
+        {
+            return locked (lockState(), [&] (auto& s) { return s.version; });
+        }
+
+        FicLock NewLock() override              { return makeLock ({}, "new"); }
+        FicLock NewNamedLock (const char* name) override
+        {
+            const std::string text = name != nullptr ? name : "";
+            return makeLock (text, "new " + text);
+        }
+
+        void DisposeLock (FicLock lock) override
+        {
+            auto& s = lockState();
+            const std::lock_guard<std::mutex> guard (s.lock);
+            s.log.push_back ("dispose");
+            s.locks.erase (lock);
+        }
+
+        int32_t Acquire (FicLock lock) override
+        {
+            auto* record = findLock (lock);
+
+            if (record == nullptr)
+                return -1;
+
+            logLockEvent ("acquire");
+            std::unique_lock<std::mutex> held (record->mutex);
+
+            if (record->owner != std::this_thread::get_id())
+            {
+                changeWaiters (+1);
+                record->released.wait (held, [record] { return record->depth == 0; });
+                changeWaiters (-1);
+                record->owner = std::this_thread::get_id();
+            }
+
+            ++record->depth;
+            return 0;
+        }
+
+        bool TryAcquire (FicLock lock) override
+        {
+            auto* record = findLock (lock);
+
+            if (record == nullptr)
+                return false;
+
+            const std::lock_guard<std::mutex> held (record->mutex);
+            const bool isFree = record->depth == 0 || record->owner == std::this_thread::get_id();
+            logLockEvent (isFree ? "try-acquire" : "try-acquire failed");
+
+            if (isFree)
+            {
+                record->owner = std::this_thread::get_id();
+                ++record->depth;
+            }
+
+            return isFree;
+        }
+
+        int32_t Release (FicLock lock) override
+        {
+            auto* record = findLock (lock);
+
+            if (record == nullptr)
+                return -1;
+
+            const std::lock_guard<std::mutex> held (record->mutex);
+
+            if (record->depth == 0 || record->owner != std::this_thread::get_id())
+            {
+                logLockEvent ("release refused");
+                return -1;
+            }
+
+            logLockEvent ("release");
+
+            if (--record->depth == 0)
+            {
+                record->owner = {};
+                record->released.notify_one();
+            }
+
+            return 0;
+        }
+
+    private:
+        static FicLock makeLock (const std::string& name, std::string event)
+        {
+            auto record = std::make_unique<FicLockRecord>();
+            record->name = name;
+            auto* lock = record.get();
+
+            auto& s = lockState();
+            const std::lock_guard<std::mutex> guard (s.lock);
+            s.log.push_back (std::move (event));
+            s.locks.emplace (lock, std::move (record));
+            return lock;
+        }
+
+        static void changeWaiters (int delta)
+        {
+            locked (lockState(), [delta] (auto& s) { s.waiters += delta; });
+        }
+    };
+
+    StandInLockService& lockService()
+    {
+        static StandInLockService instance;
+        return instance;
+    }
+
+    /** A new shared-data record kept alive by the stand-in; the caller holds the lock. */
+    FicObject keep (HostEngineState& s, bool isServer)
+    {
+        auto record = std::make_unique<FicObjectRecord>();
+        record->isServer = isServer;
+        auto* object = record.get();
+        s.sharedData.emplace (object, std::move (record));
+        return object;
     }
 }
 
@@ -43,21 +243,81 @@ int32_t _FicGestalt (int32_t selector, intptr_t* answer)
     return found->second.status;
 }
 
+void SetPlugInOpenAndCloseProcs (PlugInOpenCloseProc openProc, PlugInOpenCloseProc closeProc)
+{
+    locked (state(), [&] (auto& s) { s.openProc = openProc; s.closeProc = closeProc; });
+}
+
+int32_t _FicIsAlive (intptr_t service)
+{
+    return locked (state(), [&] (auto& s) { return s.sharedDataAvailable && service == sharedDataService ? 1 : 0; });
+}
+
+FicObject _FicNewServer()
+{
+    return locked (state(), [&] (auto& s) { return s.sharedDataAvailable ? keep (s, true) : nullptr; });
+}
+
+FicObject _FicFindStandardType (FicObject server, int32_t)
+{
+    auto& s = state();
+    const std::lock_guard<std::mutex> guard (s.lock);
+
+    if (s.sharedData.count (server) == 0 || ! server->isServer)
+        return nullptr;
+
+    if (server->standardType == nullptr)
+        server->standardType = std::make_unique<FicObjectRecord>();
+
+    return server->standardType.get();
+}
+
+FicObject _FicNewObject (FicObject server, FicObject type)
+{
+    auto& s = state();
+    const std::lock_guard<std::mutex> guard (s.lock);
+
+    if (s.sharedData.count (server) == 0 || type == nullptr || server->standardType.get() != type)
+        return nullptr;
+
+    return keep (s, false);
+}
+
+int32_t _FicDelete (FicObject object)
+{
+    return locked (state(), [&] (auto& s) { return s.sharedData.erase (object) != 0 ? 0 : kFicNoSuchObject; });
+}
+
 namespace HostEngineSimulation
 {
     void Reset()
     {
-        auto& s = state();
-        const std::lock_guard<std::mutex> guard (s.lock);
-        s.answers.clear();
-        s.queryCounts.clear();
+        {
+            auto& s = state();
+            const std::lock_guard<std::mutex> guard (s.lock);
+            s.answers.clear();
+            s.queryCounts.clear();
+            s.openProc = nullptr;
+            s.closeProc = nullptr;
+            s.sharedDataAvailable = false;
+            s.sharedData.clear();
+        }
+
+        auto& l = lockState();
+        const std::lock_guard<std::mutex> guard (l.lock);
+        l.version = 0;
+        l.locks.clear();
+        l.log.clear();
     }
 
     void SetGestalt (int32_t selector, int32_t status, intptr_t answer)
     {
-        auto& s = state();
-        const std::lock_guard<std::mutex> guard (s.lock);
-        s.answers[selector] = GestaltAnswer { status, answer };
+        locked (state(), [&] (auto& s) { s.answers[selector] = GestaltAnswer { status, answer }; });
+    }
+
+    void ClearGestalt (int32_t selector)
+    {
+        locked (state(), [&] (auto& s) { s.answers.erase (selector); });
     }
 
     int GetGestaltQueryCount (int32_t selector)
@@ -66,5 +326,77 @@ namespace HostEngineSimulation
         const std::lock_guard<std::mutex> guard (s.lock);
         const auto found = s.queryCounts.find (selector);
         return found == s.queryCounts.end() ? 0 : found->second;
+    }
+
+    void LoadHostEngine (bool withOpenCloseRegistration)
+    {
+        UnloadHostEngine();
+        std::vector<Win32ModuleSimulation::Export> exports { { "_FicGestalt", reinterpret_cast<FARPROC> (&_FicGestalt) } };
+
+        if (withOpenCloseRegistration)
+            exports.emplace_back ("SetPlugInOpenAndCloseProcs", reinterpret_cast<FARPROC> (&SetPlugInOpenAndCloseProcs));
+
+        Win32ModuleSimulation::AddLibrary ("DAE.DLL", std::move (exports));
+    }
+
+    void UnloadHostEngine()
+    {
+        Win32ModuleSimulation::RemoveModule ("DAE.DLL");
+    }
+
+    PlugInOpenCloseProc GetRegisteredOpenProc()
+    {
+        return locked (state(), [&] (auto& s) { return s.openProc; });
+    }
+
+    PlugInOpenCloseProc GetRegisteredCloseProc()
+    {
+        return locked (state(), [&] (auto& s) { return s.closeProc; });
+    }
+
+    void InstallLockService (int32_t version)
+    {
+        locked (lockState(), [version] (auto& l) { l.version = version; });
+        SetGestalt (lockServiceSelector, 0, reinterpret_cast<intptr_t> (static_cast<IFicLockService*> (&lockService())));
+    }
+
+    void RemoveLockService()
+    {
+        ClearGestalt (lockServiceSelector);
+    }
+
+    std::vector<std::string> GetLockLog()
+    {
+        return locked (lockState(), [&] (auto& l) { return l.log; });
+    }
+
+    void ClearLockLog()
+    {
+        locked (lockState(), [] (auto& l) { l.log.clear(); });
+    }
+
+    int GetLiveLockCount()
+    {
+        return locked (lockState(), [&] (auto& l) { return static_cast<int> (l.locks.size()); });
+    }
+
+    int GetLockWaiterCount()
+    {
+        return locked (lockState(), [&] (auto& l) { return l.waiters; });
+    }
+
+    void SetSharedDataServiceAvailable (bool available)
+    {
+        locked (state(), [available] (auto& s) { s.sharedDataAvailable = available; });
+
+        if (available)
+            SetGestalt (sharedDataSelector, 0, sharedDataService);
+        else
+            ClearGestalt (sharedDataSelector);
+    }
+
+    int GetLiveSharedDataObjectCount()
+    {
+        return locked (state(), [&] (auto& s) { return static_cast<int> (s.sharedData.size()); });
     }
 }

@@ -1,12 +1,21 @@
 #pragma once
 
+#include "host_engine/HostEngine.h"
+
 #include <cstdint>
+#include <string>
+#include <vector>
 
 //==============================================================================
-/** What a test sets up for the host engine stand-in, and what it can read back. */
+/** What a test or the stand-in host sets up for the host engine stand-in, and
+    what it can read back.
+*/
 namespace HostEngineSimulation
 {
-    /** Forgets every gestalt answer and every count. */
+    /** Forgets every gestalt answer and count, the lock service with its locks and
+        log, the shared-data service with its objects, and the registered
+        procedures.
+    */
     void Reset();
 
     /** From now on, a capability query for `selector` returns `status` and, when
@@ -14,6 +23,51 @@ namespace HostEngineSimulation
     */
     void SetGestalt (int32_t selector, int32_t status, intptr_t answer);
 
+    /** From now on, a capability query for `selector` is not answered. */
+    void ClearGestalt (int32_t selector);
+
     /** How often `selector` was asked for since the last reset. */
     int GetGestaltQueryCount (int32_t selector);
+
+    //==============================================================================
+    /** Makes the library "DAE.DLL" loaded in the Win32 module stand-in, exporting
+        "SetPlugInOpenAndCloseProcs" only when `withOpenCloseRegistration` is set
+        (an older host lacks it).
+    */
+    void LoadHostEngine (bool withOpenCloseRegistration);
+
+    /** Makes "DAE.DLL" not loaded. */
+    void UnloadHostEngine();
+
+    /** The procedures a module registered; null before any registration. */
+    PlugInOpenCloseProc GetRegisteredOpenProc();
+    PlugInOpenCloseProc GetRegisteredCloseProc();
+
+    //==============================================================================
+    /** Offers the lock service of this version through the capability query 'pisi'. */
+    void InstallLockService (int32_t version);
+
+    /** The capability query 'pisi' is no longer answered. */
+    void RemoveLockService();
+
+    /** What the lock service was asked, in order: "new", "new <name>" (a named
+        lock), "acquire", "try-acquire", "try-acquire failed", "release",
+        "release refused", "dispose".
+    */
+    std::vector<std::string> GetLockLog();
+
+    void ClearLockLog();
+
+    /** Locks made and not yet disposed of. */
+    int GetLiveLockCount();
+
+    /** Threads waiting in Acquire for a lock that another thread holds. */
+    int GetLockWaiterCount();
+
+    //==============================================================================
+    /** Offers the shared-data service (capability query 'sdsh') or takes it away. */
+    void SetSharedDataServiceAvailable (bool available);
+
+    /** Shared-data servers, types and objects made and not yet deleted. */
+    int GetLiveSharedDataObjectCount();
 }

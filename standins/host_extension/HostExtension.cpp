@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -19,6 +20,12 @@ namespace
         bool isPurgeable = true;
     };
 
+    struct ResourceFile
+    {
+        std::vector<HostExtensionSimulation::Resource> resources;
+        HostExt::ResourceSwapProc swapper = nullptr;
+    };
+
     struct HostExtensionState
     {
         std::recursive_mutex lock;
@@ -31,6 +38,11 @@ namespace
         int16_t memoryError = 0;
         bool allocationFails = false;
         std::map<HostExt::Handle, std::unique_ptr<Block>> blocks;
+        std::map<std::string, ResourceFile> resourceFiles;
+        std::map<int16_t, std::string> openResourceFiles;
+        int16_t nextResourceFile = 100;
+        int16_t currentResourceFile = HostExt::kHostResourceFile;
+        std::function<void()> eventPollHook;
     };
 
     HostExtensionState& state()
@@ -46,6 +58,26 @@ namespace
         explicit Call (int32_t ordinal) : s (state()), guard (s.lock) { s.callLog.push_back (ordinal); }
 
         HostExtensionState& s;
+
+        /** The simulated resource file of `path`: the file itself or, as the host
+            keeps a plug-in's resources beside it, the file with ".rsr" appended.
+            Null, with the resource error set, when there is neither.
+        */
+        ResourceFile* findFile (const std::string& path)
+        {
+            auto found = s.resourceFiles.find (path);
+
+            if (found == s.resourceFiles.end())
+                found = s.resourceFiles.find (path + ".rsr");
+
+            s.resourceError = found == s.resourceFiles.end() ? HostExt::kFileNotFound : 0;
+            return found == s.resourceFiles.end() ? nullptr : &found->second;
+        }
+
+        bool isOpenFile (int16_t file) const
+        {
+            return file == HostExt::kHostResourceFile || s.openResourceFiles.count (file) != 0;
+        }
 
         /** The block behind a handle; null, with the memory error set, when unknown. */
         Block* find (HostExt::Handle handle)
@@ -227,6 +259,115 @@ namespace HostExt
     }
 }
 
+namespace HostExt
+{
+    int16_t AttachResourceFile (const char* path, ResourceSwapProc swapper)
+    {
+        Call call (kOrdinalAttachResourceFile);
+        auto* file = path != nullptr ? call.findFile (path) : nullptr;
+
+        if (file == nullptr)
+            return kFileNotFound;
+
+        file->swapper = swapper;
+
+        for (auto& resource : file->resources)
+            if (swapper != nullptr)
+                swapper (0, resource.type, static_cast<int32_t> (resource.bytes.size()), resource.bytes.data());
+
+        return 0;
+    }
+
+    int16_t DetachResourceFile (const char* path)
+    {
+        Call call (kOrdinalDetachResourceFile);
+        auto* file = path != nullptr ? call.findFile (path) : nullptr;
+
+        if (file == nullptr || file->swapper == nullptr)
+            return kFileNotFound;
+
+        file->swapper = nullptr;
+        return 0;
+    }
+
+    int16_t MakeFileSpec (int16_t volume, int32_t directory, const unsigned char* name, FSSpec* spec)
+    {
+        Call call (kOrdinalMakeFileSpec);
+
+        if (name == nullptr || spec == nullptr)
+            return kFileNotFound;
+
+        spec->vRefNum = volume;
+        spec->parID = directory;
+        std::memcpy (spec->name, name, std::size_t { name[0] } + 1);
+        const std::string path (reinterpret_cast<const char*> (name + 1), name[0]);
+        return call.findFile (path) != nullptr ? 0 : kFileNotFound;
+    }
+
+    int16_t OpenResFile (const FSSpec* spec, int8_t)
+    {
+        Call call (kOrdinalOpenResFile);
+        const auto path = spec != nullptr ? std::string (reinterpret_cast<const char*> (spec->name + 1), spec->name[0])
+                                          : std::string();
+
+        if (spec == nullptr || call.findFile (path) == nullptr)
+            return -1;
+
+        const auto file = call.s.nextResourceFile++;
+        call.s.openResourceFiles.emplace (file, path);
+        return file;
+    }
+
+    void CloseResFile (int16_t file)
+    {
+        Call call (kOrdinalCloseResFile);
+
+        if (call.s.openResourceFiles.erase (file) == 0)
+        {
+            call.s.resourceError = kResourceFileNotOpen;
+            return;
+        }
+
+        call.s.resourceError = 0;
+
+        if (call.s.currentResourceFile == file)
+            call.s.currentResourceFile = kHostResourceFile;
+    }
+
+    int16_t CurResFile()
+    {
+        const Call call (kOrdinalCurResFile);
+        return call.s.currentResourceFile;
+    }
+
+    void UseResFile (int16_t file)
+    {
+        Call call (kOrdinalUseResFile);
+        const bool isOpen = call.isOpenFile (file);
+        call.s.resourceError = isOpen ? 0 : kResourceFileNotOpen;
+
+        if (isOpen)
+            call.s.currentResourceFile = file;
+    }
+
+    bool GetNextEvent (uint16_t, EventRecord* event)
+    {
+        std::function<void()> hook;
+        {
+            const Call call (kOrdinalGetNextEvent);
+            hook = call.s.eventPollHook;
+        }
+
+        if (event != nullptr)
+            *event = EventRecord {};
+
+        if (hook)
+            hook();
+
+        return false;
+    }
+}
+
 namespace HostExtensionSimulation
 {
     namespace
@@ -251,6 +392,54 @@ namespace HostExtensionSimulation
         a.s.memoryError = 0;
         a.s.allocationFails = false;
         a.s.blocks.clear();
+        a.s.resourceFiles.clear();
+        a.s.openResourceFiles.clear();
+        a.s.nextResourceFile = 100;
+        a.s.currentResourceFile = HostExt::kHostResourceFile;
+        a.s.eventPollHook = nullptr;
+    }
+
+    void AddResourceFile (const std::string& path, std::vector<Resource> resources)
+    {
+        const Access a;
+        a.s.resourceFiles[path] = ResourceFile { std::move (resources), nullptr };
+    }
+
+    std::vector<uint8_t> GetResourceBytes (const std::string& path, uint32_t type, int16_t id)
+    {
+        const Access a;
+        const auto file = a.s.resourceFiles.find (path);
+
+        if (file != a.s.resourceFiles.end())
+            for (const auto& resource : file->second.resources)
+                if (resource.type == type && resource.id == id)
+                    return resource.bytes;
+
+        return {};
+    }
+
+    bool IsResourceFileAttached (const std::string& path)
+    {
+        const Access a;
+        const auto file = a.s.resourceFiles.find (path);
+        return file != a.s.resourceFiles.end() && file->second.swapper != nullptr;
+    }
+
+    std::vector<std::string> GetOpenResourceFiles()
+    {
+        const Access a;
+        std::vector<std::string> paths;
+
+        for (const auto& file : a.s.openResourceFiles)
+            paths.push_back (file.second);
+
+        return paths;
+    }
+
+    void SetEventPollHook (std::function<void()> hook)
+    {
+        const Access a;
+        a.s.eventPollHook = std::move (hook);
     }
 
     std::vector<int32_t> GetCallLog()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 //==============================================================================
@@ -13,25 +14,39 @@
     the 32-byte host block, the two error queries, and a small heap of relocatable
     memory handles with their lock and purge state.
 
-    Not simulated: drawing, resources, menus, text editing and everything else the
-    library offers. An operation on a handle the heap does not know does nothing
-    and sets the memory error to kHandleUnknown.
+    Simulated too: the resource files that HostExtensionSimulation registered (by
+    path; a file's resources may also be kept beside it, in the file of the same
+    path with ".rsr" appended): building a file specification, opening, closing and choosing the
+    current resource file, and attaching a file with a byte-order callback, which
+    the stand-in calls at once for every resource of the file. The host's own
+    resource file (kHostResourceFile) is open from the start and current. And the
+    event poll, which always answers that no event is waiting.
+
+    Not simulated: drawing, reading resources, menus, text editing and everything
+    else the library offers. An operation on a handle the heap does not know does
+    nothing and sets the memory error to kHandleUnknown.
 */
 namespace HostExt
 {
     /** The ordinals behind the functions below. */
     enum Ordinal : int32_t
     {
+        kOrdinalCloseResFile      = 229,
+        kOrdinalCurResFile        = 238,
         kOrdinalLockHandle        = 248,
         kOrdinalDisposeHandle     = 250,
+        kOrdinalGetNextEvent      = 267,
         kOrdinalGetKeys           = 305,
         kOrdinalNewHandle         = 387,
         kOrdinalNumberToText      = 389,
         kOrdinalMoveHandleHigh    = 465,
+        kOrdinalUseResFile        = 532,
         kOrdinalGetHandleState    = 582,
         kOrdinalMemoryError       = 586,
         kOrdinalHandleNoPurge     = 649,
         kOrdinalResourceError     = 719,
+        kOrdinalMakeFileSpec      = 955,
+        kOrdinalOpenResFile       = 961,
         kOrdinalIsHandleValid     = 982,
         kOrdinalSetHandleState    = 983,
         kOrdinalReleaseHandle     = 985,
@@ -40,6 +55,8 @@ namespace HostExt
         kOrdinalUnlockHandleData  = 5002,
         kOrdinalGetHostBlock32    = 6500,
         kOrdinalTickCount64       = 6526,
+        kOrdinalAttachResourceFile = 6562,
+        kOrdinalDetachResourceFile = 6563,
         kOrdinalTextToPString     = 7186
     };
 
@@ -52,9 +69,72 @@ namespace HostExt
     /** Memory error of a handle that could not be allocated. */
     constexpr int16_t kHandleNotAllocated = -108;
 
+    /** Resource error of a file the host cannot find. */
+    constexpr int16_t kFileNotFound = -43;
+
+    /** Resource error of a reference that names no open resource file. */
+    constexpr int16_t kResourceFileNotOpen = -193;
+
+    /** The reference of the host's own resource file, open and current from the start. */
+    constexpr int16_t kHostResourceFile = 1;
+
     /** Handle state bits as GetHandleState reports them. */
     constexpr int32_t kHandleStateLocked    = 0x80;
     constexpr int32_t kHandleStatePurgeable = 0x40;
+
+    //==============================================================================
+    /** A point of the host's drawing plane (vertical first). */
+    struct Point
+    {
+        int16_t v;
+        int16_t h;
+    };
+
+    /** A rectangle of the host's drawing plane. */
+    struct Rect
+    {
+        int16_t top;
+        int16_t left;
+        int16_t bottom;
+        int16_t right;
+    };
+
+   #pragma pack (push, 2)
+    /** The host's event record: 16 bytes, laid out as the host reads them. */
+    struct EventRecord
+    {
+        uint16_t what;
+        uint32_t message;
+        uint32_t when;
+        Point where;
+        uint16_t modifiers;
+    };
+
+    /** The host's file specification: volume, parent directory, and the file name
+        as a length-prefixed string; 262 bytes.
+    */
+    struct FSSpec
+    {
+        int16_t vRefNum;
+        int32_t parID;
+        unsigned char name[256];
+    };
+   #pragma pack (pop)
+
+    static_assert (sizeof (Point) == 4 && sizeof (Rect) == 8, "host drawing records");
+    static_assert (sizeof (EventRecord) == 16 && offsetof (EventRecord, where) == 10, "host event record");
+    static_assert (sizeof (FSSpec) == 262 && offsetof (FSSpec, parID) == 2 && offsetof (FSSpec, name) == 6,
+                   "host file specification");
+
+    /** A drawing port of the host. */
+    struct GrafPort;
+    using GrafPtr = GrafPort*;
+
+    /** The byte-order callback of a resource file: the file, the resource type, the
+        size of the resource's data in bytes, and the data, which it may change in
+        place. Answers 1 when it changed the resource, 0 when it left it alone.
+    */
+    using ResourceSwapProc = int32_t (*) (int16_t file, uint32_t type, int32_t size, void* data);
 
     //==============================================================================
     /** Writes the decimal text of `number` as a length-prefixed string into `text`,
@@ -106,4 +186,37 @@ namespace HostExt
 
     /** Gives up the caller's claim on the block: the host disposes of it. */
     void ReleaseHandle (Handle handle);
+
+    //==============================================================================
+    /** Attaches the resource file at `path`, whose resources the host will put into
+        its byte order through `swapper`; kFileNotFound when there is no such file.
+    */
+    int16_t AttachResourceFile (const char* path, ResourceSwapProc swapper);
+
+    /** Detaches the file attached above; kFileNotFound when it is not attached. */
+    int16_t DetachResourceFile (const char* path);
+
+    /** Fills `spec` for the file named by the length-prefixed `name`; kFileNotFound,
+        with `spec` filled all the same, when there is no such file.
+    */
+    int16_t MakeFileSpec (int16_t volume, int32_t directory, const unsigned char* name, FSSpec* spec);
+
+    /** Opens the resources of the file `spec` names and answers the file's reference,
+        or -1 (with ResourceError() set) when it cannot.
+    */
+    int16_t OpenResFile (const FSSpec* spec, int8_t permission);
+
+    void CloseResFile (int16_t file);
+
+    /** The resource file that lookups search first. */
+    int16_t CurResFile();
+
+    /** Makes an open resource file current; an unknown reference changes nothing. */
+    void UseResFile (int16_t file);
+
+    //==============================================================================
+    /** Lets the host handle its pending events; answers whether an event of the
+        `mask` kinds was taken into `event`.
+    */
+    bool GetNextEvent (uint16_t mask, EventRecord* event);
 }

@@ -3,6 +3,8 @@
 #include "host_extension/HostExtension.h"
 
 #include <cstddef>
+#include <functional>
+#include <string>
 #include <vector>
 
 //==============================================================================
@@ -10,7 +12,9 @@
 namespace HostExtensionSimulation
 {
     /** Releases every handle, clears the call log and the keyboard map, sets the
-        tick counter to 0 with a step of 1 per query and both error queries to 0.
+        tick counter to 0 with a step of 1 per query and both error queries to 0,
+        forgets every resource file (the host's own is current again) and the event
+        poll hook.
     */
     void Reset();
 
@@ -33,4 +37,30 @@ namespace HostExtensionSimulation
     std::size_t GetLiveHandleCount();
     bool IsHandleLocked (HostExt::Handle handle);
     bool IsHandlePurgeable (HostExt::Handle handle);
+
+    //==============================================================================
+    /** One resource of a simulated resource file, its data in the file's byte order. */
+    struct Resource
+    {
+        uint32_t type;
+        int16_t id;
+        std::vector<uint8_t> bytes;
+    };
+
+    /** Makes a resource file exist at `path` with these resources. */
+    void AddResourceFile (const std::string& path, std::vector<Resource> resources);
+
+    /** A resource's data as it is now (after the byte-order callback of an attach);
+        empty when there is no such resource.
+    */
+    std::vector<uint8_t> GetResourceBytes (const std::string& path, uint32_t type, int16_t id);
+
+    /** Whether the file is attached with a byte-order callback. */
+    bool IsResourceFileAttached (const std::string& path);
+
+    /** The paths of the resource files opened and not yet closed, by reference order. */
+    std::vector<std::string> GetOpenResourceFiles();
+
+    /** Called inside every event poll, after the poll has been logged. */
+    void SetEventPollHook (std::function<void()> hook);
 }

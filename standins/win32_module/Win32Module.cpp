@@ -1,15 +1,24 @@
 #include "win32_module/Win32Module.h"
 #include "win32_module/Win32ModuleSimulation.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cctype>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <list>
+#include <map>
 #include <mutex>
 
 struct Win32ModuleRecord
 {
     std::string path;
+    std::map<std::string, FARPROC> exports;   // a stand-in library's exports
+    void* mapping = nullptr;                  // a module file's mapping
+    DllEntryProc entry = nullptr;
+    int references = 1;
 };
 
 namespace
@@ -18,6 +27,7 @@ namespace
     {
         std::mutex lock;
         std::list<Win32ModuleRecord> modules;   // a list keeps each handle stable
+        std::string lastLoadError;
     };
 
     Win32ModuleState& state()
@@ -25,6 +35,8 @@ namespace
         static Win32ModuleState instance;
         return instance;
     }
+
+    thread_local DWORD lastError = 0;
 
     bool equalIgnoringCase (const std::string& a, const std::string& b)
     {
@@ -40,6 +52,97 @@ namespace
         const auto slash = path.find_last_of ("\\/");
         return slash == std::string::npos ? path : path.substr (slash + 1);
     }
+
+    /** The module of that name or path; the caller holds the lock. */
+    Win32ModuleRecord* findByName (Win32ModuleState& s, const std::string& name)
+    {
+        for (auto& module : s.modules)
+            if (equalIgnoringCase (module.path, name) || equalIgnoringCase (fileNameOf (module.path), name))
+                return &module;
+
+        return nullptr;
+    }
+
+    /** Whether `module` is in the table; the caller holds the lock. */
+    bool isKnown (Win32ModuleState& s, HMODULE module)
+    {
+        return std::any_of (s.modules.begin(), s.modules.end(), [module] (const auto& m) { return &m == module; });
+    }
+
+    FARPROC exportOf (const Win32ModuleRecord& module, const char* name)
+    {
+        if (module.mapping != nullptr)
+            return reinterpret_cast<FARPROC> (dlsym (module.mapping, name));
+
+        const auto found = module.exports.find (name);
+        return found != module.exports.end() ? found->second : nullptr;
+    }
+
+    void forget (Win32ModuleState& s, HMODULE module)
+    {
+        s.modules.remove_if ([module] (const auto& m) { return &m == module; });
+    }
+
+    HMODULE fail (DWORD error)
+    {
+        lastError = error;
+        return nullptr;
+    }
+
+    std::string absolutePath (const char* path)
+    {
+        char resolved[PATH_MAX];
+        return realpath (path, resolved) != nullptr ? std::string (resolved) : std::string (path);
+    }
+
+    /** Maps a module file and runs its attach; the table is not locked, because the
+        module's entry calls back into this library.
+    */
+    HMODULE loadModuleFile (const char* path)
+    {
+        auto& s = state();
+        void* mapping = dlopen (path, RTLD_NOW | RTLD_LOCAL);
+
+        if (mapping == nullptr)
+        {
+            const char* why = dlerror();
+            const std::lock_guard<std::mutex> guard (s.lock);
+            s.lastLoadError = why != nullptr ? why : path;
+            return fail (kErrorModNotFound);
+        }
+
+        HMODULE module = nullptr;
+        {
+            const std::lock_guard<std::mutex> guard (s.lock);
+
+            for (auto& m : s.modules)
+                if (m.mapping == mapping)
+                    module = &m;
+
+            if (module != nullptr)
+            {
+                ++module->references;
+                dlclose (mapping);   // the module keeps its first mapping
+                return module;
+            }
+
+            s.modules.push_back (Win32ModuleRecord { absolutePath (path), {}, mapping,
+                                                     reinterpret_cast<DllEntryProc> (dlsym (mapping, "DllMain")), 1 });
+            module = &s.modules.back();
+        }
+
+        if (module->entry == nullptr || module->entry (module, kDllProcessAttach, nullptr) != 0)
+            return module;
+
+        // As the Windows loader does: a refused attach is followed by the detach.
+        module->entry (module, kDllProcessDetach, nullptr);
+        {
+            const std::lock_guard<std::mutex> guard (s.lock);
+            forget (s, module);
+        }
+        dlclose (mapping);
+        return fail (kErrorDllInitFailed);
+    }
 }
 
 HMODULE GetModuleHandleA (const char* moduleName)
@@ -49,12 +152,7 @@ HMODULE GetModuleHandleA (const char* moduleName)
 
     auto& s = state();
     const std::lock_guard<std::mutex> guard (s.lock);
-
-    for (auto& module : s.modules)
-        if (equalIgnoringCase (module.path, moduleName) || equalIgnoringCase (fileNameOf (module.path), moduleName))
-            return &module;
-
-    return nullptr;
+    return findByName (s, moduleName);
 }
 
 DWORD GetModuleFileNameA (HMODULE module, char* fileName, DWORD size)
@@ -62,9 +160,7 @@ DWORD GetModuleFileNameA (HMODULE module, char* fileName, DWORD size)
     auto& s = state();
     const std::lock_guard<std::mutex> guard (s.lock);
 
-    const auto known = std::any_of (s.modules.begin(), s.modules.end(), [module] (const auto& m) { return &m == module; });
-
-    if (! known || fileName == nullptr || size == 0)
+    if (! isKnown (s, module) || fileName == nullptr || size == 0)
         return 0;
 
     const auto length = std::min<std::size_t> (module->path.size(), size - 1);
@@ -73,20 +169,116 @@ DWORD GetModuleFileNameA (HMODULE module, char* fileName, DWORD size)
     return length < module->path.size() ? size : static_cast<DWORD> (length);
 }
 
+HMODULE LoadLibraryA (const char* fileName)
+{
+    if (fileName == nullptr)
+        return fail (kErrorModNotFound);
+
+    {
+        auto& s = state();
+        const std::lock_guard<std::mutex> guard (s.lock);
+
+        if (auto* module = findByName (s, fileName))
+        {
+            ++module->references;
+            return module;
+        }
+    }
+
+    if (std::strchr (fileName, '/') == nullptr)
+        return fail (kErrorModNotFound);
+
+    return loadModuleFile (fileName);
+}
+
+BOOL FreeLibrary (HMODULE module)
+{
+    auto& s = state();
+    DllEntryProc entry = nullptr;
+    void* mapping = nullptr;
+    {
+        const std::lock_guard<std::mutex> guard (s.lock);
+
+        if (! isKnown (s, module))
+        {
+            lastError = kErrorModNotFound;
+            return 0;
+        }
+
+        if (--module->references > 0)
+            return 1;
+
+        entry = module->entry;
+        mapping = module->mapping;
+    }
+
+    if (entry != nullptr)
+        entry (module, kDllProcessDetach, nullptr);
+
+    {
+        const std::lock_guard<std::mutex> guard (s.lock);
+        forget (s, module);
+    }
+
+    if (mapping != nullptr)
+        dlclose (mapping);
+
+    return 1;
+}
+
+FARPROC GetProcAddress (HMODULE module, const char* procName)
+{
+    auto& s = state();
+    const std::lock_guard<std::mutex> guard (s.lock);
+    const auto address = isKnown (s, module) && procName != nullptr ? exportOf (*module, procName) : nullptr;
+
+    if (address == nullptr)
+        lastError = kErrorProcNotFound;
+
+    return address;
+}
+
+DWORD GetLastError()
+{
+    return lastError;
+}
+
 namespace Win32ModuleSimulation
 {
     void Reset()
     {
         auto& s = state();
         const std::lock_guard<std::mutex> guard (s.lock);
-        s.modules.clear();
+        s.modules.remove_if ([] (const auto& m) { return m.mapping == nullptr; });
+        s.lastLoadError.clear();
     }
 
     HMODULE AddModule (const std::string& path)
     {
+        return AddLibrary (path, {});
+    }
+
+    HMODULE AddLibrary (const std::string& name, std::vector<Export> exports)
+    {
         auto& s = state();
         const std::lock_guard<std::mutex> guard (s.lock);
-        s.modules.push_back (Win32ModuleRecord { path });
+        s.modules.push_back (Win32ModuleRecord { name, { exports.begin(), exports.end() }, nullptr, nullptr, 1 });
         return &s.modules.back();
+    }
+
+    void RemoveModule (const std::string& name)
+    {
+        auto& s = state();
+        const std::lock_guard<std::mutex> guard (s.lock);
+
+        if (auto* module = findByName (s, name); module != nullptr && module->mapping == nullptr)
+            forget (s, module);
+    }
+
+    std::string GetLastLoadErrorText()
+    {
+        auto& s = state();
+        const std::lock_guard<std::mutex> guard (s.lock);
+        return s.lastLoadError;
     }
 }

@@ -3,12 +3,18 @@
 #include <cstdint>
 
 //==============================================================================
-/** Stand-in for the Win32 module services the framework calls.
+/** Stand-in for the Win32 module services the framework and its host call.
 
-    Simulated: the modules that Win32ModuleSimulation registered, found by file
-    name and answering their path.
+    Simulated, over one table of loaded modules:
+    - the stand-in libraries that Win32ModuleSimulation registers (such as the
+      host engine "DAE.DLL"), each with a table of named exports;
+    - module files on disk, loaded the way the Windows loader does it: the file is
+      mapped (dlopen), its entry "DllMain" is called with reason 1 (attach) and,
+      when that answers FALSE, with reason 0 (detach) before the load fails; the
+      last FreeLibrary calls the entry with reason 0 and unmaps the file.
 
-    Not simulated: loading, unloading and symbol lookup; nothing else of kernel32.
+    Not simulated: search paths, loading by bare name from disk, thread attach and
+    detach, and everything else of kernel32.
 */
 
 struct Win32ModuleRecord;
@@ -17,6 +23,21 @@ using HMODULE = Win32ModuleRecord*;
 using DWORD   = uint32_t;
 using UINT    = uint32_t;
 using BOOL    = int32_t;
+
+/** Any exported function, as GetProcAddress answers it: cast it to its real type
+    (a generic function pointer, which converts to any other without a warning). */
+using FARPROC = void (*)();
+
+/** A module's entry, which the loader calls on attach and detach. */
+using DllEntryProc = BOOL (*) (HMODULE instance, DWORD reason, void* reserved);
+
+constexpr DWORD kDllProcessDetach = 0;
+constexpr DWORD kDllProcessAttach = 1;
+
+/** What GetLastError answers after a failed call. */
+constexpr DWORD kErrorModNotFound  = 126;    ///< no such module, or the file could not be mapped
+constexpr DWORD kErrorProcNotFound = 127;    ///< the module has no export of that name
+constexpr DWORD kErrorDllInitFailed = 1114;  ///< the module's entry refused the attach
 
 /** The module whose file name (the last path component, compared without regard to
     case) or full path is `moduleName`; null when no such module is loaded.
@@ -28,3 +49,20 @@ HMODULE GetModuleHandleA (const char* moduleName);
     cut, and 0 for an unknown module or a zero size.
 */
 DWORD GetModuleFileNameA (HMODULE module, char* fileName, DWORD size);
+
+/** A module already loaded (found as GetModuleHandleA finds it) gains a reference;
+    otherwise `fileName` is taken as the path of a module file and loaded. Null
+    when neither works; GetLastError then says why.
+*/
+HMODULE LoadLibraryA (const char* fileName);
+
+/** Drops one reference; the last one unloads a module file. FALSE for a module
+    that is not loaded.
+*/
+BOOL FreeLibrary (HMODULE module);
+
+/** The module's export of that name; null, with kErrorProcNotFound, when it has none. */
+FARPROC GetProcAddress (HMODULE module, const char* procName);
+
+/** The error of the last failed call of this library on the calling thread. */
+DWORD GetLastError();

@@ -3,14 +3,30 @@
 #include "win32_module/Win32Module.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 //==============================================================================
-/** What a test sets up for the Win32 module stand-in. */
+/** What a test or the stand-in host sets up for the Win32 module stand-in. */
 namespace Win32ModuleSimulation
 {
-    /** Unloads every module. */
+    /** One named export of a stand-in library. */
+    using Export = std::pair<std::string, FARPROC>;
+
+    /** Forgets every module of the table. Module files still mapped stay mapped:
+        only FreeLibrary unloads them, with their entry's detach.
+    */
     void Reset();
 
-    /** Makes a module with this path loaded and answers its handle. */
+    /** Makes a module with this path loaded, without exports, and answers its handle. */
     HMODULE AddModule (const std::string& path);
+
+    /** Makes a stand-in library loaded under `name`, with these exports. */
+    HMODULE AddLibrary (const std::string& name, std::vector<Export> exports);
+
+    /** Unloads a stand-in library or module added above; nothing when none has that name. */
+    void RemoveModule (const std::string& name);
+
+    /** The loader's message for the last module file that could not be mapped. */
+    std::string GetLastLoadErrorText();
 }

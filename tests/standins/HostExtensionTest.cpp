@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -53,5 +55,62 @@ namespace
         EXPECT_EQ (HostExt::MemoryError(), HostExt::kHandleUnknown);
         EXPECT_EQ (HostExt::NewHandle (-1), nullptr);
         EXPECT_EQ (HostExtensionSimulation::GetLiveHandleCount(), 0u);
+    }
+
+    //==============================================================================
+    int32_t swapCalls = 0;
+
+    int32_t reverseFirstTwo (int16_t, uint32_t type, int32_t size, void* data)
+    {
+        ++swapCalls;
+        auto* bytes = static_cast<uint8_t*> (data);
+
+        if (type != 0x54455354 || size < 2)
+            return 0;
+
+        std::swap (bytes[0], bytes[1]);
+        return 1;
+    }
+
+    TEST_F (HostExtensionTest, AttachingAResourceFileRunsItsByteOrderCallbackOverEveryResource)
+    {
+        HostExtensionSimulation::AddResourceFile ("/p/M.dpm.rsr", { { 0x54455354, 1, { 1, 2, 3 } }, { 0x4F544852, 2, { 4, 5 } } });
+        swapCalls = 0;
+
+        EXPECT_EQ (HostExt::AttachResourceFile ("/p/Other.rsr", reverseFirstTwo), HostExt::kFileNotFound);
+        EXPECT_EQ (HostExt::AttachResourceFile ("/p/M.dpm.rsr", reverseFirstTwo), 0);
+        EXPECT_EQ (swapCalls, 2);
+        EXPECT_EQ (HostExtensionSimulation::GetResourceBytes ("/p/M.dpm.rsr", 0x54455354, 1), (std::vector<uint8_t> { 2, 1, 3 }));
+        EXPECT_EQ (HostExtensionSimulation::GetResourceBytes ("/p/M.dpm.rsr", 0x4F544852, 2), (std::vector<uint8_t> { 4, 5 }));
+        EXPECT_TRUE (HostExtensionSimulation::IsResourceFileAttached ("/p/M.dpm.rsr"));
+
+        EXPECT_EQ (HostExt::DetachResourceFile ("/p/M.dpm.rsr"), 0);
+        EXPECT_EQ (HostExt::DetachResourceFile ("/p/M.dpm.rsr"), HostExt::kFileNotFound);
+    }
+
+    TEST_F (HostExtensionTest, AModulesResourcesOpenFromTheFileBesideIt)
+    {
+        HostExtensionSimulation::AddResourceFile ("/p/M.dpm.rsr", {});
+        unsigned char name[] = "\x08/p/M.dpm";
+        HostExt::FSSpec spec {};
+
+        EXPECT_EQ (HostExt::MakeFileSpec (0, 0, name, &spec), 0);
+        const auto file = HostExt::OpenResFile (&spec, 1);
+        EXPECT_GT (file, 0);
+        EXPECT_EQ (HostExt::CurResFile(), HostExt::kHostResourceFile);
+
+        HostExt::UseResFile (file);
+        EXPECT_EQ (HostExt::CurResFile(), file);
+        HostExt::UseResFile (999);
+        EXPECT_EQ (HostExt::CurResFile(), file);
+        EXPECT_EQ (HostExt::ResourceError(), HostExt::kResourceFileNotOpen);
+
+        HostExt::CloseResFile (file);
+        EXPECT_EQ (HostExt::CurResFile(), HostExt::kHostResourceFile);
+        EXPECT_TRUE (HostExtensionSimulation::GetOpenResourceFiles().empty());
+
+        unsigned char missing[] = "\x07/p/X.rs";
+        EXPECT_EQ (HostExt::MakeFileSpec (0, 0, missing, &spec), HostExt::kFileNotFound);
+        EXPECT_EQ (HostExt::OpenResFile (&spec, 1), -1);
     }
 }

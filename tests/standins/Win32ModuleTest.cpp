@@ -35,4 +35,34 @@ namespace
         EXPECT_EQ (GetModuleFileNameA (nullptr, path, sizeof (path)), 0u);
         Win32ModuleSimulation::Reset();
     }
+
+    int32_t answer42() { return 42; }
+
+    TEST (Win32Module, StandInLibrariesLoadAndAnswerTheirExports)
+    {
+        Win32ModuleSimulation::Reset();
+        EXPECT_EQ (LoadLibraryA ("DSI.dll"), nullptr);
+        EXPECT_EQ (GetLastError(), kErrorModNotFound);
+
+        const auto dae = Win32ModuleSimulation::AddLibrary ("DAE.DLL", { { "Answer", reinterpret_cast<FARPROC> (&answer42) } });
+        EXPECT_EQ (LoadLibraryA ("dae.dll"), dae);
+        EXPECT_EQ (reinterpret_cast<int32_t (*)()> (GetProcAddress (dae, "Answer")) (), 42);
+        EXPECT_EQ (GetProcAddress (dae, "Missing"), nullptr);
+        EXPECT_EQ (GetLastError(), kErrorProcNotFound);
+
+        // The host's own reference and the one just taken.
+        EXPECT_EQ (FreeLibrary (dae), 1);
+        EXPECT_EQ (GetModuleHandleA ("DAE.DLL"), dae);
+        EXPECT_EQ (FreeLibrary (dae), 1);
+        EXPECT_EQ (GetModuleHandleA ("DAE.DLL"), nullptr);
+        EXPECT_EQ (FreeLibrary (dae), 0);
+    }
+
+    TEST (Win32Module, AFileThatCannotBeMappedSaysWhy)
+    {
+        Win32ModuleSimulation::Reset();
+        EXPECT_EQ (LoadLibraryA ("/nonexistent/Plug-In.dpm"), nullptr);
+        EXPECT_EQ (GetLastError(), kErrorModNotFound);
+        EXPECT_NE (Win32ModuleSimulation::GetLastLoadErrorText().find ("Plug-In.dpm"), std::string::npos);
+    }
 }

@@ -1,0 +1,7 @@
+#include "dsp/CDSP.h"
+
+CDSP::~CDSP() = default;
+
+void CDSP::DetachDSP()
+{
+}

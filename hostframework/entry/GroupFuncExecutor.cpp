@@ -1,0 +1,18 @@
+#include "entry/GroupFuncExecutor.h"
+
+#include "util/CallCatchingDAEErrors.h"
+
+int32_t ExecuteGroupFunc (CProcessGroupInterface& group, const SGenFuncRetLong& call, bool lockFlag) noexcept
+{
+    const bool locks = lockFlag && CProcessGroupInterface::GetGroupLockLevel() != 0;
+
+    if (locks)
+        group.EnterGroupLock();
+
+    const auto result = CallCatchingDAEErrors ([&call] { return call.Run(); });
+
+    if (locks)
+        group.LeaveGroupLock();
+
+    return result;
+}

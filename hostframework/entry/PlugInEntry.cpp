@@ -1,0 +1,162 @@
+#include "entry/PlugInEntry.h"
+
+#include "entry/PlugInExports.h"
+#include "entry/PlugInGroup.h"
+#include "entry/PlugInOpenMode.h"
+#include "entry/PlugInResourceFile.h"
+#include "util/CallCatchingDAEErrors.h"
+#include "util/DAEStatus.h"
+#include "util/HostQueries.h"
+#include "util/PlugInModule.h"
+
+#include "host_engine/HostEngine.h"
+
+#include <atomic>
+
+namespace
+{
+    using RegistrationProc = decltype (&SetPlugInOpenAndCloseProcs);
+
+    /** The open count and flags change only in the open and close procedures, which
+        the host calls on its main thread.
+    */
+    struct ModuleEntryState
+    {
+        std::atomic<RegistrationProc> registration { nullptr };
+        int32_t openCount = 0;
+        bool isOpened = false;
+    };
+
+    ModuleEntryState& state()
+    {
+        static ModuleEntryState instance;
+        return instance;
+    }
+
+    int32_t openFirstTime()
+    {
+        if (! SetUpPlugInResourcePath (GetPlugInModuleHandle()))
+            return kDAE_ConditionFalse;
+
+        InstallResourceSwapper();
+        const auto status = NewPlugInGroup();
+        state().isOpened = status == kDAE_NoError;
+
+        if (status != kDAE_NoError)
+        {
+            DeletePlugInGroup();
+            ClosePlugInResourceFile();
+        }
+
+        return status;
+    }
+
+    BOOL attach (HMODULE instance)
+    {
+        SetPlugInModuleHandle (instance);
+        const auto engine = GetModuleHandleA ("DAE.DLL");
+        const auto registration = engine != nullptr
+            ? reinterpret_cast<RegistrationProc> (GetProcAddress (engine, "SetPlugInOpenAndCloseProcs"))
+            : nullptr;
+        state().registration = registration;
+
+        if (registration != nullptr)
+        {
+            registration (PlugInOpenProc, PlugInCloseProc);
+            return 1;
+        }
+
+        return static_cast<int16_t> (PlugInOpenProc()) == kDAE_NoError ? 1 : 0;
+    }
+
+    BOOL detach()
+    {
+        if (state().registration.load() == nullptr)
+            PlugInCloseProc();
+
+        return 1;
+    }
+}
+
+BOOL RunModuleEntry (HMODULE instance, DWORD reason, void* reserved) noexcept
+{
+    if (reason == kDllProcessAttach)
+        SetPlugInModuleHandle (instance);
+
+    // Loaded by anything other than the host engine, the module waits to be
+    // opened through WinPlugInOpen.
+    if (GetModuleHandleA ("DAE.DLL") == nullptr)
+        return 1;
+
+    return PlugInDllMain (instance, reason, reserved);
+}
+
+BOOL PlugInDllMain (HMODULE instance, DWORD reason, void*) noexcept
+{
+    try
+    {
+        if (reason == kDllProcessAttach)
+            return attach (instance);
+
+        if (reason == kDllProcessDetach)
+            return detach();
+
+        return 1;
+    }
+    catch (...)
+    {
+        return 0;
+    }
+}
+
+int32_t PlugInOpenProc() noexcept
+{
+    auto& s = state();
+
+    if (++s.openCount != 1)
+        return kDAE_NoError;
+
+    const auto status = static_cast<int16_t> (CallCatchingDAEErrors (openFirstTime));
+
+    if (status != kDAE_NoError)
+        --s.openCount;
+
+    return status;
+}
+
+int32_t PlugInCloseProc() noexcept
+{
+    auto& s = state();
+
+    if (s.openCount <= 0)
+        return kDAE_NoError;
+
+    if (--s.openCount == 0 && s.isOpened)
+    {
+        s.isOpened = false;
+        DeletePlugInGroup();
+        ClosePlugInResourceFile();
+        ForgetHostGestaltCache();
+    }
+
+    return kDAE_NoError;
+}
+
+int32_t OpenByWinPlugInOpen (int32_t value) noexcept
+{
+    if (value != kWinPlugInOpenKey)
+        return kDAE_Refused;
+
+    SetOpenedByWinPlugInOpen (true);
+    return static_cast<int16_t> (PlugInOpenProc());
+}
+
+int32_t CloseByWinPlugInClose() noexcept
+{
+    return static_cast<int16_t> (PlugInCloseProc());
+}
+
+int32_t GetPlugInOpenCount() noexcept
+{
+    return state().openCount;
+}

@@ -1,0 +1,68 @@
+#include "entry/PlugInGroup.h"
+
+#include "entry/ProcessGroupFactory.h"
+#include "process/CProcessGroupInterface.h"
+#include "util/CallCatchingDAEErrors.h"
+#include "util/DAEStatus.h"
+
+#include <atomic>
+#include <memory>
+
+namespace
+{
+    std::atomic<CProcessGroupInterface*> plugInGroup { nullptr };
+}
+
+CProcessGroupInterface* GetPlugInGroup() noexcept
+{
+    return plugInGroup.load();
+}
+
+int32_t NewPlugInGroup() noexcept
+{
+    if (GetPlugInGroup() != nullptr)
+        return kDAE_NoError;
+
+    return CallCatchingDAEErrors ([]
+    {
+        std::unique_ptr<CProcessGroupInterface> group (CreateNewProcessGroup());
+
+        if (group == nullptr)
+            return kDAE_GroupNotCreated;
+
+        // The group is reachable while it initialises (its types ask it for the
+        // group-wide values), and only stays so when initialising succeeds.
+        plugInGroup.store (group.get());
+
+        try
+        {
+            group->Initialize();
+        }
+        catch (...)
+        {
+            plugInGroup.store (nullptr);
+            throw;
+        }
+
+        group.release();
+        return kDAE_NoError;
+    }, EOutOfMemoryAnswer::kUnexpected);
+}
+
+void DeletePlugInGroup() noexcept
+{
+    try
+    {
+        delete plugInGroup.exchange (nullptr);
+    }
+    catch (...)
+    {
+        // Closing goes on whatever the group's destruction threw.
+    }
+}
+
+int32_t QueryGroupForDSP (int32_t code, int16_t value, void* answer)
+{
+    auto* group = GetPlugInGroup();
+    return group != nullptr ? group->GetGroupInfo (code, value, answer) : kDAE_NotAvailable;
+}

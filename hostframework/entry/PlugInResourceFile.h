@@ -1,0 +1,57 @@
+#pragma once
+
+#include "host_extension/HostExtension.h"
+#include "win32_module/Win32Module.h"
+
+#include <cstdint>
+
+//==============================================================================
+/** The plug-in's resource file: the module's path with ".rsr" appended.
+
+    On the first open the file is attached with SwapPlugInResource, through which
+    the host puts its resources into the host's byte order; the last close detaches
+    it. While instances exist, the group keeps the file open for resource lookups
+    (UsePlugInResourceFile / RestorePlugInResourceFile, which count their uses).
+*/
+
+/** The longest module path the module keeps: the host's path form holds 255 characters. */
+constexpr int32_t kMaxModulePathLength = 255;
+
+/** Reads the path of `module` and builds the resource path from it. False, with
+    both paths empty, when the path cannot be read or is longer than
+    kMaxModulePathLength: the resource path would name another file.
+*/
+bool SetUpPlugInResourcePath (HMODULE module);
+
+const char* GetPlugInModulePath() noexcept;
+const char* GetPlugInResourcePath() noexcept;
+
+/** Attaches the resource file with SwapPlugInResource. */
+void InstallResourceSwapper();
+
+/** Detaches the resource file. */
+void ClosePlugInResourceFile();
+
+/** The byte-order callback: 'cfrg' has its 32-bit field at byte 32 reversed;
+    'thng' its five 32-bit fields at bytes 0 to 16 and, in each of the four 6-byte
+    records at bytes 20, 26, 32 and 38, the 32-bit type and the 16-bit id. Answers
+    1 for a resource it changed; 0, with the data untouched, for any other type or
+    a resource shorter than its record.
+*/
+int32_t SwapPlugInResource (int16_t file, uint32_t type, int32_t size, void* data);
+
+/** Makes the plug-in's resource file current, opening it on first use, and answers
+    the file that was current before. Throws -7400 when the file cannot be opened.
+*/
+int16_t UsePlugInResourceFile();
+
+/** Undoes one UsePlugInResourceFile: the last one closes the file; `previous`
+    becomes current again. Without a use to undo, nothing is closed.
+*/
+void RestorePlugInResourceFile (int16_t previous);
+
+/** The host's file specification of the plug-in file, built on first use. */
+const HostExt::FSSpec& GetPlugInFileSpec();
+
+/** Replaces the file specification, which then counts as built. */
+void SetPlugInFileSpec (const HostExt::FSSpec& spec);

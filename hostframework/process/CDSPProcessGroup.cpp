@@ -1,0 +1,163 @@
+#include "process/CDSPProcessGroup.h"
+
+#include "util/ErrorChecks.h"
+#include "util/PString.h"
+
+#include "dsp_interface/DSPInterface.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+    constexpr int32_t kInfoGroupName = 1;
+    constexpr int32_t kInfoDSPUsage = 4;
+    constexpr int32_t kMaxInfoNameLength = 15;
+
+    /** Runs a request of the COM face: nothing it throws may reach the host. */
+    template <typename Request>
+    int32_t guarded (Request&& request) noexcept
+    {
+        try
+        {
+            return request();
+        }
+        catch (...)
+        {
+            return kDAE_Unexpected;
+        }
+    }
+}
+
+CDSPProcessGroup::CDSPProcessGroup()
+    : DOA::CDelegatingUnknown<IProcessGroup> (this)
+{
+}
+
+CDSPProcessGroup::~CDSPProcessGroup()
+{
+    DeleteLists();
+}
+
+int32_t CDSPProcessGroup::Initialize()
+{
+    try
+    {
+        fDSPList = std::make_unique<PtrArray<CDSP>>();
+        fSecondList = std::make_unique<PtrArray<CDSP>>();
+        fThirdList = std::make_unique<PtrArray<CDSP>>();
+        ThrowIfError (_InitSADriver());
+        CProcessGroup::Initialize();
+    }
+    catch (...)
+    {
+        DeleteLists();
+        throw;
+    }
+
+    return kDAE_NoError;
+}
+
+void CDSPProcessGroup::DeleteLists() noexcept
+{
+    if (fDSPList != nullptr)
+    {
+        for (auto* dsp : *fDSPList)
+            dsp->DetachDSP();
+
+        // The group is the DSP objects' only owner: nothing else deletes them.
+        try
+        {
+            fDSPList->DeleteAll();
+        }
+        catch (...)
+        {
+        }
+    }
+
+    fDSPList.reset();
+    fSecondList.reset();
+    fThirdList.reset();
+}
+
+int32_t CDSPProcessGroup::DeleteProcessInstance (uint32_t typeId, int32_t instanceId)
+{
+    const auto status = CProcessGroup::DeleteProcessInstance (typeId, instanceId);
+
+    if (status != kDAE_NoError || fDSPList == nullptr)
+        return status;
+
+    std::vector<CDSP*> unused;
+    auto kept = std::make_unique<PtrArray<CDSP>>();
+
+    for (auto* dsp : *fDSPList)
+    {
+        if (dsp->GetUserCount() < 0)
+            return kDAE_DSPUserCount;
+
+        if (dsp->GetUserCount() == 0)
+            unused.push_back (dsp);
+        else
+            kept->Add (dsp);
+    }
+
+    fDSPList = std::move (kept);
+    int32_t hookStatus = kDAE_NoError;
+
+    for (auto* dsp : unused)
+    {
+        dsp->DetachDSP();
+        hookStatus = OnDSPReleased (*dsp);
+        delete dsp;
+    }
+
+    return hookStatus;
+}
+
+int32_t CDSPProcessGroup::OnDSPReleased (CDSP&)
+{
+    return kDAE_NoError;
+}
+
+int32_t CDSPProcessGroup::GetGroupInfo (int32_t code, int16_t value, void* answer)
+{
+    if (code != kInfoGroupName && code != kInfoDSPUsage)
+        return kDAE_Refused;
+
+    if (answer == nullptr)
+        return kDAE_NullPointer;
+
+    if (code == kInfoDSPUsage)
+    {
+        *static_cast<int32_t*> (answer) = GetDSPUsagePercent (value);
+        return kDAE_NoError;
+    }
+
+    GetGroupName (static_cast<char*> (answer), kMaxInfoNameLength);
+    return kDAE_NoError;
+}
+
+int32_t CDSPProcessGroup::GetDSPUsagePercent (int32_t dspId)
+{
+    double sum = 0.0;
+
+    for (auto* type : GetTypes())
+        sum += type->GetDSPLoadOn (dspId);
+
+    return static_cast<int32_t> (std::min (sum, 100.0) + 0.5);
+}
+
+int32_t CDSPProcessGroup::Request35 (int32_t* value, char** text)
+{
+    return guarded ([&] { return CProcessGroupInterface::Request35 (value, text); });
+}
+
+int32_t CDSPProcessGroup::Request136 (int16_t code, int32_t* flag, int32_t count, uint32_t* value)
+{
+    return guarded ([&] { return CProcessGroupInterface::Request136 (code, flag, count, value); });
+}
+
+int32_t CDSPProcessGroup::NonDelegatingQueryInterface (const DOA::InterfaceId& id, void** out)
+{
+    return QueryAmong (id, out, { { IID_IProcessGroup, static_cast<IProcessGroup*> (this) } });
+}

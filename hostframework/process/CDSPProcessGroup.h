@@ -1,0 +1,66 @@
+#pragma once
+
+#include "dsp/CDSP.h"
+#include "process/CDelegatingUnknown.h"
+#include "process/CProcessGroup.h"
+#include "process/IProcessGroup.h"
+
+#include <memory>
+
+//==============================================================================
+/** The process group with the side of the host that runs plug-in code on DSP
+    cards, and the group's face to the host's COM-style object model.
+
+    Initialize starts the host's stand-alone DSP driver (a failure to start is
+    thrown, so that creating the plug-in fails with its status) and makes the
+    group's DSP lists. The group keeps the DSP objects its instances use and
+    releases a DSP when no instance uses it any more.
+
+    The two requests of IProcessGroup (selectors 35 and 136) never throw: anything
+    thrown inside them answers -7401.
+*/
+class CDSPProcessGroup : public CProcessGroup,
+                         public DOA::CDelegatingUnknown<IProcessGroup>,
+                         public DOA::CUnknown
+{
+public:
+    CDSPProcessGroup();
+    ~CDSPProcessGroup() override;
+
+    int32_t Initialize() override;
+
+    /** Deletes the instance, then releases every DSP that no instance uses any more.
+        -7150 when a DSP reports a negative user count (the instance is deleted all
+        the same).
+    */
+    int32_t DeleteProcessInstance (uint32_t typeId, int32_t instanceId) override;
+
+    /** Code 1: the group name, length-prefixed, at most 15 characters; code 4: the
+        load of the DSP `value` in percent, as a 32-bit number; any other code: -1.
+    */
+    int32_t GetGroupInfo (int32_t code, int16_t value, void* answer) override;
+
+    /** The summed load of every instance on the DSP `dspId`, in percent: at most 100,
+        rounded to the nearest whole number.
+    */
+    virtual int32_t GetDSPUsagePercent (int32_t dspId);
+
+    int32_t Request35 (int32_t* value, char** text) override;
+    int32_t Request136 (int16_t code, int32_t* flag, int32_t count, uint32_t* value) override;
+
+    int32_t NonDelegatingQueryInterface (const DOA::InterfaceId& id, void** out) override;
+
+protected:
+    /** Run for each DSP after it was released and before it is deleted; 0 here. */
+    virtual int32_t OnDSPReleased (CDSP& dsp);
+
+    /** The DSP objects the group keeps (and owns); null before Initialize. */
+    PtrArray<CDSP>* GetDSPList() const noexcept   { return fDSPList.get(); }
+
+private:
+    void DeleteLists() noexcept;
+
+    std::unique_ptr<PtrArray<CDSP>> fSecondList;
+    std::unique_ptr<PtrArray<CDSP>> fDSPList;
+    std::unique_ptr<PtrArray<CDSP>> fThirdList;
+};

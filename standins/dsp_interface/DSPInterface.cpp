@@ -1,0 +1,35 @@
+#include "dsp_interface/DSPInterface.h"
+#include "dsp_interface/DSPInterfaceSimulation.h"
+
+#include <atomic>
+
+namespace
+{
+    std::atomic<int16_t> initStatus { 0 };
+    std::atomic<int> initCalls { 0 };
+}
+
+int16_t _InitSADriver()
+{
+    ++initCalls;
+    return initStatus.load();
+}
+
+namespace DSPInterfaceSimulation
+{
+    void Reset()
+    {
+        initStatus = 0;
+        initCalls = 0;
+    }
+
+    void SetInitSADriverStatus (int16_t status)
+    {
+        initStatus = status;
+    }
+
+    int GetInitSADriverCallCount()
+    {
+        return initCalls.load();
+    }
+}

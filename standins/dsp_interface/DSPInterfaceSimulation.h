@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+//==============================================================================
+/** What a test sets up for the DSP interface stand-in, and what it can read back. */
+namespace DSPInterfaceSimulation
+{
+    /** The driver starts again, answering 0, and the count is cleared. */
+    void Reset();
+
+    /** From now on, starting the driver answers `status`. */
+    void SetInitSADriverStatus (int16_t status);
+
+    /** How often the driver was started since the last reset. */
+    int GetInitSADriverCallCount();
+}

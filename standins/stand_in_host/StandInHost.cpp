@@ -1,0 +1,143 @@
+#include "stand_in_host/StandInHost.h"
+
+#include "dsp_interface/DSPInterfaceSimulation.h"
+#include "host_engine/HostEngineSimulation.h"
+#include "win32_module/Win32ModuleSimulation.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+    template <typename Proc>
+    bool findExport (HMODULE module, const char* name, Proc& proc, std::string& error)
+    {
+        proc = reinterpret_cast<Proc> (GetProcAddress (module, name));
+
+        if (proc == nullptr)
+            error = "not a plug-in module: it has no export " + std::string (name);
+
+        return proc != nullptr;
+    }
+
+    std::string loadFailure (const std::string& path)
+    {
+        if (GetLastError() == kErrorDllInitFailed)
+            return path + ": the module refused to load (its open failed)";
+
+        return path + ": cannot be loaded: " + Win32ModuleSimulation::GetLastLoadErrorText();
+    }
+}
+
+StandInHost::StandInHost() : StandInHost (Setup {}) {}
+
+StandInHost::StandInHost (Setup setup) : fSetup (std::move (setup)) {}
+
+StandInHost::~StandInHost()
+{
+    Unload();
+}
+
+void StandInHost::SetUpPlatform()
+{
+    HostEngineSimulation::Reset();
+    HostExtensionSimulation::Reset();
+    DSPInterfaceSimulation::Reset();
+    Win32ModuleSimulation::Reset();
+
+    if (fSetup.way != EOpenWay::kWinPlugInOpen)
+        HostEngineSimulation::LoadHostEngine (fSetup.way == EOpenWay::kHostEngine);
+
+    if (fSetup.lockServiceVersion.has_value())
+        HostEngineSimulation::InstallLockService (*fSetup.lockServiceVersion);
+
+    HostEngineSimulation::SetSharedDataServiceAvailable (fSetup.hasSharedDataService);
+    DSPInterfaceSimulation::SetInitSADriverStatus (fSetup.dspDriverStatus);
+    HostExtensionSimulation::AddResourceFile (GetResourcePath(), fSetup.resources);
+}
+
+bool StandInHost::Load (const std::string& path, std::string& error)
+{
+    Unload();
+    char resolved[PATH_MAX];
+
+    if (realpath (path.c_str(), resolved) == nullptr)
+    {
+        error = path + ": " + std::strerror (errno);
+        return false;
+    }
+
+    fModulePath = resolved;
+    SetUpPlatform();
+    fModule = LoadLibraryA (fModulePath.c_str());
+
+    if (fModule == nullptr)
+    {
+        error = loadFailure (path);
+        return false;
+    }
+
+    if (FindExports (error))
+        return true;
+
+    Unload();
+    return false;
+}
+
+bool StandInHost::FindExports (std::string& error)
+{
+    return findExport (fModule, kNewPlugInExport, fExports.newPlugIn, error)
+        && findExport (fModule, kGetRoutineDescriptorExport, fExports.getRoutineDescriptor, error)
+        && findExport (fModule, kWinPlugInOpenExport, fExports.winPlugInOpen, error)
+        && findExport (fModule, kWinPlugInCloseExport, fExports.winPlugInClose, error);
+}
+
+int32_t StandInHost::Open()
+{
+    return OpenOrClose (HostEngineSimulation::GetRegisteredOpenProc(),
+                        [this] { return fExports.winPlugInOpen (kWinPlugInOpenKey); });
+}
+
+int32_t StandInHost::Close()
+{
+    return OpenOrClose (HostEngineSimulation::GetRegisteredCloseProc(),
+                        [this] { return fExports.winPlugInClose(); });
+}
+
+template <typename ByItself>
+int32_t StandInHost::OpenOrClose (PlugInOpenCloseProc registered, ByItself byItself) const
+{
+    switch (fSetup.way)
+    {
+        case EOpenWay::kHostEngine:
+            return registered != nullptr ? registered() : kNoProcedure;
+        case EOpenWay::kWinPlugInOpen:
+            return fModule != nullptr ? byItself() : kNoProcedure;
+        case EOpenWay::kHostEngineWithoutRegistry:
+            break;
+    }
+
+    return 0;
+}
+
+void StandInHost::Unload()
+{
+    if (fModule == nullptr)
+        return;
+
+    FreeLibrary (fModule);
+    fModule = nullptr;
+    fExports = {};
+
+    // The procedures the module registered went with it.
+    SetPlugInOpenAndCloseProcs (nullptr, nullptr);
+}
+
+int32_t StandInHost::GetRoutine (uint32_t selector, RoutinePtr& routine) const
+{
+    routine = nullptr;
+    return fExports.getRoutineDescriptor != nullptr ? fExports.getRoutineDescriptor (selector, &routine)
+                                                    : kNoProcedure;
+}

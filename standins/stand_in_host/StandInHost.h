@@ -1,0 +1,121 @@
+#pragma once
+
+#include "entry/PlugInExports.h"
+#include "host_engine/HostEngine.h"
+#include "host_extension/HostExtensionSimulation.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+//==============================================================================
+/** Plays the host engine for one plug-in module: sets the platform stand-ins up
+    as a host of the chosen kind would have them, loads the module file through
+    the Win32 module stand-in (which runs the module's entry), finds its exports,
+    opens and closes it the host's way, and calls its routine selectors through
+    the prototypes that the module is built from.
+
+    One module at a time: loading resets every stand-in. Unloading (also on
+    destruction) runs the module's detach and unmaps it.
+*/
+class StandInHost
+{
+public:
+    /** How the host opens the module. */
+    enum class EOpenWay
+    {
+        kHostEngine,                 ///< "DAE.DLL" with "SetPlugInOpenAndCloseProcs": the host calls the module's procedures
+        kHostEngineWithoutRegistry,  ///< an older "DAE.DLL" without it: the module opens on attach, closes on detach
+        kWinPlugInOpen               ///< no host engine: the host calls WinPlugInOpen(73) and WinPlugInClose
+    };
+
+    struct Setup
+    {
+        EOpenWay way = EOpenWay::kHostEngine;
+
+        /** The version of the lock service that 'pisi' answers with; none when empty. */
+        std::optional<int32_t> lockServiceVersion = 2;
+
+        /** Whether the host offers its shared-data service ('sdsh'). */
+        bool hasSharedDataService = false;
+
+        /** What starting the host's stand-alone DSP driver answers (0: it starts). */
+        int16_t dspDriverStatus = 0;
+
+        /** The resources of the module's resource file (its path with ".rsr"), in
+            the file's byte order.
+        */
+        std::vector<HostExtensionSimulation::Resource> resources;
+    };
+
+    /** The module's exports, all found once Load succeeded. */
+    struct Exports
+    {
+        NewPlugInProc newPlugIn = nullptr;
+        GetRoutineDescriptorProc getRoutineDescriptor = nullptr;
+        WinPlugInOpenProc winPlugInOpen = nullptr;
+        WinPlugInCloseProc winPlugInClose = nullptr;
+    };
+
+    /** What Open and Close answer when the module gave the host nothing to call. */
+    static constexpr int32_t kNoProcedure = -1;
+
+    StandInHost();
+    explicit StandInHost (Setup setup);
+    ~StandInHost();
+
+    StandInHost (const StandInHost&) = delete;
+    StandInHost& operator= (const StandInHost&) = delete;
+
+    /** Sets the stand-ins up and loads the module at `path`. False, with `error`
+        saying why, when there is no such file, the file cannot be mapped, it lacks
+        one of the plug-in exports, or its entry refused the attach.
+    */
+    bool Load (const std::string& path, std::string& error);
+
+    /** Opens the module the host's way; answers the open's status (for the older
+        host engine, the open ran on attach and succeeded, or Load failed).
+    */
+    int32_t Open();
+
+    /** Closes the module the host's way; answers the close's status. */
+    int32_t Close();
+
+    /** Runs the module's detach and unmaps it; nothing when it is not loaded. */
+    void Unload();
+
+    bool IsLoaded() const noexcept                  { return fModule != nullptr; }
+    const Exports& GetExports() const noexcept      { return fExports; }
+    const std::string& GetModulePath() const noexcept    { return fModulePath; }
+    std::string GetResourcePath() const             { return fModulePath + ".rsr"; }
+
+    /** Asks the module for the routine of `selector`; answers the status. */
+    int32_t GetRoutine (uint32_t selector, RoutinePtr& routine) const;
+
+    /** Calls the routine of `Selector` with the host's arguments; answers its
+        status, or the status of the routine lookup when there is none.
+    */
+    template <uint32_t Selector, typename... Arguments>
+    int32_t Call (Arguments... arguments) const
+    {
+        RoutinePtr routine = nullptr;
+        const auto status = GetRoutine (Selector, routine);
+        return status != 0 ? status : reinterpret_cast<RoutineOf<Selector>> (routine) (arguments...);
+    }
+
+private:
+    void SetUpPlatform();
+    bool FindExports (std::string& error);
+
+    /** The host engine calls what the module registered; a host that calls in
+        itself calls the module's export; the older host engine has nothing to call.
+    */
+    template <typename ByItself>
+    int32_t OpenOrClose (PlugInOpenCloseProc registered, ByItself byItself) const;
+
+    Setup fSetup;
+    HMODULE fModule = nullptr;
+    std::string fModulePath;
+    Exports fExports;
+};

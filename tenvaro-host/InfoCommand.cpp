@@ -1,0 +1,243 @@
+#include "InfoCommand.h"
+
+#include "CommandLine.h"
+
+#include "stand_in_host/StandInHost.h"
+
+#include <iostream>
+
+namespace
+{
+    constexpr int kUsageError = 2;
+    constexpr int kInputError = 1;
+    constexpr int32_t kMaxNameLength = 63;
+    constexpr int32_t kMaxTypes = 64;
+    constexpr int32_t kGestaltSelectors = 128;
+    constexpr uint32_t kGroupItself = 0x3F3F3F3F;   // '????'
+
+    /** A status with its name from the framework's status table. */
+    std::string describe (int32_t status)
+    {
+        struct Named { int32_t code; const char* name; };
+        static constexpr Named names[] =
+        {
+           #define TENVARO_STATUS_NAME(name, code, meaning) { code, #name },
+            TENVARO_DAE_STATUS_LIST (TENVARO_STATUS_NAME)
+           #undef TENVARO_STATUS_NAME
+        };
+
+        for (const auto& entry : names)
+            if (entry.code == status && status != 0)
+                return std::to_string (status) + " (" + entry.name + ")";
+
+        return std::to_string (status);
+    }
+
+    std::string codeText (uint32_t code)
+    {
+        std::string text = "'";
+
+        for (int shift = 24; shift >= 0; shift -= 8)
+        {
+            const auto c = static_cast<char> ((code >> shift) & 0xFF);
+            text += (c >= 32 && c < 127) ? c : '?';
+        }
+
+        return text + "'";
+    }
+
+    std::string pstring (const unsigned char* text)
+    {
+        return "\"" + std::string (reinterpret_cast<const char*> (text + 1), text[0]) + "\"";
+    }
+
+    //==============================================================================
+    /** Reading the open module through its routines. */
+    class Reader
+    {
+    public:
+        Reader (const StandInHost& hostIn, std::ostream& outIn) : host (hostIn), out (outIn) {}
+
+        void printGroup()
+        {
+            unsigned char name[kMaxNameLength + 1] {};
+            const auto status = host.Call<5> (kGroupItself, kMaxNameLength, reinterpret_cast<char*> (name));
+            out << "group: " << (status == 0 ? pstring (name) : describe (status)) << "\n";
+
+            const auto manufacturer = host.Call<12> (kMaxNameLength, reinterpret_cast<char*> (name));
+            out << "manufacturer: " << (manufacturer == 0 ? pstring (name) : describe (manufacturer)) << "\n";
+
+            for (int32_t number = 1; number <= kMaxTypes && printType (number); ++number)
+            {
+            }
+        }
+
+    private:
+        bool printType (int32_t number)
+        {
+            uint32_t manufacturerId = 0, productId = 0, typeId = 0;
+
+            if (host.Call<6> (number, &manufacturerId, &productId, &typeId) != 0 || typeId == 0)
+                return false;
+
+            unsigned char name[kMaxNameLength + 1] {};
+            const auto nameStatus = host.Call<5> (typeId, kMaxNameLength, reinterpret_cast<char*> (name));
+            int16_t inputs = 0, outputs = 0;
+            host.Call<10> (typeId, 0, &inputs);
+            host.Call<17> (typeId, 0, &outputs);
+
+            out << "type " << number << ": " << codeText (typeId) << " product " << codeText (productId)
+                << " manufacturer " << codeText (manufacturerId) << " "
+                << (nameStatus == 0 ? pstring (name) : describe (nameStatus))
+                << " inputs " << inputs << " outputs " << outputs << "\n";
+            printGestalts (typeId);
+            return true;
+        }
+
+        void printGestalts (uint32_t typeId)
+        {
+            out << "  gestalts:";
+
+            for (int32_t selector = 0; selector < kGestaltSelectors; ++selector)
+            {
+                int32_t answer = 0;
+                const auto status = host.Call<93> (typeId, selector, &answer);
+
+                if (status != 0)
+                {
+                    out << " not answered, " << describe (status);
+                    break;
+                }
+
+                if (answer != 0)
+                    out << " " << selector << (answer != 1 ? "=" + std::to_string (answer) : std::string());
+            }
+
+            out << "\n";
+        }
+
+        const StandInHost& host;
+        std::ostream& out;
+    };
+
+    enum class Outcome { kNotLoaded, kNotOpened, kOpened };
+
+    bool load (StandInHost& host, const std::string& path, std::ostream& err)
+    {
+        std::string error;
+
+        if (host.Load (path, error))
+            return true;
+
+        err << "tenvaro-host: " << error << "\n";
+        return false;
+    }
+
+    int countServedSelectors (const StandInHost& host)
+    {
+        int served = 0;
+
+        for (uint32_t selector = 0; selector < kRoutineSelectorCount; ++selector)
+        {
+            RoutinePtr routine = nullptr;
+            served += host.GetRoutine (selector, routine) == 0 && routine != nullptr ? 1 : 0;
+        }
+
+        return served;
+    }
+
+    /** The host engine's sequence. */
+    Outcome playHostEngine (const std::string& path, std::ostream& out, std::ostream& err)
+    {
+        StandInHost host;
+
+        if (! load (host, path, err))
+            return Outcome::kNotLoaded;
+
+        out << "module: " << host.GetModulePath() << "\n"
+            << "exports: " << kNewPlugInExport << " " << kGetRoutineDescriptorExport << " "
+            << kWinPlugInOpenExport << " " << kWinPlugInCloseExport << "\n"
+            << "selectors: " << countServedSelectors (host) << " of " << kRoutineSelectorCount << " served\n";
+
+        const auto status = host.Open();
+        out << "open (host engine, SetPlugInOpenAndCloseProcs): " << describe (status) << "\n";
+
+        if (status != 0)
+            return Outcome::kNotOpened;
+
+        Reader (host, out).printGroup();
+        out << "close: " << describe (host.Close()) << "\n";
+        return Outcome::kOpened;
+    }
+
+    /** The sequence of a host that calls in itself. */
+    Outcome playWinPlugInOpen (const std::string& path, std::ostream& out, std::ostream& err)
+    {
+        StandInHost::Setup setup;
+        setup.way = StandInHost::EOpenWay::kWinPlugInOpen;
+        StandInHost host (setup);
+
+        if (! load (host, path, err))
+            return Outcome::kNotLoaded;
+
+        const auto& exports = host.GetExports();
+        out << "open (WinPlugInOpen 72): " << describe (exports.winPlugInOpen (72)) << "\n";
+        const auto status = exports.winPlugInOpen (kWinPlugInOpenKey);
+        out << "open (WinPlugInOpen 73): " << describe (status) << "\n";
+        out << "close (WinPlugInClose): " << describe (exports.winPlugInClose()) << "\n";
+        return status == 0 ? Outcome::kOpened : Outcome::kNotOpened;
+    }
+}
+
+std::optional<InfoCommand::Settings> InfoCommand::parse (const std::vector<std::string>& args, std::string& error)
+{
+    const auto line = CommandLine::parse (args, {}, {}, error);
+
+    if (! line)
+        return std::nullopt;
+
+    if (line->positional().size() != 1)
+    {
+        error = line->positional().empty() ? "info needs a module file" : "info takes one module file";
+        return std::nullopt;
+    }
+
+    return Settings { line->positional().front() };
+}
+
+int InfoCommand::run (const Settings& settings, std::ostream& out, std::ostream& err)
+{
+    const auto byEngine = playHostEngine (settings.modulePath, out, err);
+
+    if (byEngine == Outcome::kNotLoaded)
+        return kInputError;
+
+    const auto byItself = playWinPlugInOpen (settings.modulePath, out, err);
+
+    if (byEngine == Outcome::kOpened && byItself == Outcome::kOpened)
+        return 0;
+
+    if (byItself != Outcome::kNotLoaded)
+        err << "tenvaro-host: " << settings.modulePath << ": the module did not open\n";
+
+    return kInputError;
+}
+
+int InfoCommand::runCommandLine (const std::vector<std::string>& args)
+{
+    std::string error;
+    const auto settings = parse (args, error);
+
+    if (! settings)
+    {
+        std::cerr << "tenvaro-host: " << error << "\nusage: " << usage();
+        return kUsageError;
+    }
+
+    return run (*settings, std::cout, std::cerr);
+}
+
+const char* InfoCommand::usage()
+{
+    return "tenvaro-host info MODULE\n";
+}

@@ -1,0 +1,121 @@
+#include "EntryTestSupport.h"
+#include "TestProcessGroup.h"
+
+#include "entry/PlugInEntry.h"
+#include "entry/PlugInGroup.h"
+#include "entry/PlugInOpenMode.h"
+#include "util/CDAEError.h"
+
+#include <gtest/gtest.h>
+
+#include <new>
+#include <stdexcept>
+
+namespace
+{
+    /** A group whose initialisation throws what the test gives it, and that notes
+        its destruction.
+    */
+    class CFailingGroup : public CTestProcessGroup
+    {
+    public:
+        CFailingGroup (std::function<void()> failIn, bool& destroyedIn) : fail (std::move (failIn)), destroyed (destroyedIn) {}
+        ~CFailingGroup() override { destroyed = true; }
+
+        int32_t Initialize() override
+        {
+            CTestProcessGroup::Initialize();
+            fail();
+            return 0;
+        }
+
+    private:
+        std::function<void()> fail;
+        bool& destroyed;
+    };
+
+    class NewPlugInTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override    { EntryTestFactory::Reset(); }
+        void TearDown() override { EntryTestFactory::Reset(); }
+    };
+
+    TEST_F (NewPlugInTest, NoGroupFromTheFactoryAnswers7003)
+    {
+        EntryTestFactory::Set ([] { return nullptr; });
+        EXPECT_EQ (NewPlugInGroup(), -7003);
+        EXPECT_EQ (GetPlugInGroup(), nullptr);
+    }
+
+    TEST_F (NewPlugInTest, AnInitialisationThatThrowsLeavesNoGroupBehind)
+    {
+        struct Case { std::function<void()> fail; int32_t status; };
+        const Case cases[] =
+        {
+            { [] { throw CDAEError (-7075); },          -7075 },
+            { [] { throw std::runtime_error ("x"); },   -7401 },
+            { [] { throw std::bad_alloc(); },           -7401 },
+            { [] { throw 42; },                         -7401 },
+        };
+
+        for (const auto& c : cases)
+        {
+            bool destroyed = false;
+            EntryTestFactory::Set ([&] { return new CFailingGroup (c.fail, destroyed); });
+
+            EXPECT_EQ (NewPlugInGroup(), c.status);
+            EXPECT_EQ (GetPlugInGroup(), nullptr);
+            EXPECT_TRUE (destroyed);
+        }
+    }
+
+    TEST_F (NewPlugInTest, AnInitialisationThatReportsAFailureStillGivesTheGroup)
+    {
+        // Without a lock service the group's initialisation answers -7075; the group
+        // works without a lock.
+        EXPECT_EQ (NewPlugInGroup(), 0);
+        EXPECT_NE (GetPlugInGroup(), nullptr);
+    }
+
+    TEST_F (NewPlugInTest, ASecondNewPlugInKeepsTheFirstGroup)
+    {
+        ASSERT_EQ (NewPlugInGroup(), 0);
+        auto* first = GetPlugInGroup();
+
+        EXPECT_EQ (NewPlugInGroup(), 0);
+        EXPECT_EQ (GetPlugInGroup(), first);
+        EXPECT_EQ (EntryTestFactory::Calls(), 1);
+    }
+
+    TEST_F (NewPlugInTest, QueryGroupForDSPNeedsAGroup)
+    {
+        char name[16] {};
+        EXPECT_EQ (QueryGroupForDSP (1, 0, name), -7026);
+
+        ASSERT_EQ (NewPlugInGroup(), 0);
+        EXPECT_EQ (QueryGroupForDSP (1, 0, name), 0);
+        EXPECT_EQ (std::string (name + 1, static_cast<size_t> (name[0])), "Test Group");
+    }
+
+    TEST_F (NewPlugInTest, WinPlugInOpenWithAWrongKeyChangesNothing)
+    {
+        for (const bool opened : { false, true })
+        {
+            SetOpenedByWinPlugInOpen (opened);
+            EXPECT_EQ (OpenByWinPlugInOpen (72), -1);
+            EXPECT_EQ (IsOpenedByWinPlugInOpen(), opened);
+            EXPECT_EQ (GetPlugInOpenCount(), 0);
+            EXPECT_EQ (EntryTestFactory::Calls(), 0);
+        }
+
+        SetOpenedByWinPlugInOpen (false);
+    }
+
+    TEST_F (NewPlugInTest, ACloseWithoutAnOpenLeavesTheCountAtZero)
+    {
+        EXPECT_EQ (PlugInCloseProc(), 0);
+        EXPECT_EQ (CloseByWinPlugInClose(), 0);
+        EXPECT_EQ (GetPlugInOpenCount(), 0);
+    }
+}

@@ -1,0 +1,12 @@
+// The test module's group, behind the factory that the product's group will fill.
+
+#include "TestProcessGroup.h"
+
+#include "entry/ProcessGroupFactory.h"
+
+#include <new>
+
+CProcessGroupInterface* CreateNewProcessGroup()
+{
+    return new (std::nothrow) CTestProcessGroup();
+}

@@ -1,0 +1,150 @@
+#include "TestProcessGroup.h"
+
+#include "util/CDAEError.h"
+#include "util/FourCharCode.h"
+#include "util/NameText.h"
+#include "util/PString.h"
+
+namespace
+{
+    int32_t codeOf (const char* text)
+    {
+        return static_cast<int32_t> ((static_cast<uint32_t> (static_cast<unsigned char> (text[0])) << 24)
+                                     | (static_cast<uint32_t> (static_cast<unsigned char> (text[1])) << 16)
+                                     | (static_cast<uint32_t> (static_cast<unsigned char> (text[2])) << 8)
+                                     | static_cast<uint32_t> (static_cast<unsigned char> (text[3])));
+    }
+
+    /** Writes the first variant that fits as a length-prefixed name. */
+    int32_t writeName (const char* variants, int32_t maxLength, char* name)
+    {
+        if (name == nullptr)
+            return kDAE_NullPointer;
+
+        auto* text = reinterpret_cast<unsigned char*> (name);
+        text[0] = 0;
+        PStringAppendText (PickNameVariant (variants, maxLength), text, maxLength);
+        return kDAE_NoError;
+    }
+
+    template <typename Value>
+    void answer (Value* out, Value value)
+    {
+        if (out != nullptr)
+            *out = value;
+    }
+}
+
+CTestProcessType::CTestProcessType (Description description) : fDescription (std::move (description)) {}
+
+int32_t CTestProcessType::GetTypeID (int32_t* typeId)
+{
+    answer (typeId, codeOf (fDescription.typeId));
+    return kDAE_NoError;
+}
+
+int32_t CTestProcessType::GetProductID() const noexcept
+{
+    return codeOf (fDescription.productId);
+}
+
+int32_t CTestProcessType::GetTypeName (int32_t maxLength, char* name)
+{
+    return writeName (fDescription.names, maxLength, name);
+}
+
+int32_t CTestProcessType::GetNumInputs (int32_t, int16_t* count)
+{
+    answer (count, fDescription.channels);
+    return kDAE_NoError;
+}
+
+int32_t CTestProcessType::GetNumOutputs (int32_t, int16_t* count)
+{
+    answer (count, fDescription.channels);
+    return kDAE_NoError;
+}
+
+int32_t CTestProcessType::CreateInstance (int32_t* instanceId)
+{
+    int32_t id = 1;
+
+    while (HasInstance (id))
+        ++id;
+
+    fInstances.insert (id);
+    answer (instanceId, id);
+    return kDAE_NoError;
+}
+
+int32_t CTestProcessType::DeleteInstance (int32_t instanceId)
+{
+    return fInstances.erase (instanceId) != 0 ? kDAE_NoError : kDAE_NoSuchInstance;
+}
+
+int32_t CTestProcessType::GetNumControls (int32_t instanceId, int16_t* count)
+{
+    if (! HasInstance (instanceId))
+        return kDAE_NoSuchInstance;
+
+    answer (count, kControlsPerInstance);
+    return kDAE_NoError;
+}
+
+int32_t CTestProcessType::GetHostWordA (int32_t instanceId, int32_t* value)
+{
+    if (! HasInstance (instanceId))
+        return kDAE_NoSuchInstance;
+
+    answer (value, 100 + instanceId);
+    return kDAE_NoError;
+}
+
+int32_t CTestProcessType::GetHostWordB (int32_t instanceId, int32_t* value)
+{
+    if (! HasInstance (instanceId))
+        return kDAE_NoSuchInstance;
+
+    answer (value, 200 + instanceId);
+    return kDAE_NoError;
+}
+
+//==============================================================================
+void CTestProcessGroup::CreateProcessTypes()
+{
+    AddType (new CTestProcessType ({ "tsta", "TSTA", "Test Stereo\nStereo", 2, { 7, 8, 48 } }));
+    AddType (new CTestProcessType ({ "tstm", "TSTM", "Test Mono\nMono", 1, { 7 } }));
+
+    auto* card = new CTestProcessType ({ "tstc", "TSTC", "Test Card\nCard", 2, { 7 } });
+    card->SetEnabled (0);
+    card->SetRequirement (kCardRequirement);
+    AddType (card);
+}
+
+int32_t CTestProcessGroup::GetGroupName (char* name, int32_t maxLength)
+{
+    return writeName (kGroupNames, maxLength, name);
+}
+
+int32_t CTestProcessGroup::GetManufacturerName (int32_t maxLength, char* name)
+{
+    return writeName (kManufacturer, maxLength, name);
+}
+
+int32_t CTestProcessGroup::GetTypeIDs (int32_t typeNumber, uint32_t* manufacturerId, uint32_t* productId, uint32_t* typeId)
+{
+    auto& type = dynamic_cast<CTestProcessType&> (GetTypeByNumber (static_cast<int16_t> (typeNumber)));
+    int32_t id = 0;
+    type.GetTypeID (&id);
+    answer (manufacturerId, static_cast<uint32_t> (FourCC ("TNVR")));
+    answer (productId, static_cast<uint32_t> (type.GetProductID()));
+    answer (typeId, static_cast<uint32_t> (id));
+    return kDAE_NoError;
+}
+
+int32_t CTestProcessGroup::GetGestalt (uint32_t typeId, int32_t selector, int32_t* value)
+{
+    auto& type = dynamic_cast<CTestProcessType&> (GetTypeByIdOrThrow (typeId));
+    answer (value, type.HasGestalt (selector) ? 1 : 0);
+    return kDAE_NoError;
+}

@@ -1,0 +1,81 @@
+#include "InfoCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace
+{
+    struct Result
+    {
+        int status;
+        std::string out, err;
+    };
+
+    /** Runs the command as the executable does, from the words after "info". */
+    Result info (const std::vector<std::string>& args)
+    {
+        std::string error;
+        const auto settings = InfoCommand::parse (args, error);
+
+        if (! settings)
+            return { 2, {}, error };
+
+        std::ostringstream out, err;
+        const auto status = InfoCommand::run (*settings, out, err);
+        return { status, out.str(), err.str() };
+    }
+
+    TEST (InfoCommand, PrintsWhatTheModuleAnswersInBothLoadSequences)
+    {
+        const auto result = info ({ TENVARO_TEST_MODULE });
+        const auto firstLineEnd = result.out.find ('\n');
+
+        EXPECT_EQ (result.status, 0) << result.err;
+        EXPECT_EQ (result.err, "");
+        EXPECT_EQ (result.out.substr (0, firstLineEnd).rfind ("module: /", 0), 0u) << result.out;
+        EXPECT_EQ (result.out.substr (firstLineEnd + 1),
+                   "exports: NewPlugIn _PI_GetRoutineDescriptor WinPlugInOpen WinPlugInClose\n"
+                   "selectors: 165 of 174 served\n"
+                   "open (host engine, SetPlugInOpenAndCloseProcs): 0\n"
+                   "group: \"Tenvaro Test Group\"\n"
+                   "manufacturer: \"Tenvaro Test\"\n"
+                   "type 1: 'tsta' product 'TSTA' manufacturer 'TNVR' \"Test Stereo\" inputs 2 outputs 2\n"
+                   "  gestalts: 7 8 48\n"
+                   "type 2: 'tstm' product 'TSTM' manufacturer 'TNVR' \"Test Mono\" inputs 1 outputs 1\n"
+                   "  gestalts: 7\n"
+                   "close: 0\n"
+                   "open (WinPlugInOpen 72): -1 (kDAE_Refused)\n"
+                   "open (WinPlugInOpen 73): 0\n"
+                   "close (WinPlugInClose): 0\n");
+    }
+
+    TEST (InfoCommand, AFileThatIsNoLoadableModuleIsAnError)
+    {
+        struct Case { std::string path; std::string message; };
+        const Case cases[] =
+        {
+            { "/nonexistent/Module.dpm", "tenvaro-host: /nonexistent/Module.dpm: No such file or directory\n" },
+            { TENVARO_STANDINS_LIBRARY,  "not a plug-in module: it has no export NewPlugIn\n" },
+            { "/proc/self/status",       "cannot be loaded" },
+        };
+
+        for (const auto& c : cases)
+        {
+            const auto result = info ({ c.path });
+            EXPECT_EQ (result.status, 1) << c.path;
+            EXPECT_EQ (result.out, "") << c.path;
+            EXPECT_NE (result.err.find (c.message), std::string::npos) << result.err;
+        }
+    }
+
+    TEST (InfoCommand, NeedsExactlyOneModuleFile)
+    {
+        for (const auto& args : { std::vector<std::string> {}, { "a.dpm", "b.dpm" }, { "--verbose", "a.dpm" } })
+        {
+            const auto result = info (args);
+            EXPECT_EQ (result.status, 2);
+            EXPECT_FALSE (result.err.empty());
+        }
+    }
+}
