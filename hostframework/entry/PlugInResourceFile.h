@@ -50,8 +50,8 @@ int16_t UsePlugInResourceFile();
 */
 void RestorePlugInResourceFile (int16_t previous);
 
-/** The host's file specification of the plug-in file, built on first use. */
+/** The host's file record of the plug-in file, built on first use. */
 const HostExt::FSSpec& GetPlugInFileSpec();
 
-/** Replaces the file specification, which then counts as built. */
+/** Replaces the file record, which then counts as built. */
 void SetPlugInFileSpec (const HostExt::FSSpec& spec);

@@ -16,7 +16,7 @@
 
     Simulated too: the resource files that HostExtensionSimulation registered (by
     path; a file's resources may also be kept beside it, in the file of the same
-    path with ".rsr" appended): building a file specification, opening, closing and choosing the
+    path with ".rsr" appended): building a file record, opening, closing and choosing the
     current resource file, and attaching a file with a byte-order callback, which
     the stand-in calls at once for every resource of the file. The host's own
     resource file (kHostResourceFile) is open from the start and current. And the
@@ -110,7 +110,7 @@ namespace HostExt
         uint16_t modifiers;
     };
 
-    /** The host's file specification: volume, parent directory, and the file name
+    /** The host's file record: volume, parent directory, and the file name
         as a length-prefixed string; 262 bytes.
     */
     struct FSSpec
@@ -124,7 +124,7 @@ namespace HostExt
     static_assert (sizeof (Point) == 4 && sizeof (Rect) == 8, "host drawing records");
     static_assert (sizeof (EventRecord) == 16 && offsetof (EventRecord, where) == 10, "host event record");
     static_assert (sizeof (FSSpec) == 262 && offsetof (FSSpec, parID) == 2 && offsetof (FSSpec, name) == 6,
-                   "host file specification");
+                   "host file record");
 
     /** A drawing port of the host. */
     struct GrafPort;
