@@ -1,5 +1,6 @@
 #include "InfoCommand.h"
 #include "RenderCommand.h"
+#include "ScreenshotCommand.h"
 
 #include <juce_events/juce_events.h>
 
@@ -12,21 +13,22 @@ namespace
     /** Exit status for a command line that could not be understood. */
     constexpr int usageError = 2;
 
-    int render (const std::vector<std::string>& args)
+    template <typename CommandType>
+    int runCommand (const std::vector<std::string>& args)
     {
         std::string error;
-        const auto settings = RenderCommand::parse (args, error);
+        const auto settings = CommandType::parse (args, error);
 
         if (! settings)
         {
-            std::cerr << "tenvaro-host: " << error << "\nusage: " << RenderCommand::usage();
+            std::cerr << "tenvaro-host: " << error << "\nusage: " << CommandType::usage();
             return usageError;
         }
 
         // The plug-in's timers and asynchronous work need JUCE's message machinery,
         // which a real host provides; this thread plays the host's message thread.
         const juce::ScopedJuceInitialiser_GUI juce;
-        return RenderCommand::run (*settings, std::cout, std::cerr);
+        return CommandType::run (*settings, std::cout, std::cerr);
     }
 
     struct Command
@@ -38,7 +40,8 @@ namespace
 
     const Command commands[] =
     {
-        { "render", render, RenderCommand::usage },
+        { "render",     runCommand<RenderCommand>,     RenderCommand::usage },
+        { "screenshot", runCommand<ScreenshotCommand>, ScreenshotCommand::usage },
         { "info", InfoCommand::runCommandLine, InfoCommand::usage },
     };
 

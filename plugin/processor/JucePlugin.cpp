@@ -2,6 +2,7 @@
 
 #include "ProductInfo.h"
 #include "../cpu/CpuFeatures.h"
+#include "../editor/JuceEditor.h"
 #include "../engine/Algo.h"
 #include "../engine/SaturatingMath.h"
 #include "../lookandfeel/TenvaroLookAndFeel.h"
@@ -114,8 +115,8 @@ bool JucePlugin::acceptsMidi() const                       { return false; }
 bool JucePlugin::producesMidi() const                      { return false; }
 void JucePlugin::reset()                                   {}
 
-juce::AudioProcessorEditor* JucePlugin::createEditor()     { return nullptr; }
-bool JucePlugin::hasEditor() const                         { return false; }
+juce::AudioProcessorEditor* JucePlugin::createEditor()     { return new JuceEditor (*this); }
+bool JucePlugin::hasEditor() const                         { return true; }
 
 //==============================================================================
 int32_t JucePlugin::getStep (int index) const noexcept

@@ -1,0 +1,307 @@
+#include "ScreenshotCommand.h"
+
+#include "CommandLine.h"
+#include "X11ErrorHandler.h"
+
+#include "editor/AboutDialog.h"
+#include "processor/JucePlugin.h"
+#include "state/SafeFileWriter.h"
+
+#include <functional>
+#include <memory>
+
+namespace
+{
+    using ButtonId = JuceEditor::ButtonId;
+
+    /** The words of --menu and the buttons whose menus they open. */
+    const std::pair<const char*, ButtonId> menuWords[] =
+    {
+        { "settings", ButtonId::settings },
+        { "dither",   ButtonId::dither },
+        { "shaping",  ButtonId::noiseShaping },
+        { "bits",     ButtonId::bitDepth },
+    };
+
+    /** How long a window may take to appear, and the most the whole picture may take. */
+    constexpr int settleMs = 300;
+    constexpr int timeoutMs = 5000;
+
+    const juce::Colour screenColour (0xFF808080);
+
+    bool haveDisplay()
+    {
+        return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
+    }
+
+    void pump (int milliseconds)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    }
+
+    /** Pumps messages until `done`, for at most `milliseconds`. */
+    bool pumpUntil (const std::function<bool()>& done, int milliseconds)
+    {
+        for (auto waited = 0; waited < milliseconds && ! done(); waited += 20)
+            pump (20);
+
+        return done();
+    }
+
+    /** Puts the editor in a window of its own and waits until it has the keyboard
+        focus, as in a host's plug-in window: JUCE closes a menu at once while none
+        of the process's windows has it.
+    */
+    bool showOnDesktop (JuceEditor& editor)
+    {
+        editor.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+        editor.setTopLeftPosition (180, 120);
+        editor.setVisible (true);
+
+        const auto hasFocus = [&editor] { return juce::Process::isForegroundProcess() && editor.hasKeyboardFocus (true); };
+
+        // Every request for the focus brings the X server's answer later, so the
+        // focus counts only once it has stayed put while those answers came in.
+        for (auto waited = 0; waited < timeoutMs; waited += settleMs)
+        {
+            if (! hasFocus())
+                editor.grabKeyboardFocus();
+
+            pump (settleMs);
+
+            if (hasFocus())
+            {
+                pump (settleMs);
+
+                if (hasFocus())
+                    return true;
+            }
+        }
+
+        return false;
+    }
+
+    /** What the screen shows of the editor's window and every window of the plug-in
+        in front of it, cut to the area they cover.
+    */
+    juce::Image captureWindows (JuceEditor& editor)
+    {
+        juce::Array<juce::Component*> windows { &editor };
+        auto& desktop = juce::Desktop::getInstance();
+
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* window = desktop.getComponent (i); window != &editor && window->isShowing())
+                windows.add (window);
+
+        juce::Rectangle<int> area;
+
+        for (auto* window : windows)
+            area = area.isEmpty() ? window->getScreenBounds() : area.getUnion (window->getScreenBounds());
+
+        juce::Image image (juce::Image::RGB, area.getWidth(), area.getHeight(), true);
+        juce::Graphics g (image);
+        g.fillAll (screenColour);
+
+        for (auto* window : windows)
+            g.drawImageAt (window->createComponentSnapshot (window->getLocalBounds(), true, 1.0f),
+                           window->getScreenX() - area.getX(), window->getScreenY() - area.getY());
+
+        return image;
+    }
+
+    bool isMenuShowing()
+    {
+        auto& desktop = juce::Desktop::getInstance();
+
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* window = desktop.getComponent (i); window->getName() == "menu" && window->isShowing())
+                return true;
+
+        return false;
+    }
+
+    /** Clicks the button as the mouse does and takes the picture while its menu is
+        open. The editor shows menus modally, so the picture is taken from inside
+        the menu's loop, which then gets dismissed.
+
+        Without a window manager JUCE sometimes closes a new menu at once, as if the
+        focus had moved; nothing is chosen then, so the click is simply repeated.
+    */
+    juce::Image captureMenu (JuceEditor& editor, ButtonId button)
+    {
+        constexpr int maxAttempts = 5;
+
+        for (int attempt = 0; attempt < maxAttempts; ++attempt)
+        {
+            auto picture = std::make_shared<juce::Image>();
+            auto looked = std::make_shared<bool> (false);
+
+            juce::Timer::callAfterDelay (settleMs, [&editor, picture, looked]
+            {
+                if (isMenuShowing())
+                    *picture = captureWindows (editor);
+
+                *looked = true;
+                juce::PopupMenu::dismissAllActiveMenus();
+            });
+
+            editor.getButton (button).triggerClick();
+            pumpUntil ([looked] { return *looked && juce::Component::getCurrentlyModalComponent() == nullptr; }, timeoutMs);
+
+            if (picture->isValid())
+                return *picture;
+        }
+
+        return {};
+    }
+
+    juce::Image captureAbout (JuceEditor& editor)
+    {
+        juce::Component::SafePointer<juce::DialogWindow> dialog (AboutDialog::launchAsync (&editor));
+        pump (settleMs);
+
+        auto picture = captureWindows (editor);
+
+        if (dialog != nullptr)
+            dialog->exitModalState (0);
+
+        pumpUntil ([&dialog] { return dialog == nullptr; }, timeoutMs);
+        return picture;
+    }
+
+    /** Closes the editor as a host does: the processor hears of it first. */
+    struct EditorCloser
+    {
+        void operator() (JuceEditor* editor) const
+        {
+            if (editor != nullptr)
+            {
+                processor.editorBeingDeleted (editor);
+                delete editor;
+            }
+        }
+
+        juce::AudioProcessor& processor;
+    };
+}
+
+//==============================================================================
+const char* ScreenshotCommand::usage()
+{
+    return "tenvaro-host screenshot --out FILE.png [--menu settings|dither|shaping|bits] [--about] [--state-in FILE]\n";
+}
+
+std::optional<ScreenshotCommand::Settings> ScreenshotCommand::parse (const std::vector<std::string>& args, std::string& error)
+{
+    const auto line = CommandLine::parse (args, { "out", "menu", "state-in" }, { "about" }, error);
+
+    if (! line)
+        return std::nullopt;
+
+    if (! line->positional().empty())
+    {
+        error = "unexpected argument " + line->positional().front();
+        return std::nullopt;
+    }
+
+    Settings settings;
+    const auto out = line->value ("out");
+
+    if (! out || out->empty())
+    {
+        error = "screenshot needs --out FILE";
+        return std::nullopt;
+    }
+
+    const auto cwd = juce::File::getCurrentWorkingDirectory();
+    settings.output = cwd.getChildFile (*out);
+
+    if (const auto path = line->value ("state-in"))
+        settings.stateIn = cwd.getChildFile (*path);
+
+    if (const auto word = line->value ("menu"))
+    {
+        for (const auto& [name, button] : menuWords)
+            if (*word == name)
+                settings.menu = button;
+
+        if (! settings.menu)
+        {
+            error = "--menu takes settings|dither|shaping|bits, not " + *word;
+            return std::nullopt;
+        }
+    }
+
+    settings.about = line->has ("about");
+
+    if (settings.menu && settings.about)
+    {
+        error = "--menu and --about cannot be shown at once";
+        return std::nullopt;
+    }
+
+    return settings;
+}
+
+int ScreenshotCommand::run (const Settings& settings, std::ostream& out, std::ostream& err)
+{
+    const auto fail = [&err] (const std::string& message)
+    {
+        err << "tenvaro-host: " << message << "\n";
+        return 1;
+    };
+
+    const auto needsDesktop = settings.menu || settings.about;
+
+    if (needsDesktop && ! haveDisplay())
+        return fail ("menus and the about box need a display; run under xvfb-run -a");
+
+    std::unique_ptr<juce::AudioProcessor> processor (createPluginFilter());
+    auto& plugin = dynamic_cast<JucePlugin&> (*processor);
+
+    if (settings.stateIn)
+    {
+        const auto name = settings.stateIn->getFullPathName().toStdString();
+        juce::MemoryBlock blob;
+
+        if (! settings.stateIn->existsAsFile() || ! settings.stateIn->loadFileAsData (blob))
+            return fail ("cannot read " + name);
+
+        if (! plugin.applyStateBlob (blob.getData(), (int) blob.getSize()))
+            err << "tenvaro-host: " << name << " holds no state of this plug-in; it was ignored\n";
+    }
+
+    const std::unique_ptr<JuceEditor, EditorCloser> editor (dynamic_cast<JuceEditor*> (processor->createEditorIfNeeded()),
+                                                            EditorCloser { *processor });
+
+    if (editor == nullptr)
+        return fail ("the plug-in opened no editor");
+
+    juce::Image picture;
+
+    if (! needsDesktop)
+    {
+        picture = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+    }
+    else
+    {
+        installLenientXErrorHandler();
+
+        if (! showOnDesktop (*editor))
+            return fail ("the plug-in's window got no keyboard focus, so its menus would not stay open");
+
+        picture = settings.menu ? captureMenu (*editor, *settings.menu) : captureAbout (*editor);
+    }
+
+    if (! picture.isValid())
+        return fail ("the window did not stay open long enough to be captured");
+
+    juce::MemoryOutputStream png;
+
+    if (! juce::PNGImageFormat().writeImageToStream (picture, png)
+        || ! SafeFileWriter::replace (settings.output, png.getData(), png.getDataSize()))
+        return fail ("cannot write " + settings.output.getFullPathName().toStdString());
+
+    out << "wrote " << settings.output.getFullPathName() << " (" << picture.getWidth() << " x " << picture.getHeight() << ")\n";
+    return 0;
+}

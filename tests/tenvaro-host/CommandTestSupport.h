@@ -1,0 +1,43 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+//==============================================================================
+/** A folder for one test's files, removed afterwards. */
+struct Folder
+{
+    juce::File root = juce::File::createTempFile ("tenvaro-host");
+
+    Folder()    { root.createDirectory(); }
+    ~Folder()   { root.deleteRecursively(); }
+
+    juce::File operator[] (const char* name) const    { return root.getChildFile (name); }
+};
+
+/** What a command gave back: its exit status and what it wrote. */
+struct CommandResult
+{
+    int status;
+    std::string out, err;
+};
+
+/** Runs a command as the executable does, from the words after its name: a command
+    line it cannot parse gives status 2 and the parser's message.
+*/
+template <typename CommandType>
+CommandResult runCommand (const std::vector<std::string>& args)
+{
+    std::string error;
+    const auto settings = CommandType::parse (args, error);
+
+    if (! settings)
+        return { 2, {}, error };
+
+    std::ostringstream out, err;
+    const auto status = CommandType::run (*settings, out, err);
+    return { status, out.str(), err.str() };
+}
