@@ -43,6 +43,34 @@ std::optional<CommandLine> CommandLine::parse (const std::vector<std::string>& w
     return line;
 }
 
+std::optional<CommandLine> CommandLine::parseWithOutput (const std::string& command,
+                                                         const std::vector<std::string>& words,
+                                                         const std::set<std::string>& valued,
+                                                         const std::set<std::string>& flags,
+                                                         std::string& error)
+{
+    auto withOut = valued;
+    withOut.insert ("out");
+    auto line = parse (words, withOut, flags, error);
+
+    if (! line)
+        return std::nullopt;
+
+    if (! line->positionals.empty())
+    {
+        error = "unexpected argument " + line->positionals.front();
+        return std::nullopt;
+    }
+
+    if (line->value ("out").value_or ("").empty())
+    {
+        error = command + " needs --out FILE";
+        return std::nullopt;
+    }
+
+    return line;
+}
+
 bool CommandLine::has (const std::string& name) const
 {
     return setFlags.count (name) != 0 || values.count (name) != 0;

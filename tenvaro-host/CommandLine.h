@@ -24,6 +24,16 @@ public:
                                              const std::set<std::string>& flags,
                                              std::string& error);
 
+    /** For commands that take options only and write one file: parses like `parse`,
+        then refuses any other word and a missing or empty "--out", naming
+        `command` in the message.
+    */
+    static std::optional<CommandLine> parseWithOutput (const std::string& command,
+                                                       const std::vector<std::string>& words,
+                                                       const std::set<std::string>& valued,
+                                                       const std::set<std::string>& flags,
+                                                       std::string& error);
+
     bool has (const std::string& name) const;
     std::optional<std::string> value (const std::string& name) const;
     const std::vector<std::string>& positional() const noexcept    { return positionals; }

@@ -355,27 +355,16 @@ const char* RenderCommand::usage()
 
 std::optional<RenderCommand::Settings> RenderCommand::parse (const std::vector<std::string>& args, std::string& error)
 {
-    const auto line = CommandLine::parse (args, { "out", "in", "dither", "shaping", "bits", "block", "seed", "format",
-                                                  "load", "state-in", "state-out" },
-                                          { "bypass" }, error);
+    const auto line = CommandLine::parseWithOutput ("render", args,
+                                                    { "in", "dither", "shaping", "bits", "block", "seed", "format",
+                                                      "load", "state-in", "state-out" },
+                                                    { "bypass" }, error);
 
     if (! line)
         return std::nullopt;
 
-    if (! line->positional().empty())
-    {
-        error = "unexpected argument " + line->positional().front();
-        return std::nullopt;
-    }
-
     Settings settings;
     const auto out = line->value ("out");
-
-    if (! out || out->empty())
-    {
-        error = "render needs --out FILE";
-        return std::nullopt;
-    }
 
     settings.output = fileArgument (*out);
 

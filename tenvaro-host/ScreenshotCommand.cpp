@@ -193,25 +193,13 @@ const char* ScreenshotCommand::usage()
 
 std::optional<ScreenshotCommand::Settings> ScreenshotCommand::parse (const std::vector<std::string>& args, std::string& error)
 {
-    const auto line = CommandLine::parse (args, { "out", "menu", "state-in" }, { "about" }, error);
+    const auto line = CommandLine::parseWithOutput ("screenshot", args, { "menu", "state-in" }, { "about" }, error);
 
     if (! line)
         return std::nullopt;
 
-    if (! line->positional().empty())
-    {
-        error = "unexpected argument " + line->positional().front();
-        return std::nullopt;
-    }
-
     Settings settings;
     const auto out = line->value ("out");
-
-    if (! out || out->empty())
-    {
-        error = "screenshot needs --out FILE";
-        return std::nullopt;
-    }
 
     const auto cwd = juce::File::getCurrentWorkingDirectory();
     settings.output = cwd.getChildFile (*out);

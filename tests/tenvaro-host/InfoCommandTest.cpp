@@ -1,29 +1,14 @@
+#include "CommandTestSupport.h"
 #include "InfoCommand.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 namespace
 {
-    struct Result
+    CommandResult info (const std::vector<std::string>& args)
     {
-        int status;
-        std::string out, err;
-    };
-
-    /** Runs the command as the executable does, from the words after "info". */
-    Result info (const std::vector<std::string>& args)
-    {
-        std::string error;
-        const auto settings = InfoCommand::parse (args, error);
-
-        if (! settings)
-            return { 2, {}, error };
-
-        std::ostringstream out, err;
-        const auto status = InfoCommand::run (*settings, out, err);
-        return { status, out.str(), err.str() };
+        return runCommand<InfoCommand> (args);
     }
 
     TEST (InfoCommand, PrintsWhatTheModuleAnswersInBothLoadSequences)

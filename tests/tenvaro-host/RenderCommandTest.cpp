@@ -1,3 +1,4 @@
+#include "CommandTestSupport.h"
 #include "RenderCommand.h"
 #include "ReferenceDither.h"
 #include "TemporaryHome.h"
@@ -8,39 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
 
 namespace
 {
-    /** A folder for one test's files, removed afterwards. */
-    struct Folder
+    CommandResult render (const std::vector<std::string>& args)
     {
-        juce::File root = juce::File::createTempFile ("render");
-
-        Folder()    { root.createDirectory(); }
-        ~Folder()   { root.deleteRecursively(); }
-
-        juce::File operator[] (const char* name) const    { return root.getChildFile (name); }
-    };
-
-    struct Result
-    {
-        int status;
-        std::string out, err;
-    };
-
-    /** Runs the command as the executable does, from the words after "render". */
-    Result render (const std::vector<std::string>& args)
-    {
-        std::string error;
-        const auto settings = RenderCommand::parse (args, error);
-
-        if (! settings)
-            return { 2, {}, error };
-
-        std::ostringstream out, err;
-        const auto status = RenderCommand::run (*settings, out, err);
-        return { status, out.str(), err.str() };
+        return runCommand<RenderCommand> (args);
     }
 
     juce::AudioBuffer<float> readWav (const juce::File& file, int& bits)

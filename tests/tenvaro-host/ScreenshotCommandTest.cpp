@@ -122,14 +122,18 @@ namespace
 
     TEST (ScreenshotCommand, WindowsOfTheirOwnNeedADisplay)
     {
-        if (haveDisplay())
-            GTEST_SKIP() << "this machine has a display";
-
+        // The executable itself, started without a display whether or not this
+        // test process has one.
         Folder folder;
-        const auto result = screenshot ({ "--out", folder["menu.png"].getFullPathName().toStdString(), "--menu", "settings" });
+        juce::ChildProcess host;
+        ASSERT_TRUE (host.start (juce::StringArray { "env", "-u", "DISPLAY", TENVARO_HOST_EXECUTABLE, "screenshot",
+                                                     "--out", folder["menu.png"].getFullPathName(), "--menu", "settings" },
+                                 juce::ChildProcess::wantStdErr));
 
-        EXPECT_EQ (result.status, 1);
-        EXPECT_EQ (result.err, "tenvaro-host: menus and the about box need a display; run under xvfb-run -a\n");
+        const auto err = host.readAllProcessOutput();
+        EXPECT_EQ (host.getExitCode(), 1u);
+        EXPECT_EQ (err, "tenvaro-host: menus and the about box need a display; run under xvfb-run -a\n");
+        EXPECT_FALSE (folder["menu.png"].exists());
     }
 
     //==============================================================================
