@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <random>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -385,22 +387,38 @@ namespace
         expectBitIdentical (signal, carriedOn);
     }
 
-    TEST (Algo, ResetRequestedDuringABlockWaitsForTheNextBlock)
+    TEST (Algo, TimerTicksDuringABlockTakeEffectOnlyFromTheNextBlock)
     {
-        // A tick between the blocks of one render must leave the block that is
-        // already running alone: the reset shows only from the next block on, so
-        // the first block equals the reference without any reset.
-        const auto input = Stereo::testSignal (2000);
+        // The timer runs on the message thread while the audio thread may be in the
+        // middle of a block: however often it asks for a reset then, the running
+        // block comes out as if it had not asked, and the next one starts cleared.
+        const auto input = Stereo::testSignal (300000);
         auto expected = input;
         ReferenceDither reference (seed, 0, 3, 1);
         reference.process (expected.left, expected.right);
 
         auto signal = input;
         Engine engine (0, 3, 1);
-        engine.timerTickAfterChangeOf (fxNoiseShaping);   // pending before anything ran: harmless
-        engine.process (signal, 0, 2000);
+        std::atomic<bool> blockDone { false };
 
+        std::thread audioThread ([&]
+        {
+            engine.process (signal, 0, signal.size());
+            blockDone = true;
+        });
+
+        while (! blockDone)
+            engine.timerTickAfterChangeOf (fxNoiseShaping);
+
+        audioThread.join();
         expectBitIdentical (signal, expected);
+
+        engine.timerTickAfterChangeOf (fxNoiseShaping);
+        auto next = Stereo::testSignal (1000);
+        auto fresh = next;
+        engine.process (next, 0, next.size());
+        Engine (0, 3, 1).process (fresh, 0, fresh.size());
+        expectBitIdentical (next, fresh);
     }
 
     TEST (Algo, AZeroLengthBufferChangesNothing)
