@@ -171,30 +171,34 @@ void Algo::processStereo (float* left, float* right, int numSamples, Target targ
 }
 
 template <int dither>
-void Algo::drawDither (ChunkNoise& noise, int count, int32_t mask) noexcept
+IntPair Algo::nextDither (int32_t mask, IntPair& previous) noexcept
 {
     // Both kinds are a new uniform value minus an earlier one: TPDF subtracts a
     // value drawn just before it (b0, b1, then a0, a1, in the generator's order),
-    // HP TPDF the previous frame's value.
-    auto prev0 = prevRandom[0], prev1 = prevRandom[1];
+    // HP TPDF the previous frame's value. A braced list draws left to right.
+    if constexpr (dither == 1)
+        previous = IntPair { random.draw (mask), random.draw (mask) };
+
+    const IntPair fresh { random.draw (mask), random.draw (mask) };
+    const auto values = fresh - previous;
+    previous = fresh;
+    return values;
+}
+
+template <int dither>
+void Algo::drawDither (ChunkNoise& noise, int count, int32_t mask) noexcept
+{
+    IntPair previous { prevRandom[0], prevRandom[1] };
 
     for (int i = 0; i < count; ++i)
     {
-        if constexpr (dither == 1)
-        {
-            prev0 = random.draw (mask);
-            prev1 = random.draw (mask);
-        }
-
-        const auto a0 = random.draw (mask), a1 = random.draw (mask);
-        noise[0][i] = a0 - prev0;
-        noise[1][i] = a1 - prev1;
-        prev0 = a0;
-        prev1 = a1;
+        const auto values = nextDither<dither> (mask, previous);
+        noise[0][i] = values[0];
+        noise[1][i] = values[1];
     }
 
-    prevRandom[0] = prev0;
-    prevRandom[1] = prev1;
+    prevRandom[0] = previous[0];
+    prevRandom[1] = previous[1];
 }
 
 template <int dither, int curve>
@@ -245,28 +249,15 @@ void Algo::requantiseShaped (float* left, float* right, int count, Target target
     const IntPair halfStep { target.halfStep, target.halfStep };
 
     IntPair errors { lastError[0], lastError[1] };
-    int32_t prev0 = prevRandom[0], prev1 = prevRandom[1];
+    IntPair previous { prevRandom[0], prevRandom[1] };
 
     for (int i = 0; i < count; ++i)
     {
         // Drawn inline: the generator's work overlaps the feedback loop.
         IntPair noise {};
 
-        if constexpr (dither == 1)
-        {
-            const auto b0 = random.draw (mask), b1 = random.draw (mask);
-            const auto a0 = random.draw (mask), a1 = random.draw (mask);
-            noise = IntPair { a0 - b0, a1 - b1 };
-            prev0 = a0;
-            prev1 = a1;
-        }
-        else if constexpr (dither == 2)
-        {
-            const auto a0 = random.draw (mask), a1 = random.draw (mask);
-            noise = IntPair { a0 - prev0, a1 - prev1 };
-            prev0 = a0;
-            prev1 = a1;
-        }
+        if constexpr (dither > 0)
+            noise = nextDither<dither> (mask, previous);
 
         // The shaped values stay well inside the int32 range (see SaturatingMath).
         const auto shaped = IntPair { SaturatingMath::toGrid (left[i]), SaturatingMath::toGrid (right[i]) } - filter.next (errors);
@@ -278,8 +269,8 @@ void Algo::requantiseShaped (float* left, float* right, int count, Target target
     }
 
     filter.store (errorHistory);
-    prevRandom[0] = prev0;
-    prevRandom[1] = prev1;
+    prevRandom[0] = previous[0];
+    prevRandom[1] = previous[1];
     lastError[0] = errors[0];
     lastError[1] = errors[1];
 }

@@ -2,6 +2,7 @@
 
 #include "NoiseShapingCurves.h"
 #include "RandomSource.h"
+#include "StereoShapingFilter.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_events/juce_events.h>
@@ -59,17 +60,13 @@ public:
     void seedRandom (uint32_t seed) noexcept;
 
 private:
-    /** What the owner's per-sample parameters are for a stretch of samples. */
+    /** The owner's bypass, dither type and curve, as read for a chunk of samples. */
     struct Mode
     {
         bool bypass;
         int32_t ditherType;
         int32_t noiseShaping;
 
-        bool operator!= (const Mode& other) const noexcept
-        {
-            return bypass != other.bypass || ditherType != other.ditherType || noiseShaping != other.noiseShaping;
-        }
     };
 
     /** The word length of a block: the low bits it drops and the rounding offset. */
@@ -103,6 +100,12 @@ private:
 
     template <int dither, int curve>
     void requantiseShaped (float* left, float* right, int count, Target target);
+
+    /** Draws one frame's dither values for both channels; `previous` holds the
+        values each is taken from and is updated.
+    */
+    template <int dither>
+    IntPair nextDither (int32_t mask, IntPair& previous) noexcept;
 
     template <int dither>
     void drawDither (ChunkNoise& noise, int count, int32_t mask) noexcept;

@@ -21,8 +21,7 @@ public:
     explicit ChangeIndicator (int32_t initial) noexcept : value (initial) {}
 
     int32_t get() const noexcept                 { return value.load (std::memory_order_acquire); }
-    void set (int32_t newValue) noexcept         { value.store (newValue, std::memory_order_release); }
-    void clear() noexcept                        { set (nothingPending); }
+    void clear() noexcept                        { value.store (nothingPending, std::memory_order_release); }
 
     /** Records a change of parameter `index`: it stays `index` if nothing else is
         pending or the same index is, and becomes `several` otherwise.

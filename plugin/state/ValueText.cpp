@@ -120,5 +120,5 @@ int32_t ValueText::readLeadingInt (std::string_view text)
 float ValueText::toFloat (double value)
 {
     const double limit = std::numeric_limits<float>::max();
-    return static_cast<float> (value != value ? 0.0 : std::clamp (value, -limit, limit));
+    return static_cast<float> (std::clamp (value, -limit, limit));
 }
