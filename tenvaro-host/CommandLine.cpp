@@ -81,3 +81,11 @@ std::optional<std::string> CommandLine::value (const std::string& name) const
     const auto found = values.find (name);
     return found != values.end() ? std::optional<std::string> (found->second) : std::nullopt;
 }
+
+std::optional<juce::File> CommandLine::fileValue (const std::string& name) const
+{
+    if (const auto path = value (name))
+        return juce::File::getCurrentWorkingDirectory().getChildFile (*path);
+
+    return std::nullopt;
+}

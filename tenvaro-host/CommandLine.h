@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 #include <map>
 #include <optional>
 #include <set>
@@ -36,6 +38,9 @@ public:
 
     bool has (const std::string& name) const;
     std::optional<std::string> value (const std::string& name) const;
+
+    /** An option's value as a file, relative to the current folder. */
+    std::optional<juce::File> fileValue (const std::string& name) const;
     const std::vector<std::string>& positional() const noexcept    { return positionals; }
 
 private:

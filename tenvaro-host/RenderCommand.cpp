@@ -1,16 +1,16 @@
 #include "RenderCommand.h"
 
 #include "CommandLine.h"
-#include "TestSignal.h"
+#include "StereoSource.h"
+#include "StoredState.h"
+#include "WavDestination.h"
 
 #include "engine/Algo.h"
 #include "processor/JucePlugin.h"
-#include "state/SafeFileWriter.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cmath>
-#include <utility>
 #include <iomanip>
 #include <limits>
 #include <memory>
@@ -33,6 +33,7 @@ namespace
     };
 
     const std::vector<std::string> formatWords { "float", "pcm16", "pcm24" };
+    constexpr int formatBits[] = { 32, 16, 24 };
 
     /** A whole decimal number from `min` to `max`, and nothing else. */
     std::optional<int64_t> parseNumber (const std::string& text, int64_t min, int64_t max)
@@ -62,141 +63,6 @@ namespace
 
         return text;
     }
-
-    //==============================================================================
-    /** Where the samples come from: a stereo WAV file or the built-in signal. */
-    class Source
-    {
-    public:
-        static std::unique_ptr<Source> open (const std::optional<juce::File>& file, std::string& error)
-        {
-            auto source = std::make_unique<Source>();
-
-            if (! file)
-            {
-                source->signal = TestSignal::create();
-                source->sampleRate = TestSignal::sampleRate;
-                source->length = TestSignal::numFrames;
-                return source;
-            }
-
-            const auto name = file->getFullPathName().toStdString();
-
-            if (! file->existsAsFile())
-                return fail ("no such file: " + name, error);
-
-            auto stream = file->createInputStream();
-
-            if (stream == nullptr)
-                return fail ("cannot read " + name, error);
-
-            source->reader.reset (juce::WavAudioFormat().createReaderFor (stream.release(), true));
-
-            if (source->reader == nullptr)
-                return fail (name + " is not a WAV file", error);
-
-            if (source->reader->numChannels != 2)
-                return fail (name + " has " + std::to_string (source->reader->numChannels) + " channel(s); the plug-in takes stereo", error);
-
-            source->sampleRate = source->reader->sampleRate;
-            source->length = source->reader->lengthInSamples;
-            return source;
-        }
-
-        /** Reads `count` frames from `position` into the start of `destination`. */
-        bool read (juce::AudioBuffer<float>& destination, juce::int64 position, int count)
-        {
-            if (reader != nullptr)
-                return reader->read (&destination, 0, count, position, true, true);
-
-            for (int channel = 0; channel < 2; ++channel)
-                destination.copyFrom (channel, 0, signal, channel, (int) position, count);
-
-            return true;
-        }
-
-        double sampleRate = 0.0;
-        juce::int64 length = 0;
-
-    private:
-        static std::unique_ptr<Source> fail (const std::string& message, std::string& error)
-        {
-            error = message;
-            return nullptr;
-        }
-
-        std::unique_ptr<juce::AudioFormatReader> reader;
-        juce::AudioBuffer<float> signal;
-    };
-
-    /** Writes through a temporary file beside the target, which replaces the
-        target only once everything was written: a failed render never leaves a
-        half-written file in place of an older one.
-
-        Integer formats are converted here rather than by JUCE's writer, whose
-        float conversion scales by 2^31 - 1 and so moves some exact 16-bit values
-        by one step. Each sample is rounded to the nearest step of the file's word
-        length, which leaves the plug-in's requantised output exactly as it is.
-    */
-    class Destination
-    {
-    public:
-        Destination (const juce::File& file, double sampleRate, RenderCommand::Format format)
-            : temporary (file),
-              bits (format == RenderCommand::Format::pcm16 ? 16 : format == RenderCommand::Format::pcm24 ? 24 : 32)
-        {
-            std::unique_ptr<juce::OutputStream> stream (temporary.getFile().createOutputStream());
-
-            if (stream != nullptr)
-                writer.reset (juce::WavAudioFormat().createWriterFor (stream.get(), sampleRate, 2, bits, {}, 0));
-
-            if (writer != nullptr)
-                stream.release();   // the writer owns it now
-        }
-
-        bool isOpen() const noexcept    { return writer != nullptr; }
-
-        bool write (const juce::AudioBuffer<float>& audio, int count)
-        {
-            if (bits == 32)
-                return writer->writeFromAudioSampleBuffer (audio, 0, count);
-
-            integers.resize ((size_t) count * 2);
-            const int* channels[] = { integers.data(), integers.data() + count, nullptr };
-
-            for (int channel = 0; channel < 2; ++channel)
-                toLeftJustified (audio.getReadPointer (channel), integers.data() + channel * count, count);
-
-            return writer->write (channels, count);
-        }
-
-        bool commit()
-        {
-            writer.reset();
-            return temporary.overwriteTargetFileWithTemporary();
-        }
-
-    private:
-        /** Rounds to the file's word length, clipping, and places the result in the
-            top bits of an int, which is what the writer takes.
-        */
-        void toLeftJustified (const float* samples, int* destination, int count) const
-        {
-            const auto scale = (double) (1 << (bits - 1));
-
-            for (int i = 0; i < count; ++i)
-            {
-                const auto value = juce::jlimit (-scale, scale - 1.0, std::nearbyint ((double) samples[i] * scale));
-                const auto steps = value == value ? (int32_t) value : 0;
-                destination[i] = (int) ((uint32_t) steps << (32 - bits));
-            }
-        }
-
-        juce::TemporaryFile temporary;
-        const int bits;
-        std::unique_ptr<juce::AudioFormatWriter> writer;
-        std::vector<int> integers;
-    };
 
     /** The peak of the output and the energy of output minus input. */
     struct Statistics
@@ -290,59 +156,6 @@ namespace
             << "error RMS (output - input): " << decibels (stats.errorRms()) << "\n"
             << "wrote " << s.output.getFullPathName() << " (" << formatWords[(size_t) s.format] << ")\n";
     }
-
-    juce::File fileArgument (const std::string& path)
-    {
-        return juce::File::getCurrentWorkingDirectory().getChildFile (path);
-    }
-
-    /** Restores a session's state blob and applies a settings file, as the command
-        line asks. Returns false, having said why, when a file cannot be read.
-    */
-    bool applyStoredState (const RenderCommand::Settings& settings, JucePlugin& plugin, std::ostream& err)
-    {
-        const auto name = [] (const juce::File& f) { return f.getFullPathName().toStdString(); };
-
-        if (settings.stateIn)
-        {
-            juce::MemoryBlock blob;
-
-            if (! settings.stateIn->existsAsFile() || ! settings.stateIn->loadFileAsData (blob))
-            {
-                err << "tenvaro-host: cannot read " << name (*settings.stateIn) << "\n";
-                return false;
-            }
-
-            // A host hands the blob over whatever it holds; the plug-in ignores one that does not fit.
-            if (! plugin.applyStateBlob (blob.getData(), (int) blob.getSize()))
-                err << "tenvaro-host: " << name (*settings.stateIn) << " holds no state of this plug-in; it was ignored\n";
-        }
-
-        if (settings.load)
-        {
-            const auto result = plugin.loadSettingsFrom (*settings.load);
-
-            if (result == JucePlugin::SettingsLoad::unreadable)
-            {
-                err << "tenvaro-host: cannot read " << name (*settings.load) << "\n";
-                return false;
-            }
-
-            if (result == JucePlugin::SettingsLoad::notSettings)
-                err << "tenvaro-host: " << name (*settings.load) << " is not a settings file of this plug-in; it was ignored\n";
-        }
-
-        return true;
-    }
-
-    /** Writes the processor's state blob as a host saves a session. */
-    bool saveState (juce::AudioProcessor& processor, const juce::File& file)
-    {
-        juce::MemoryBlock blob;
-        processor.getStateInformation (blob);
-
-        return SafeFileWriter::replace (file, blob.getData(), blob.getSize());
-    }
 }
 
 //==============================================================================
@@ -364,14 +177,11 @@ std::optional<RenderCommand::Settings> RenderCommand::parse (const std::vector<s
         return std::nullopt;
 
     Settings settings;
-    const auto out = line->value ("out");
-
-    settings.output = fileArgument (*out);
-
-    for (auto [option, file] : { std::pair { "in", &settings.input }, std::pair { "load", &settings.load },
-                                 std::pair { "state-in", &settings.stateIn }, std::pair { "state-out", &settings.stateOut } })
-        if (const auto path = line->value (option))
-            *file = fileArgument (*path);
+    settings.output = *line->fileValue ("out");
+    settings.input = line->fileValue ("in");
+    settings.load = line->fileValue ("load");
+    settings.stateIn = line->fileValue ("state-in");
+    settings.stateOut = line->fileValue ("state-out");
 
     for (const auto& choice : choices)
     {
@@ -443,12 +253,12 @@ int RenderCommand::run (const Settings& settings, std::ostream& out, std::ostrea
     };
 
     std::string error;
-    const auto source = Source::open (settings.input, error);
+    const auto source = StereoSource::open (settings.input, error);
 
     if (source == nullptr)
         return fail (error);
 
-    Destination destination (settings.output, source->sampleRate, settings.format);
+    WavDestination destination (settings.output, source->sampleRate, formatBits[(size_t) settings.format]);
 
     if (! destination.isOpen())
         return fail ("cannot write " + settings.output.getFullPathName().toStdString());
@@ -459,7 +269,12 @@ int RenderCommand::run (const Settings& settings, std::ostream& out, std::ostrea
     if (settings.seed)
         plugin.getAlgo().seedRandom (*settings.seed);
 
-    if (! applyStoredState (settings, plugin, err))
+    // A session's state is restored first, as a host does on loading; a settings
+    // file is applied after it, as the user would.
+    if (settings.stateIn && ! StoredState::restore (*settings.stateIn, plugin, err))
+        return 1;
+
+    if (settings.load && ! StoredState::applySettingsFile (*settings.load, plugin, err))
         return 1;
 
     // Without a stored state every parameter is set, so the user's defaults file
@@ -503,7 +318,7 @@ int RenderCommand::run (const Settings& settings, std::ostream& out, std::ostrea
     if (! destination.commit())
         return fail ("cannot write " + settings.output.getFullPathName().toStdString());
 
-    if (settings.stateOut && ! saveState (*processor, *settings.stateOut))
+    if (settings.stateOut && ! StoredState::save (*processor, *settings.stateOut))
         return fail ("cannot write " + settings.stateOut->getFullPathName().toStdString());
 
     printSummary (out, settings, plugin, source->sampleRate, stats);

@@ -131,6 +131,7 @@ namespace
                                  juce::ChildProcess::wantStdErr));
 
         const auto err = host.readAllProcessOutput();
+        ASSERT_TRUE (host.waitForProcessToFinish (60000));   // the exit code is known only then
         EXPECT_EQ (host.getExitCode(), 1u);
         EXPECT_EQ (err, "tenvaro-host: menus and the about box need a display; run under xvfb-run -a\n");
         EXPECT_FALSE (folder["menu.png"].exists());

@@ -1,0 +1,51 @@
+#include "StoredState.h"
+
+#include "processor/JucePlugin.h"
+#include "state/SafeFileWriter.h"
+
+namespace
+{
+    std::string nameOf (const juce::File& file)
+    {
+        return file.getFullPathName().toStdString();
+    }
+}
+
+bool StoredState::restore (const juce::File& blobFile, JucePlugin& plugin, std::ostream& err)
+{
+    juce::MemoryBlock blob;
+
+    if (! blobFile.existsAsFile() || ! blobFile.loadFileAsData (blob))
+    {
+        err << "tenvaro-host: cannot read " << nameOf (blobFile) << "\n";
+        return false;
+    }
+
+    if (! plugin.applyStateBlob (blob.getData(), (int) blob.getSize()))
+        err << "tenvaro-host: " << nameOf (blobFile) << " holds no state of this plug-in; it was ignored\n";
+
+    return true;
+}
+
+bool StoredState::applySettingsFile (const juce::File& settingsFile, JucePlugin& plugin, std::ostream& err)
+{
+    const auto result = plugin.loadSettingsFrom (settingsFile);
+
+    if (result == JucePlugin::SettingsLoad::unreadable)
+    {
+        err << "tenvaro-host: cannot read " << nameOf (settingsFile) << "\n";
+        return false;
+    }
+
+    if (result == JucePlugin::SettingsLoad::notSettings)
+        err << "tenvaro-host: " << nameOf (settingsFile) << " is not a settings file of this plug-in; it was ignored\n";
+
+    return true;
+}
+
+bool StoredState::save (juce::AudioProcessor& processor, const juce::File& blobFile)
+{
+    juce::MemoryBlock blob;
+    processor.getStateInformation (blob);
+    return SafeFileWriter::replace (blobFile, blob.getData(), blob.getSize());
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <ostream>
+
+class JucePlugin;
+
+//==============================================================================
+/** The plug-in's state as the command-line host moves it between files and the
+    processor: a session's state blob restored or saved as a host does, and a
+    settings file applied as the editor's Load does.
+
+    A file that cannot be read is an error, said on `err`; one that holds no
+    state of the plug-in is ignored, as the plug-in ignores it, and `err` says so.
+*/
+struct StoredState
+{
+    /** Hands a saved state blob to the processor. False when the file cannot be read. */
+    static bool restore (const juce::File& blobFile, JucePlugin& plugin, std::ostream& err);
+
+    /** Applies a settings file. False when the file cannot be read. */
+    static bool applySettingsFile (const juce::File& settingsFile, JucePlugin& plugin, std::ostream& err);
+
+    /** Writes the processor's state blob, replacing the file only once it is whole. */
+    static bool save (juce::AudioProcessor& processor, const juce::File& blobFile);
+};
