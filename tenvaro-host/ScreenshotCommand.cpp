@@ -1,6 +1,7 @@
 #include "ScreenshotCommand.h"
 
 #include "CommandLine.h"
+#include "StoredState.h"
 #include "X11ErrorHandler.h"
 
 #include "editor/AboutDialog.h"
@@ -199,13 +200,8 @@ std::optional<ScreenshotCommand::Settings> ScreenshotCommand::parse (const std::
         return std::nullopt;
 
     Settings settings;
-    const auto out = line->value ("out");
-
-    const auto cwd = juce::File::getCurrentWorkingDirectory();
-    settings.output = cwd.getChildFile (*out);
-
-    if (const auto path = line->value ("state-in"))
-        settings.stateIn = cwd.getChildFile (*path);
+    settings.output = *line->fileValue ("out");
+    settings.stateIn = line->fileValue ("state-in");
 
     if (const auto word = line->value ("menu"))
     {
@@ -245,19 +241,9 @@ int ScreenshotCommand::run (const Settings& settings, std::ostream& out, std::os
         return fail ("menus and the about box need a display; run under xvfb-run -a");
 
     std::unique_ptr<juce::AudioProcessor> processor (createPluginFilter());
-    auto& plugin = dynamic_cast<JucePlugin&> (*processor);
 
-    if (settings.stateIn)
-    {
-        const auto name = settings.stateIn->getFullPathName().toStdString();
-        juce::MemoryBlock blob;
-
-        if (! settings.stateIn->existsAsFile() || ! settings.stateIn->loadFileAsData (blob))
-            return fail ("cannot read " + name);
-
-        if (! plugin.applyStateBlob (blob.getData(), (int) blob.getSize()))
-            err << "tenvaro-host: " << name << " holds no state of this plug-in; it was ignored\n";
-    }
+    if (settings.stateIn && ! StoredState::restore (*settings.stateIn, dynamic_cast<JucePlugin&> (*processor), err))
+        return 1;
 
     const std::unique_ptr<JuceEditor, EditorCloser> editor (dynamic_cast<JuceEditor*> (processor->createEditorIfNeeded()),
                                                             EditorCloser { *processor });

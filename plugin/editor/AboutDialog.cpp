@@ -21,17 +21,13 @@ namespace
     const juce::Colour panelColour (0xFFFFFFFF);
     const juce::Colour dialogBackgroundColour (0xFFF0F0F0);
 
-    /** A centred line that cannot be edited. Its editing colours only matter while
-        it is edited, which never happens here.
-    */
+    /** A centred line that cannot be edited. */
     std::unique_ptr<juce::Label> createLine (const juce::String& text)
     {
         auto label = std::make_unique<juce::Label> (juce::String(), text);
         label->setFont (TenvaroLookAndFeel::createFont (textHeight));
         label->setJustificationType (juce::Justification::centred);
         label->setEditable (false, false, false);
-        label->setColour (juce::TextEditor::textColourId, juce::Colour (0xFF000000));
-        label->setColour (juce::TextEditor::backgroundColourId, juce::Colour (0x00000000));
         return label;
     }
 }

@@ -9,6 +9,8 @@
 #include "../processor/JucePlugin.h"
 #include "../processor/ProductInfo.h"
 
+#include <utility>
+
 //==============================================================================
 /** One button: its member, how it looks and where it sits, what a click does. */
 struct JuceEditor::ButtonInfo
@@ -71,6 +73,14 @@ namespace
     const juce::Colour backgroundTopColour (0xFFF6F3F2);
     const juce::Colour backgroundBottomColour (0xFFF1F0F2);
     const juce::Colour titleShadowColour (0xFFFFFFFF);
+
+    /** The buttons that show a choice parameter's step and open the menu of its values. */
+    constexpr std::pair<JuceEditor::ButtonId, ParameterIndex> valueButtons[]
+    {
+        { JuceEditor::ButtonId::dither,       fxDitherType },
+        { JuceEditor::ButtonId::noiseShaping, fxNoiseShaping },
+        { JuceEditor::ButtonId::bitDepth,     fxBitDepth },
+    };
 }
 
 //==============================================================================
@@ -112,22 +122,17 @@ JuceEditor::JuceEditor (JucePlugin& owner)
         button = std::make_unique<juce::TextButton> ("new button");
         addAndMakeVisible (*button);
         button->setButtonText (info.text);
+        button->setTooltip (info.tooltip);
         button->addListener (this);
+
+        if (info.action == ButtonInfo::Action::togglesOnClick)
+            button->setClickingTogglesState (true);
+        else
+            button->setTriggeredOnMouseDown (true);
     }
 
     updateTooltipWindow();
     settingsMenu.onTooltipsChanged = [this] { updateTooltipWindow(); };
-
-    for (const auto& info : getButtonTable())
-    {
-        auto& button = *(this->*(info.member));
-        button.setTooltip (info.tooltip);
-
-        if (info.action == ButtonInfo::Action::togglesOnClick)
-            button.setClickingTogglesState (true);
-        else
-            button.setTriggeredOnMouseDown (true);
-    }
 
     // The A/B text keeps one colour whichever set is active.
     abButton->setColour (juce::TextButton::textColourOnId, abButton->findColour (juce::TextButton::textColourOffId));
@@ -199,11 +204,9 @@ void JuceEditor::updateDisplay()
     abButton->setToggleState (ParameterAccess::isOn (valueOf (fxEnaAB)), juce::dontSendNotification);
     abButton->setButtonText (parameterTable[fxEnaAB].stepNames[abButton->getToggleState() ? 1 : 0]);
 
-    for (auto [button, parameter] : { std::pair { ditherButton.get(), fxDitherType },
-                                      std::pair { noiseShapingButton.get(), fxNoiseShaping },
-                                      std::pair { bitDepthButton.get(), fxBitDepth } })
+    for (const auto& [id, parameter] : valueButtons)
         if (const auto* text = ParameterAccess::stepName (parameter, ParameterAccess::stepFor (parameter, valueOf (parameter))))
-            button->setButtonText (text);
+            getButton (id).setButtonText (text);
 }
 
 //==============================================================================
@@ -218,12 +221,18 @@ void JuceEditor::buttonClicked (juce::Button* button)
     }
     else if (button == abButton.get())
         switchSets();
-    else if (button == bitDepthButton.get())
-        showValueMenu (*bitDepthButton, fxBitDepth);
-    else if (button == noiseShapingButton.get())
-        showValueMenu (*noiseShapingButton, fxNoiseShaping);
-    else if (button == ditherButton.get())
-        showValueMenu (*ditherButton, fxDitherType);
+    else
+    {
+        for (const auto& [id, parameter] : valueButtons)
+        {
+            if (button == &getButton (id))
+            {
+                // The editor may be gone once the menu has closed.
+                showValueMenu (*button, parameter);
+                return;
+            }
+        }
+    }
 }
 
 void JuceEditor::switchSets()

@@ -348,7 +348,7 @@ void TenvaroLookAndFeel::drawAlertBox (juce::Graphics& g, juce::MessageBoxIconTy
 }
 
 juce::Font TenvaroLookAndFeel::getAlertWindowMessageFont()    { return createFont (standardFontHeight); }
-juce::Font TenvaroLookAndFeel::getAlertWindowFont()           { return getAlertWindowMessageFont(); }
+juce::Font TenvaroLookAndFeel::getAlertWindowFont()           { return createFont (standardFontHeight); }
 
 //==============================================================================
 void TenvaroLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
@@ -358,7 +358,7 @@ void TenvaroLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, 
     g.drawRect (0, 0, width, height, 1);
 }
 
-juce::Font TenvaroLookAndFeel::getPopupMenuFont()             { return getAlertWindowMessageFont(); }
+juce::Font TenvaroLookAndFeel::getPopupMenuFont()             { return createFont (standardFontHeight); }
 
 juce::Font TenvaroLookAndFeel::getComboBoxFont (juce::ComboBox& box)
 {
@@ -566,7 +566,7 @@ juce::Label* TenvaroLookAndFeel::createSliderTextBox (juce::Slider& slider)
     return box;
 }
 
-juce::Font TenvaroLookAndFeel::getSliderPopupFont (juce::Slider&)   { return getAlertWindowMessageFont(); }
+juce::Font TenvaroLookAndFeel::getSliderPopupFont (juce::Slider&)   { return createFont (standardFontHeight); }
 
 //==============================================================================
 juce::TextLayout TenvaroLookAndFeel::layoutTooltipText (const juce::String& text, juce::Colour colour)

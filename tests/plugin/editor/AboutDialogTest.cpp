@@ -1,6 +1,8 @@
 #include "editor/AboutDialog.h"
 #include "lookandfeel/TenvaroLookAndFeel.h"
 
+#include "../lookandfeel/PixelTestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -51,15 +53,11 @@ namespace
 
     TEST_F (AboutDialogTest, ThePictureSitsAtItsOwnSizeOnAWhitePanel)
     {
-        const auto image = about.createComponentSnapshot (about.getLocalBounds(), true, 1.0f);
+        const auto image = snapshot (about);
 
         // Pixels of the picture's area that differ from the white panel.
-        juce::Rectangle<int> drawn;
-
-        for (int y = 0; y < image.getHeight(); ++y)
-            for (int x = 0; x < 330; ++x)
-                if (image.getPixelAt (x, y) != juce::Colours::white)
-                    drawn = drawn.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : drawn.getUnion ({ x, y, 1, 1 });
+        const auto drawn = boundsWhere (image, [] (juce::Colour c) { return c != juce::Colours::white; },
+                                        { 0, 0, 330, image.getHeight() });
 
         EXPECT_TRUE (juce::Rectangle<int> (24, 41, 300, 200).contains (drawn)) << drawn.toString();
         EXPECT_GT (drawn.getWidth() * drawn.getHeight(), 300 * 200 / 2) << "the picture is missing";

@@ -3,6 +3,7 @@
 
 #include "EditorTestSupport.h"
 #include "JuceTestEnvironment.h"
+#include "../lookandfeel/PixelTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -255,7 +256,7 @@ namespace
     TEST_F (JuceEditorTest, PaintsAShadedBackgroundATitleAndBlueButtons)
     {
         click (ButtonId::bypass);
-        const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+        const auto image = snapshot (*editor);
 
         const auto near = [] (juce::Colour a, juce::Colour b)
         {
@@ -267,12 +268,7 @@ namespace
         EXPECT_TRUE (near (image.getPixelAt (2, 239), juce::Colour (0xFFF1F0F2))) << image.getPixelAt (2, 239).toString();
 
         // The title: dark text centred in the top 24 rows, nothing dark below it but the buttons.
-        juce::Rectangle<int> title;
-
-        for (int y = 0; y < 40; ++y)
-            for (int x = 0; x < 280; ++x)
-                if (image.getPixelAt (x, y).getBrightness() < 0.5f)
-                    title = title.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : title.getUnion ({ x, y, 1, 1 });
+        const auto title = boundsWhere (image, [] (juce::Colour c) { return c.getBrightness() < 0.5f; }, { 0, 0, 280, 40 });
 
         EXPECT_GT (title.getWidth(), 60);
         EXPECT_LE (title.getBottom(), 24);

@@ -2,6 +2,7 @@
 #include "resources/EmbeddedResources.h"
 
 #include "JuceTestEnvironment.h"
+#include "PixelTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -16,35 +17,10 @@
 namespace
 {
     //==============================================================================
-    // Pixel helpers. Snapshots are ARGB images that start out transparent, so every
-    // pixel that is not transparent was drawn by the look under test.
-
-    using PixelTest = std::function<bool (juce::Colour)>;
-
     int distance (juce::Colour a, juce::Colour b)
     {
         return juce::jmax (std::abs (a.getAlpha() - b.getAlpha()), std::abs (a.getRed() - b.getRed()),
                            std::abs (a.getGreen() - b.getGreen()), std::abs (a.getBlue() - b.getBlue()));
-    }
-
-    /** The smallest rectangle holding every pixel of `area` that passes; empty when none does. */
-    juce::Rectangle<int> boundsOfPixels (juce::Rectangle<int> area, const std::function<bool (int x, int y)>& passes)
-    {
-        juce::Rectangle<int> found;
-
-        for (int y = area.getY(); y < area.getBottom(); ++y)
-            for (int x = area.getX(); x < area.getRight(); ++x)
-                if (passes (x, y))
-                    found = found.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : found.getUnion ({ x, y, 1, 1 });
-
-        return found;
-    }
-
-    juce::Rectangle<int> boundsWhere (const juce::Image& image, const PixelTest& test,
-                                      juce::Rectangle<int> within = {})
-    {
-        return boundsOfPixels (within.isEmpty() ? image.getBounds() : within,
-                               [&] (int x, int y) { return test (image.getPixelAt (x, y)); });
     }
 
     /** The bounds of every pixel that differs between two images of one size. */
@@ -61,11 +37,7 @@ namespace
         return juce::Font (typefaceName, 15.0f, styleFlags);
     }
 
-    juce::Image snapshot (juce::Component& component)
-    {
-        return component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
-    }
-
+    /** What `paint` draws on a transparent image of this size. */
     juce::Image paintImage (int width, int height, const std::function<void (juce::Graphics&)>& paint)
     {
         juce::Image image (juce::Image::ARGB, width, height, true);
