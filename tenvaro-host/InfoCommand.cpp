@@ -3,6 +3,8 @@
 #include "CommandLine.h"
 
 #include "stand_in_host/StandInHost.h"
+#include "util/DAEStatus.h"
+#include "util/FourCharCode.h"
 
 #include <iostream>
 
@@ -13,9 +15,12 @@ namespace
     constexpr int32_t kMaxNameLength = 63;
     constexpr int32_t kMaxTypes = 64;
     constexpr int32_t kGestaltSelectors = 128;
-    constexpr uint32_t kGroupItself = 0x3F3F3F3F;   // '????'
+    constexpr uint32_t kGroupItself = static_cast<uint32_t> (FourCC ("????"));
 
-    /** A status with its name from the framework's status table. */
+    /** A status with its name from the framework's status list. The host plays the
+        host engine and does not link the framework, so it reads the list itself
+        rather than the framework's table (DescribeDAEStatus).
+    */
     std::string describe (int32_t status)
     {
         struct Named { int32_t code; const char* name; };
@@ -35,13 +40,12 @@ namespace
 
     std::string codeText (uint32_t code)
     {
+        char characters[5];
+        FourCCToText (static_cast<int32_t> (code), characters);
         std::string text = "'";
 
-        for (int shift = 24; shift >= 0; shift -= 8)
-        {
-            const auto c = static_cast<char> ((code >> shift) & 0xFF);
-            text += (c >= 32 && c < 127) ? c : '?';
-        }
+        for (int i = 0; i < 4; ++i)
+            text += (characters[i] >= 32 && characters[i] < 127) ? characters[i] : '?';
 
         return text + "'";
     }

@@ -51,9 +51,8 @@ namespace
         return status;
     }
 
-    BOOL attach (HMODULE instance)
+    BOOL attach()
     {
-        SetPlugInModuleHandle (instance);
         const auto engine = GetModuleHandleA ("DAE.DLL");
         const auto registration = engine != nullptr
             ? reinterpret_cast<RegistrationProc> (GetProcAddress (engine, "SetPlugInOpenAndCloseProcs"))
@@ -91,12 +90,12 @@ BOOL RunModuleEntry (HMODULE instance, DWORD reason, void* reserved) noexcept
     return PlugInDllMain (instance, reason, reserved);
 }
 
-BOOL PlugInDllMain (HMODULE instance, DWORD reason, void*) noexcept
+BOOL PlugInDllMain (HMODULE, DWORD reason, void*) noexcept
 {
     try
     {
         if (reason == kDllProcessAttach)
-            return attach (instance);
+            return attach();
 
         if (reason == kDllProcessDetach)
             return detach();

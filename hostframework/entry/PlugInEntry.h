@@ -24,7 +24,8 @@ BOOL RunModuleEntry (HMODULE instance, DWORD reason, void* reserved) noexcept;
 /** Attach: hands the open and close procedures to the host engine when it offers
     "SetPlugInOpenAndCloseProcs" (TRUE), otherwise opens the module now (TRUE when
     that succeeds). Detach: closes the module unless the host took the procedures.
-    Anything thrown answers FALSE.
+    Anything thrown answers FALSE. The open works with the module handle that
+    RunModuleEntry recorded.
 */
 BOOL PlugInDllMain (HMODULE instance, DWORD reason, void* reserved) noexcept;
 

@@ -4,7 +4,6 @@
 #include "util/DAEStatus.h"
 
 #include <cstdint>
-#include <type_traits>
 
 //==============================================================================
 /** The host's routine selectors 0 to 173: the one table from which the module

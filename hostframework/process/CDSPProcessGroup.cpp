@@ -1,7 +1,6 @@
 #include "process/CDSPProcessGroup.h"
 
 #include "util/ErrorChecks.h"
-#include "util/PString.h"
 
 #include "dsp_interface/DSPInterface.h"
 
@@ -44,8 +43,6 @@ int32_t CDSPProcessGroup::Initialize()
     try
     {
         fDSPList = std::make_unique<PtrArray<CDSP>>();
-        fSecondList = std::make_unique<PtrArray<CDSP>>();
-        fThirdList = std::make_unique<PtrArray<CDSP>>();
         ThrowIfError (_InitSADriver());
         CProcessGroup::Initialize();
     }
@@ -76,8 +73,6 @@ void CDSPProcessGroup::DeleteLists() noexcept
     }
 
     fDSPList.reset();
-    fSecondList.reset();
-    fThirdList.reset();
 }
 
 int32_t CDSPProcessGroup::DeleteProcessInstance (uint32_t typeId, int32_t instanceId)

@@ -13,7 +13,7 @@
 
     Initialize starts the host's stand-alone DSP driver (a failure to start is
     thrown, so that creating the plug-in fails with its status) and makes the
-    group's DSP lists. The group keeps the DSP objects its instances use and
+    group's DSP list. The group keeps the DSP objects its instances use and
     releases a DSP when no instance uses it any more.
 
     The two requests of IProcessGroup (selectors 35 and 136) never throw: anything
@@ -60,7 +60,5 @@ protected:
 private:
     void DeleteLists() noexcept;
 
-    std::unique_ptr<PtrArray<CDSP>> fSecondList;
     std::unique_ptr<PtrArray<CDSP>> fDSPList;
-    std::unique_ptr<PtrArray<CDSP>> fThirdList;
 };

@@ -8,9 +8,7 @@
 #include "util/HostQueries.h"
 #include "util/PString.h"
 
-#include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <memory>
 #include <string>
 

@@ -68,6 +68,8 @@ namespace HostEngineSimulation
     /** Offers the shared-data service (capability query 'sdsh') or takes it away. */
     void SetSharedDataServiceAvailable (bool available);
 
-    /** Shared-data servers, types and objects made and not yet deleted. */
+    /** Shared-data servers and objects made and not yet deleted; a server's standard
+        type lives and goes with its server and is not counted.
+    */
     int GetLiveSharedDataObjectCount();
 }

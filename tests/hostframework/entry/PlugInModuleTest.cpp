@@ -4,6 +4,7 @@
 #include "SelectorCalls.h"
 
 #include "stand_in_host/StandInHost.h"
+#include "util/FourCharCode.h"
 
 #include "dsp_interface/DSPInterfaceSimulation.h"
 #include "host_engine/HostEngineSimulation.h"
@@ -13,7 +14,6 @@
 
 #include <unistd.h>
 
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -26,8 +26,7 @@ namespace
 
     constexpr uint32_t code (const char (&text)[5])
     {
-        return (uint32_t (uint8_t (text[0])) << 24) | (uint32_t (uint8_t (text[1])) << 16)
-             | (uint32_t (uint8_t (text[2])) << 8) | uint32_t (uint8_t (text[3]));
+        return static_cast<uint32_t> (FourCC (text));
     }
 
     constexpr int32_t kNoGroup = -7026;

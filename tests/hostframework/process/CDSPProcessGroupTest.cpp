@@ -41,7 +41,7 @@ namespace
     class CLoadedType : public CTestProcessType
     {
     public:
-        CLoadedType (const char* id, double loadIn) : CTestProcessType ({ id, "LOAD", "Loaded", 2, {} }), load (loadIn) {}
+        CLoadedType (int32_t id, double loadIn) : CTestProcessType ({ id, FourCC ("LOAD"), "Loaded", 2, {} }), load (loadIn) {}
         double GetDSPLoadOn (int32_t dsp) override { return dsp == 3 ? load : 0.0; }
 
     private:
@@ -56,7 +56,7 @@ namespace
         void CreateProcessTypes() override
         {
             CTestProcessGroup::CreateProcessTypes();
-            const char* ids[] = { "lda1", "lda2" };
+            const int32_t ids[] = { FourCC ("lda1"), FourCC ("lda2") };
 
             for (size_t i = 0; i < loads.size(); ++i)
                 AddType (new CLoadedType (ids[i], loads[i]));

@@ -1,24 +1,19 @@
 #include "process/CProcessGroupInterface.h"
 #include "util/FourCharCode.h"
 #include "util/HostQueries.h"
+#include "util/PString.h"
 
 #include "host_engine/HostEngineSimulation.h"
 #include "host_extension/HostExtensionSimulation.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
-#include <string>
+#include <utility>
 #include <vector>
 
 namespace
 {
-    std::string pstring (const unsigned char* text)
-    {
-        return std::string (reinterpret_cast<const char*> (text + 1), text[0]);
-    }
-
     class CProcessGroupInterfaceTest : public ::testing::Test
     {
     protected:
@@ -102,9 +97,9 @@ namespace
     {
         unsigned char name[32] {};
         EXPECT_EQ (group.GetManufacturerName (31, reinterpret_cast<char*> (name)), 0);
-        EXPECT_EQ (pstring (name), "Other");
+        EXPECT_EQ (PStringToText (name), "Other");
         EXPECT_EQ (group.GetManufacturerName (3, reinterpret_cast<char*> (name)), 0);
-        EXPECT_EQ (pstring (name), "Oth");
+        EXPECT_EQ (PStringToText (name), "Oth");
 
         uint8_t yes = 0;
         int32_t yesWord = 0;

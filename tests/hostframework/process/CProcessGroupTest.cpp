@@ -2,6 +2,7 @@
 
 #include "util/FourCharCode.h"
 #include "util/HostQueries.h"
+#include "util/PString.h"
 
 #include "dsp_interface/DSPInterfaceSimulation.h"
 #include "host_engine/HostEngineSimulation.h"
@@ -24,18 +25,13 @@ namespace
         return static_cast<uint32_t> (FourCC (text));
     }
 
-    std::string pstring (const unsigned char* text)
-    {
-        return std::string (reinterpret_cast<const char*> (text + 1), text[0]);
-    }
-
     /** A type that keeps what the group passes on to it, and whose information text
         is missing.
     */
     class CRecordingType : public CTestProcessType
     {
     public:
-        CRecordingType() : CTestProcessType ({ "recd", "RECD", "Recording", 2, {} }) {}
+        CRecordingType() : CTestProcessType ({ FourCC ("recd"), FourCC ("RECD"), "Recording", 2, {} }) {}
 
         int32_t GetTypeInfoText (int32_t, int32_t, uint8_t*) override { return -7000; }
     };
@@ -114,7 +110,7 @@ namespace
         unsigned char text[32] {};
 
         EXPECT_EQ (group.GetTypeInfoText (code ("recd"), 0, 2, text), 0);
-        EXPECT_EQ (pstring (text), "stereo mode");
+        EXPECT_EQ (PStringToText (text), "stereo mode");
         EXPECT_EQ (group.GetTypeInfoText (code ("recd"), 0, 3, text), -7000);
         EXPECT_EQ (ThrownStatus ([&] { group.GetTypeInfoText (code ("zzzz"), 0, 2, text); }), -7125);
     }
@@ -143,7 +139,7 @@ namespace
         unsigned char text[32];
 
         EXPECT_EQ (CProcessGroup::NameForCode (1, text, table), 0);
-        EXPECT_EQ (pstring (text), "uno");
+        EXPECT_EQ (PStringToText (text), "uno");
         EXPECT_EQ (CProcessGroup::NameForCode (3, text, table), -7000);
         EXPECT_EQ (CProcessGroup::NameForCode (4, text, table), -7000);
         EXPECT_EQ (text[0], 0);

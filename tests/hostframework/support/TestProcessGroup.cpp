@@ -1,20 +1,11 @@
 #include "TestProcessGroup.h"
 
-#include "util/CDAEError.h"
 #include "util/FourCharCode.h"
 #include "util/NameText.h"
 #include "util/PString.h"
 
 namespace
 {
-    int32_t codeOf (const char* text)
-    {
-        return static_cast<int32_t> ((static_cast<uint32_t> (static_cast<unsigned char> (text[0])) << 24)
-                                     | (static_cast<uint32_t> (static_cast<unsigned char> (text[1])) << 16)
-                                     | (static_cast<uint32_t> (static_cast<unsigned char> (text[2])) << 8)
-                                     | static_cast<uint32_t> (static_cast<unsigned char> (text[3])));
-    }
-
     /** Writes the first variant that fits as a length-prefixed name. */
     int32_t writeName (const char* variants, int32_t maxLength, char* name)
     {
@@ -39,13 +30,13 @@ CTestProcessType::CTestProcessType (Description description) : fDescription (std
 
 int32_t CTestProcessType::GetTypeID (int32_t* typeId)
 {
-    answer (typeId, codeOf (fDescription.typeId));
+    answer (typeId, fDescription.typeId);
     return kDAE_NoError;
 }
 
 int32_t CTestProcessType::GetProductID() const noexcept
 {
-    return codeOf (fDescription.productId);
+    return fDescription.productId;
 }
 
 int32_t CTestProcessType::GetTypeName (int32_t maxLength, char* name)
@@ -112,10 +103,10 @@ int32_t CTestProcessType::GetHostWordB (int32_t instanceId, int32_t* value)
 //==============================================================================
 void CTestProcessGroup::CreateProcessTypes()
 {
-    AddType (new CTestProcessType ({ "tsta", "TSTA", "Test Stereo\nStereo", 2, { 7, 8, 48 } }));
-    AddType (new CTestProcessType ({ "tstm", "TSTM", "Test Mono\nMono", 1, { 7 } }));
+    AddType (new CTestProcessType ({ FourCC ("tsta"), FourCC ("TSTA"), "Test Stereo\nStereo", 2, { 7, 8, 48 } }));
+    AddType (new CTestProcessType ({ FourCC ("tstm"), FourCC ("TSTM"), "Test Mono\nMono", 1, { 7 } }));
 
-    auto* card = new CTestProcessType ({ "tstc", "TSTC", "Test Card\nCard", 2, { 7 } });
+    auto* card = new CTestProcessType ({ FourCC ("tstc"), FourCC ("TSTC"), "Test Card\nCard", 2, { 7 } });
     card->SetEnabled (0);
     card->SetRequirement (kCardRequirement);
     AddType (card);

@@ -3,7 +3,6 @@
 #include "process/CDSPProcessGroup.h"
 
 #include <set>
-#include <string>
 
 //==============================================================================
 /** A process type for the tests: fixed codes, names, channel counts and
@@ -15,8 +14,8 @@ class CTestProcessType : public CProcessType
 public:
     struct Description
     {
-        const char* typeId;
-        const char* productId;
+        int32_t typeId;         ///< four-character codes (FourCC)
+        int32_t productId;
         const char* names;      ///< name variants, longest first, separated by "\n"
         int16_t channels;
         std::set<int32_t> gestalts;

@@ -1,14 +1,12 @@
 #include "util/HostHandle.h"
 
-#include "util/CDAEError.h"
-
 #include "host_extension/HostExtensionSimulation.h"
 
 #include "ThrownStatus.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <vector>
 
 namespace
 {
