@@ -6,11 +6,10 @@
 #include "util/DAEStatus.h"
 #include "util/FourCharCode.h"
 
-#include <iostream>
+#include <ostream>
 
 namespace
 {
-    constexpr int kUsageError = 2;
     constexpr int kInputError = 1;
     constexpr int32_t kMaxNameLength = 63;
     constexpr int32_t kMaxTypes = 64;
@@ -225,20 +224,6 @@ int InfoCommand::run (const Settings& settings, std::ostream& out, std::ostream&
         err << "tenvaro-host: " << settings.modulePath << ": the module did not open\n";
 
     return kInputError;
-}
-
-int InfoCommand::runCommandLine (const std::vector<std::string>& args)
-{
-    std::string error;
-    const auto settings = parse (args, error);
-
-    if (! settings)
-    {
-        std::cerr << "tenvaro-host: " << error << "\nusage: " << usage();
-        return kUsageError;
-    }
-
-    return run (*settings, std::cout, std::cerr);
 }
 
 const char* InfoCommand::usage()

@@ -31,10 +31,5 @@ public:
     */
     static int run (const Settings& settings, std::ostream& out, std::ostream& err);
 
-    /** parse and run for the command line, with the standard streams: 2 for a bad
-        command line.
-    */
-    static int runCommandLine (const std::vector<std::string>& args);
-
     static const char* usage();
 };

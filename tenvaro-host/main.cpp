@@ -27,6 +27,7 @@ namespace
 
         // The plug-in's timers and asynchronous work need JUCE's message machinery,
         // which a real host provides; this thread plays the host's message thread.
+        // A command that does not reach the plug-in's JUCE code is not bothered by it.
         const juce::ScopedJuceInitialiser_GUI juce;
         return CommandType::run (*settings, std::cout, std::cerr);
     }
@@ -42,7 +43,7 @@ namespace
     {
         { "render",     runCommand<RenderCommand>,     RenderCommand::usage },
         { "screenshot", runCommand<ScreenshotCommand>, ScreenshotCommand::usage },
-        { "info", InfoCommand::runCommandLine, InfoCommand::usage },
+        { "info",       runCommand<InfoCommand>,       InfoCommand::usage },
     };
 
     void printUsage (std::ostream& out)
