@@ -200,12 +200,12 @@ void JuceEditor::updateDisplay()
 {
     const auto valueOf = [this] (int index) { return ParameterAccess::getValue (plugin, index); };
 
-    bypassButton->setToggleState (ParameterAccess::isOn (valueOf (fxBypass)), juce::dontSendNotification);
-    abButton->setToggleState (ParameterAccess::isOn (valueOf (fxEnaAB)), juce::dontSendNotification);
+    bypassButton->setToggleState (isToggleOn (valueOf (fxBypass)), juce::dontSendNotification);
+    abButton->setToggleState (isToggleOn (valueOf (fxEnaAB)), juce::dontSendNotification);
     abButton->setButtonText (parameterTable[fxEnaAB].stepNames[abButton->getToggleState() ? 1 : 0]);
 
     for (const auto& [id, parameter] : valueButtons)
-        if (const auto* text = ParameterAccess::stepName (parameter, ParameterAccess::stepFor (parameter, valueOf (parameter))))
+        if (const auto* text = ParameterAccess::stepName (parameter, stepForValue (parameter, valueOf (parameter))))
             getButton (id).setButtonText (text);
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "../engine/SaturatingMath.h"
 #include "../processor/Parameters.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -25,22 +24,6 @@ namespace ParameterAccess
         JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
         processor.setParameterNotifyingHost (index, newValue);
         JUCE_END_IGNORE_WARNINGS_GCC_LIKE
-    }
-
-    /** A toggle is shown on only above 0.5, so exactly 0.5 shows off. */
-    inline bool isOn (float value) noexcept
-    {
-        return value > 0.5f;
-    }
-
-    /** The step a choice's value shows: the value scaled to the steps, plus 0.5,
-        truncated. A value the processor never gives (a stored step out of range)
-        saturates rather than overflowing.
-    */
-    inline int stepFor (int index, float value) noexcept
-    {
-        const auto numSteps = parameterTable[(size_t) index].numSteps;
-        return SaturatingMath::truncateToInt32 ((double) value * (numSteps - 1) + 0.5);
     }
 
     /** The text of a choice's step, or nullptr for a step outside its table. */

@@ -4,12 +4,6 @@
 #include "../processor/JucePlugin.h"
 #include "../processor/ProductInfo.h"
 
-namespace
-{
-    constexpr const char* tooltipsOn = "1";
-    constexpr const char* tooltipsOff = "0";
-}
-
 SettingsMenu::SettingsMenu (JucePlugin& p, Dialogs& d)
     : plugin (p), dialogs (d)
 {
@@ -46,7 +40,7 @@ void SettingsMenu::handleResult (int itemId)
 
 bool SettingsMenu::areTooltipsShown (const JucePlugin& p)
 {
-    return p.getDefaultsFile()->getValue (DefaultsFile::tooltipsKey, tooltipsOn) == tooltipsOn;
+    return p.getDefaultsFile()->getValue (DefaultsFile::tooltipsKey, DefaultsFile::tooltipsShown) == DefaultsFile::tooltipsShown;
 }
 
 void SettingsMenu::saveAsDefault()
@@ -72,7 +66,7 @@ void SettingsMenu::openHelp()
 
 void SettingsMenu::toggleTooltips()
 {
-    plugin.getDefaultsFile()->setValue (DefaultsFile::tooltipsKey, areTooltipsShown (plugin) ? tooltipsOff : tooltipsOn);
+    plugin.getDefaultsFile()->setValue (DefaultsFile::tooltipsKey, areTooltipsShown (plugin) ? DefaultsFile::tooltipsHidden : DefaultsFile::tooltipsShown);
 
     if (onTooltipsChanged != nullptr)
         onTooltipsChanged();

@@ -5,7 +5,7 @@
 juce::PopupMenu ValueMenu::create (ParameterIndex parameter, float currentValue)
 {
     const auto& info = parameterTable[(size_t) parameter];
-    const auto currentStep = ParameterAccess::stepFor (parameter, currentValue);
+    const auto currentStep = stepForValue (parameter, currentValue);
     juce::PopupMenu menu;
 
     for (int step = 0; step < info.numSteps; ++step)

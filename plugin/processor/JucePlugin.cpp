@@ -12,14 +12,6 @@
 
 namespace
 {
-    /** The step that a normalised value selects on a choice of `numSteps`:
-        trunc (v * (numSteps - 1) + 0.5), saturating, with NaN as step 0.
-    */
-    int32_t stepForValue (float value, int numSteps) noexcept
-    {
-        return SaturatingMath::truncateToInt32 (static_cast<double> (value) * (numSteps - 1) + 0.5);
-    }
-
     bool isToggle (int index) noexcept
     {
         return parameterTable[(size_t) index].kind == ParameterInfo::Kind::toggle;
@@ -175,8 +167,7 @@ float JucePlugin::getParameterDefaultValue (int)            { return 0.0f; }
 void JucePlugin::setParameter (int index, float newValue)
 {
     if (isParameterIndex (index))
-        setStep (index, isToggle (index) ? (newValue > 0.5f ? 1 : 0)
-                                         : stepForValue (newValue, parameterTable[(size_t) index].numSteps));
+        setStep (index, isToggle (index) ? (isToggleOn (newValue) ? 1 : 0) : stepForValue (index, newValue));
 
     markEngineChange (index);
     markEditorChange (index);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "../engine/SaturatingMath.h"
+
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 //==============================================================================
@@ -69,4 +72,20 @@ inline constexpr std::array<ParameterInfo, numParameters> parameterTable
 inline constexpr bool isParameterIndex (int index) noexcept
 {
     return index >= 0 && index < numParameters;
+}
+
+/** A toggle is on only above one half: exactly 0.5 is off. */
+inline constexpr bool isToggleOn (float normalisedValue) noexcept
+{
+    return normalisedValue > 0.5f;
+}
+
+/** The step a normalised value selects on choice `index`: the value scaled to the
+    steps, plus 0.5, truncated. A value outside 0..1 gives a step outside the
+    table; one beyond the int range saturates, and NaN gives step 0.
+*/
+inline int32_t stepForValue (int index, float normalisedValue) noexcept
+{
+    const auto numSteps = parameterTable[static_cast<std::size_t> (index)].numSteps;
+    return SaturatingMath::truncateToInt32 (static_cast<double> (normalisedValue) * (numSteps - 1) + 0.5);
 }

@@ -74,7 +74,7 @@ void DefaultsFile::initialise (const Steps& firstRunSteps)
     setValue (ditherTypeKey, firstRunSteps.ditherType);
     setValue (noiseShapingKey, firstRunSteps.noiseShaping);
     setValue (bitDepthKey, firstRunSteps.bitDepth);
-    setValue (tooltipsKey, "1");
+    setValue (tooltipsKey, tooltipsShown);
 }
 
 bool DefaultsFile::saveDefaults (const Steps& steps)

@@ -21,6 +21,10 @@ public:
     static constexpr const char* bitDepthKey     = "VgVZZ62N1QI";
     static constexpr const char* tooltipsKey     = "Rj3PktA2kCQ";
 
+    /** The values of tooltipsKey. */
+    static constexpr const char* tooltipsShown  = "1";
+    static constexpr const char* tooltipsHidden = "0";
+
     /** The first-run values of the three parameter defaults. */
     struct Steps
     {
