@@ -3,7 +3,7 @@
 #include "CommandLine.h"
 
 #include "stand_in_host/StandInHost.h"
-#include "util/DAEStatus.h"
+#include "util/EngineStatus.h"
 #include "util/FourCharCode.h"
 
 #include <ostream>
@@ -18,7 +18,7 @@ namespace
 
     /** A status with its name from the framework's status list. The host plays the
         host engine and does not link the framework, so it reads the list itself
-        rather than the framework's table (DescribeDAEStatus).
+        rather than the framework's table (DescribeEngineStatus).
     */
     std::string describe (int32_t status)
     {
@@ -26,7 +26,7 @@ namespace
         static constexpr Named names[] =
         {
            #define TENVARO_STATUS_NAME(name, code, meaning) { code, #name },
-            TENVARO_DAE_STATUS_LIST (TENVARO_STATUS_NAME)
+            TENVARO_ENGINE_STATUS_LIST (TENVARO_STATUS_NAME)
            #undef TENVARO_STATUS_NAME
         };
 

@@ -23,7 +23,7 @@ public:
     int32_t GetDefaultValue() const override;
     void SetDefaultValue (int32_t value) override;
 
-    /** The value of typed text such as "12 kHz"; throws kDAE_Unexpected (-7401) for text
+    /** The value of typed text such as "12 kHz"; throws kStatus_Unexpected (-7401) for text
         that cannot be read.
     */
     int32_t ConvertStringToValue (const char* text) const override;

@@ -1,7 +1,7 @@
 #include "controls/ContinuousValueText.h"
 
-#include "util/CDAEError.h"
-#include "util/DAEStatus.h"
+#include "util/CEngineError.h"
+#include "util/EngineStatus.h"
 #include "util/DecimalText.h"
 
 #include <algorithm>
@@ -89,7 +89,7 @@ namespace
         if (prefixes.IsEmpty())
         {
             if (! prefix.empty())
-                throw CDAEError (kDAE_Unexpected);
+                throw CEngineError (kStatus_Unexpected);
 
             return 1.0;
         }
@@ -100,7 +100,7 @@ namespace
         });
 
         if (found == prefixes.end)
-            throw CDAEError (kDAE_Unexpected);
+            throw CEngineError (kStatus_Unexpected);
 
         return found->multiplier;
     }
@@ -134,12 +134,12 @@ double ParseValue (const char* text, const std::string& unit, SPrefixTable prefi
     const char* cursor = nullptr;
 
     if (! ReadLeadingDouble (text, number, cursor))
-        throw CDAEError (kDAE_Unexpected);
+        throw CEngineError (kStatus_Unexpected);
 
     auto word = nextWord (cursor);
 
     if (! nextWord (cursor).empty())
-        throw CDAEError (kDAE_Unexpected);
+        throw CEngineError (kStatus_Unexpected);
 
     if (word.empty())
         word = defaultWord != nullptr ? defaultWord : "";

@@ -39,7 +39,7 @@ std::string FormatValue (double number, int32_t precision, const std::string& un
     the prefix, which must be empty without a table, or match one entry's text
     exactly. Answers the number times the prefix's multiplier.
 
-    Throws kDAE_Unexpected (-7401) for text that does not start with a number, a
+    Throws kStatus_Unexpected (-7401) for text that does not start with a number, a
     third word, or an unknown prefix.
 */
 double ParseValue (const char* text, const std::string& unit, SPrefixTable prefixes, const char* defaultWord);

@@ -1,6 +1,6 @@
 #include "entry/GroupFuncExecutor.h"
 
-#include "util/CallCatchingDAEErrors.h"
+#include "util/CallCatchingEngineErrors.h"
 
 int32_t ExecuteGroupFunc (CProcessGroupInterface& group, const SGenFuncRetLong& call, bool lockFlag) noexcept
 {
@@ -9,7 +9,7 @@ int32_t ExecuteGroupFunc (CProcessGroupInterface& group, const SGenFuncRetLong& 
     if (locks)
         group.EnterGroupLock();
 
-    const auto result = CallCatchingDAEErrors ([&call] { return call.Run(); });
+    const auto result = CallCatchingEngineErrors ([&call] { return call.Run(); });
 
     if (locks)
         group.LeaveGroupLock();

@@ -55,7 +55,7 @@ using S6ArgGroupFunc = SNArgGroupFunc<A1, A2, A3, A4, A5, A6>;
 /** Runs `call` on `group`. With `lockFlag` set and a lock level other than 0, the
     call runs between the group's EnterGroupLock and LeaveGroupLock; the lock is
     left whatever the call throws. Answers the call's status, or -9006 for a lack of
-    memory, a CDAEError's status, or -7401 for anything else thrown.
+    memory, a CEngineError's status, or -7401 for anything else thrown.
 */
 int32_t ExecuteGroupFunc (CProcessGroupInterface& group, const SGenFuncRetLong& call, bool lockFlag) noexcept;
 

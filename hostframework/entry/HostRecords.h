@@ -22,10 +22,10 @@ struct SFicAutoTimeRampData;
 struct SFicPlugInChunk;
 struct SFicPlugInSpec;
 struct SFicPlugInStemInfo;
-struct SFicTDMAutoElem;
-struct SASPRegion;
+struct SFicMuxAutoElem;
+struct SOfflineRegion;
 struct SFileList;
-class IACFUnknown;
+class IHostUnknown;
 
 enum EMeterType : int32_t;
 enum EMeterOrientation : int32_t;

@@ -4,8 +4,8 @@
 #include "entry/PlugInGroup.h"
 #include "entry/PlugInOpenMode.h"
 #include "entry/PlugInResourceFile.h"
-#include "util/CallCatchingDAEErrors.h"
-#include "util/DAEStatus.h"
+#include "util/CallCatchingEngineErrors.h"
+#include "util/EngineStatus.h"
 #include "util/HostQueries.h"
 #include "util/PlugInModule.h"
 
@@ -36,13 +36,13 @@ namespace
     int32_t openFirstTime()
     {
         if (! SetUpPlugInResourcePath (GetPlugInModuleHandle()))
-            return kDAE_ConditionFalse;
+            return kStatus_ConditionFalse;
 
         InstallResourceSwapper();
         const auto status = NewPlugInGroup();
-        state().isOpened = status == kDAE_NoError;
+        state().isOpened = status == kStatus_NoError;
 
-        if (status != kDAE_NoError)
+        if (status != kStatus_NoError)
         {
             DeletePlugInGroup();
             ClosePlugInResourceFile();
@@ -53,7 +53,7 @@ namespace
 
     BOOL attach()
     {
-        const auto engine = GetModuleHandleA ("DAE.DLL");
+        const auto engine = GetModuleHandleA ("HostEngine.dll");
         const auto registration = engine != nullptr
             ? reinterpret_cast<RegistrationProc> (GetProcAddress (engine, "SetPlugInOpenAndCloseProcs"))
             : nullptr;
@@ -65,7 +65,7 @@ namespace
             return 1;
         }
 
-        return static_cast<int16_t> (PlugInOpenProc()) == kDAE_NoError ? 1 : 0;
+        return static_cast<int16_t> (PlugInOpenProc()) == kStatus_NoError ? 1 : 0;
     }
 
     BOOL detach()
@@ -84,7 +84,7 @@ BOOL RunModuleEntry (HMODULE instance, DWORD reason, void* reserved) noexcept
 
     // Loaded by anything other than the host engine, the module waits to be
     // opened through WinPlugInOpen.
-    if (GetModuleHandleA ("DAE.DLL") == nullptr)
+    if (GetModuleHandleA ("HostEngine.dll") == nullptr)
         return 1;
 
     return PlugInDllMain (instance, reason, reserved);
@@ -113,11 +113,11 @@ int32_t PlugInOpenProc() noexcept
     auto& s = state();
 
     if (++s.openCount != 1)
-        return kDAE_NoError;
+        return kStatus_NoError;
 
-    const auto status = static_cast<int16_t> (CallCatchingDAEErrors (openFirstTime));
+    const auto status = static_cast<int16_t> (CallCatchingEngineErrors (openFirstTime));
 
-    if (status != kDAE_NoError)
+    if (status != kStatus_NoError)
         --s.openCount;
 
     return status;
@@ -128,7 +128,7 @@ int32_t PlugInCloseProc() noexcept
     auto& s = state();
 
     if (s.openCount <= 0)
-        return kDAE_NoError;
+        return kStatus_NoError;
 
     if (--s.openCount == 0 && s.isOpened)
     {
@@ -138,13 +138,13 @@ int32_t PlugInCloseProc() noexcept
         ForgetHostGestaltCache();
     }
 
-    return kDAE_NoError;
+    return kStatus_NoError;
 }
 
 int32_t OpenByWinPlugInOpen (int32_t value) noexcept
 {
     if (value != kWinPlugInOpenKey)
-        return kDAE_Refused;
+        return kStatus_Refused;
 
     SetOpenedByWinPlugInOpen (true);
     return static_cast<int16_t> (PlugInOpenProc());

@@ -17,7 +17,7 @@
 */
 
 /** What the module's entry does: records the module handle on attach, then, only
-    when the host engine "DAE.DLL" is loaded, runs PlugInDllMain. TRUE otherwise.
+    when the host engine "HostEngine.dll" is loaded, runs PlugInDllMain. TRUE otherwise.
 */
 BOOL RunModuleEntry (HMODULE instance, DWORD reason, void* reserved) noexcept;
 

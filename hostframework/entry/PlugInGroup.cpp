@@ -2,8 +2,8 @@
 
 #include "entry/ProcessGroupFactory.h"
 #include "process/CProcessGroupInterface.h"
-#include "util/CallCatchingDAEErrors.h"
-#include "util/DAEStatus.h"
+#include "util/CallCatchingEngineErrors.h"
+#include "util/EngineStatus.h"
 
 #include <atomic>
 #include <memory>
@@ -21,14 +21,14 @@ CProcessGroupInterface* GetPlugInGroup() noexcept
 int32_t NewPlugInGroup() noexcept
 {
     if (GetPlugInGroup() != nullptr)
-        return kDAE_NoError;
+        return kStatus_NoError;
 
-    return CallCatchingDAEErrors ([]
+    return CallCatchingEngineErrors ([]
     {
         std::unique_ptr<CProcessGroupInterface> group (CreateNewProcessGroup());
 
         if (group == nullptr)
-            return kDAE_GroupNotCreated;
+            return kStatus_GroupNotCreated;
 
         // The group is reachable while it initialises (its types ask it for the
         // group-wide values), and only stays so when initialising succeeds.
@@ -45,7 +45,7 @@ int32_t NewPlugInGroup() noexcept
         }
 
         group.release();
-        return kDAE_NoError;
+        return kStatus_NoError;
     }, EOutOfMemoryAnswer::kUnexpected);
 }
 
@@ -64,5 +64,5 @@ void DeletePlugInGroup() noexcept
 int32_t QueryGroupForDSP (int32_t code, int16_t value, void* answer)
 {
     auto* group = GetPlugInGroup();
-    return group != nullptr ? group->GetGroupInfo (code, value, answer) : kDAE_NotAvailable;
+    return group != nullptr ? group->GetGroupInfo (code, value, answer) : kStatus_NotAvailable;
 }

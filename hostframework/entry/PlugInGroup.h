@@ -13,7 +13,7 @@ CProcessGroupInterface* GetPlugInGroup() noexcept;
 /** What NewPlugIn does: creates the group through CreateNewProcessGroup and runs its
     Initialize, whose status is not acted on. Answers 0, -7003 when no group could
     be created, or the status of what the creation or Initialize threw (-7401 for
-    anything but a CDAEError). A group that fails to initialise is destroyed. While
+    anything but a CEngineError). A group that fails to initialise is destroyed. While
     a group exists, answers 0 and creates none.
 */
 int32_t NewPlugInGroup() noexcept;

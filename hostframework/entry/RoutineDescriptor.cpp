@@ -32,7 +32,7 @@ namespace
             auto* group = GetPlugInGroup();
 
             if (group == nullptr)
-                return kDAE_NotAvailable;
+                return kStatus_NotAvailable;
 
             const SNArgGroupFunc<Parameters...> call (*group, Operation, PassOn<Parameters> (arguments)...);
             return ExecuteGroupFunc (*group, call, RoutineTakesGroupLock (Lock));
@@ -48,7 +48,7 @@ namespace
         static int32_t Call (Parameters... arguments)
         {
             ClearAnswers (arguments...);
-            return kDAE_NoError;
+            return kStatus_NoError;
         }
     };
 
@@ -102,8 +102,8 @@ bool RoutineTakesGroupLock (ELockRule rule) noexcept
 int32_t GetRoutineDescriptor (uint32_t selector, RoutinePtr* routine) noexcept
 {
     if (routine == nullptr)
-        return kDAE_NullOutput;
+        return kStatus_NullOutput;
 
     *routine = selector < kRoutineSelectorCount ? routines[selector] : nullptr;
-    return *routine != nullptr ? kDAE_NoError : kDAE_SelectorNotServed;
+    return *routine != nullptr ? kStatus_NoError : kStatus_SelectorNotServed;
 }

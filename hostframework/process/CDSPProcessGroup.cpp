@@ -23,7 +23,7 @@ namespace
         }
         catch (...)
         {
-            return kDAE_Unexpected;
+            return kStatus_Unexpected;
         }
     }
 }
@@ -52,7 +52,7 @@ int32_t CDSPProcessGroup::Initialize()
         throw;
     }
 
-    return kDAE_NoError;
+    return kStatus_NoError;
 }
 
 void CDSPProcessGroup::DeleteLists() noexcept
@@ -79,7 +79,7 @@ int32_t CDSPProcessGroup::DeleteProcessInstance (uint32_t typeId, int32_t instan
 {
     const auto status = CProcessGroup::DeleteProcessInstance (typeId, instanceId);
 
-    if (status != kDAE_NoError || fDSPList == nullptr)
+    if (status != kStatus_NoError || fDSPList == nullptr)
         return status;
 
     std::vector<CDSP*> unused;
@@ -88,7 +88,7 @@ int32_t CDSPProcessGroup::DeleteProcessInstance (uint32_t typeId, int32_t instan
     for (auto* dsp : *fDSPList)
     {
         if (dsp->GetUserCount() < 0)
-            return kDAE_DSPUserCount;
+            return kStatus_DSPUserCount;
 
         if (dsp->GetUserCount() == 0)
             unused.push_back (dsp);
@@ -97,7 +97,7 @@ int32_t CDSPProcessGroup::DeleteProcessInstance (uint32_t typeId, int32_t instan
     }
 
     fDSPList = std::move (kept);
-    int32_t hookStatus = kDAE_NoError;
+    int32_t hookStatus = kStatus_NoError;
 
     for (auto* dsp : unused)
     {
@@ -111,25 +111,25 @@ int32_t CDSPProcessGroup::DeleteProcessInstance (uint32_t typeId, int32_t instan
 
 int32_t CDSPProcessGroup::OnDSPReleased (CDSP&)
 {
-    return kDAE_NoError;
+    return kStatus_NoError;
 }
 
 int32_t CDSPProcessGroup::GetGroupInfo (int32_t code, int16_t value, void* answer)
 {
     if (code != kInfoGroupName && code != kInfoDSPUsage)
-        return kDAE_Refused;
+        return kStatus_Refused;
 
     if (answer == nullptr)
-        return kDAE_NullPointer;
+        return kStatus_NullPointer;
 
     if (code == kInfoDSPUsage)
     {
         *static_cast<int32_t*> (answer) = GetDSPUsagePercent (value);
-        return kDAE_NoError;
+        return kStatus_NoError;
     }
 
     GetGroupName (static_cast<char*> (answer), kMaxInfoNameLength);
-    return kDAE_NoError;
+    return kStatus_NoError;
 }
 
 int32_t CDSPProcessGroup::GetDSPUsagePercent (int32_t dspId)

@@ -3,7 +3,7 @@
 #include "entry/PlugInOpenMode.h"
 #include "entry/PlugInResourceFile.h"
 #include "process/GroupRequestDefaults.h"
-#include "util/CDAEError.h"
+#include "util/CEngineError.h"
 #include "util/FourCharCode.h"
 #include "util/HostQueries.h"
 #include "util/PString.h"
@@ -88,7 +88,7 @@ void CProcessGroup::AddType (CProcessType* type)
     std::unique_ptr<CProcessType> owned (type);
 
     if (type == nullptr)
-        throw CDAEError (kDAE_NullPointer);
+        throw CEngineError (kStatus_NullPointer);
 
     type->Initialize();
     fAllTypes.Add (type);
@@ -124,7 +124,7 @@ CProcessType* CProcessGroup::FindTypeById (uint32_t typeId)
     {
         int32_t id = 0;
 
-        if (type->GetTypeID (&id) == kDAE_NoError && static_cast<uint32_t> (id) == typeId)
+        if (type->GetTypeID (&id) == kStatus_NoError && static_cast<uint32_t> (id) == typeId)
             return type;
     }
 
@@ -136,7 +136,7 @@ CProcessType& CProcessGroup::GetTypeByIdOrThrow (uint32_t typeId)
     if (auto* type = FindTypeById (typeId))
         return *type;
 
-    throw CDAEError (kDAE_NoSuchType);
+    throw CEngineError (kStatus_NoSuchType);
 }
 
 CProcessType& CProcessGroup::GetTypeByNumber (int16_t number)
@@ -145,7 +145,7 @@ CProcessType& CProcessGroup::GetTypeByNumber (int16_t number)
         if (type->GetTypeNumber() == number)
             return *type;
 
-    throw CDAEError (kDAE_NoSuchType);
+    throw CEngineError (kStatus_NoSuchType);
 }
 
 int16_t CProcessGroup::GetTypeNumber (uint32_t typeId)
@@ -167,18 +167,18 @@ int32_t CProcessGroup::CreateGroupLock()
     auto* service = reinterpret_cast<IFicLockService*> (HostGestaltCached());
 
     if (service == nullptr)
-        return kDAE_NoLockService;
+        return kStatus_NoLockService;
 
     const auto version = service->Version();
 
     if (version < 1)
-        return kDAE_LockServiceTooOld;
+        return kStatus_LockServiceTooOld;
 
     if (version >= 2)
     {
         unsigned char name[kMaxLockNameLength + 1] {};
         const auto status = GetGroupName (reinterpret_cast<char*> (name), kMaxLockNameLength);
-        const auto text = status == kDAE_NoError && name[0] != 0 ? PStringToText (name) : std::string ("<unknown>");
+        const auto text = status == kStatus_NoError && name[0] != 0 ? PStringToText (name) : std::string ("<unknown>");
         fGroupLock = service->NewNamedLock (("CProcessGroup<" + text + ">").c_str());
     }
     else
@@ -186,7 +186,7 @@ int32_t CProcessGroup::CreateGroupLock()
         fGroupLock = service->NewLock();
     }
 
-    return fGroupLock != nullptr ? kDAE_NoError : kDAE_NoLockService;
+    return fGroupLock != nullptr ? kStatus_NoError : kStatus_NoLockService;
 }
 
 void CProcessGroup::DestroyGroupLock()
@@ -244,12 +244,12 @@ int32_t CProcessGroup::CreateSDSServer()
     intptr_t service = 0;
 
     if (_FicGestalt (FourCC ("sdsh"), &service) != 0 || _FicIsAlive (service) == 0)
-        return kDAE_NoError;
+        return kStatus_NoError;
 
     const auto server = _FicNewServer();
     moduleState.sdsServer = server;
     moduleState.sdsObject = _FicNewObject (server, _FicFindStandardType (server, kSharedDataKind));
-    return kDAE_NoError;
+    return kStatus_NoError;
 }
 
 int32_t CProcessGroup::DeleteSDSServer()
@@ -260,7 +260,7 @@ int32_t CProcessGroup::DeleteSDSServer()
     if (const auto server = moduleState.sdsServer.exchange (nullptr))
         _FicDelete (server);
 
-    return kDAE_NoError;
+    return kStatus_NoError;
 }
 
 FicObject CProcessGroup::GetSDSObject() noexcept
@@ -278,7 +278,7 @@ int32_t CProcessGroup::GetGroupName (char* name, int32_t)
     if (name != nullptr)
         name[0] = 0;
 
-    return kDAE_NotImplemented;
+    return kStatus_NotImplemented;
 }
 
 int32_t CProcessGroup::NameForCode (int32_t code, unsigned char* text, const SCodeName* table)
@@ -290,20 +290,20 @@ int32_t CProcessGroup::NameForCode (int32_t code, unsigned char* text, const SCo
             found = entry->name;
 
     writePString (text, kMaxInfoTextLength, found);
-    return text[0] != 0 ? kDAE_NoError : kDAE_NotImplemented;
+    return text[0] != 0 ? kStatus_NoError : kStatus_NotImplemented;
 }
 
 //==============================================================================
 int32_t CProcessGroup::GetViewRect (uint32_t typeId, int32_t instanceId, HostExt::Rect* bounds)
 {
     const auto status = CProcessGroupInterface::GetViewRect (typeId, instanceId, bounds);
-    return status != kDAE_NoError ? status : GetTypeByIdOrThrow (typeId).GetViewRect (instanceId, bounds);
+    return status != kStatus_NoError ? status : GetTypeByIdOrThrow (typeId).GetViewRect (instanceId, bounds);
 }
 
 int32_t CProcessGroup::MoveView (uint32_t typeId, int32_t instanceId, HostExt::Point position)
 {
     const auto status = CProcessGroupInterface::MoveView (typeId, instanceId, position);
-    return status != kDAE_NoError ? status : GetTypeByIdOrThrow (typeId).MoveView (instanceId, position);
+    return status != kStatus_NoError ? status : GetTypeByIdOrThrow (typeId).MoveView (instanceId, position);
 }
 
 int32_t CProcessGroup::GetName (uint32_t typeId, int32_t maxLength, char* name)
@@ -323,7 +323,7 @@ int32_t CProcessGroup::BroadcastSampleRate (int32_t sampleRate)
 int32_t CProcessGroup::BroadcastTimeCodeInfo (const SFicTimeCodeInfo* info)
 {
     if (info == nullptr)
-        return kDAE_NullPointer;
+        return kStatus_NullPointer;
 
     StoreTimeCodeInfo (*info);
     return BroadcastToTypes ([info] (CProcessType& type) { return type.SetTimeCodeInfo (*info); });
@@ -351,7 +351,7 @@ int32_t CProcessGroup::EnableTypesWithRequirement (int32_t requirement)
     if (changed)
         SetUpTypes();
 
-    return kDAE_NoError;
+    return kStatus_NoError;
 }
 
 //==============================================================================
@@ -374,7 +374,7 @@ int32_t CProcessGroup::NewProcessInstance (uint32_t typeId, int32_t* instanceId)
         CProcessGroupInterface::NewProcessInstance (typeId, instanceId);
         const auto status = GetTypeByIdOrThrow (typeId).NewInstance (instanceId);
 
-        if (status == kDAE_NoError)
+        if (status == kStatus_NoError)
         {
             ++moduleState.instanceTotal;
             ++fInstanceCount;
@@ -399,7 +399,7 @@ int32_t CProcessGroup::DeleteProcessInstance (uint32_t typeId, int32_t instanceI
 {
     const auto status = GetTypeByIdOrThrow (typeId).DeleteInstance (instanceId);
 
-    if (status == kDAE_NoError && fInstanceCount > 0 && --fInstanceCount == 0)
+    if (status == kStatus_NoError && fInstanceCount > 0 && --fInstanceCount == 0)
         ReleaseInstanceResources();
 
     return status;
@@ -424,11 +424,11 @@ int32_t CProcessGroup::GetHostWords (int32_t* first, int32_t* second, uint32_t t
     // The marker asks for the DSP side of the instance, which only DSP processes
     // have; for any other instance the answer is 0 with nothing written.
     if (second != nullptr && *second == kDSPSideMarker)
-        return kDAE_NoError;
+        return kStatus_NoError;
 
     ClearAnswers (first, second);
     const auto status = type.GetHostWordA (instanceId, first);
-    return status != kDAE_NoError ? status : type.GetHostWordB (instanceId, second);
+    return status != kStatus_NoError ? status : type.GetHostWordB (instanceId, second);
 }
 
 int32_t CProcessGroup::GetTypeInfoText (uint32_t typeId, int32_t value, int32_t code, uint8_t* text)
@@ -436,7 +436,7 @@ int32_t CProcessGroup::GetTypeInfoText (uint32_t typeId, int32_t value, int32_t 
     auto& type = GetTypeByIdOrThrow (typeId);
     const auto status = type.GetTypeInfoText (value, code, text);
 
-    if (status == kDAE_NoError || code != kStereoModeCode || text == nullptr)
+    if (status == kStatus_NoError || code != kStereoModeCode || text == nullptr)
         return status;
 
     int16_t inputs = 0;
@@ -448,7 +448,7 @@ int32_t CProcessGroup::GetTypeInfoText (uint32_t typeId, int32_t value, int32_t 
         return status;
 
     writePString (text, kMaxInfoTextLength, "stereo mode");
-    return kDAE_NoError;
+    return kStatus_NoError;
 }
 
 //==============================================================================

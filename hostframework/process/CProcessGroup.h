@@ -131,13 +131,13 @@ protected:
     template <typename Request>
     int32_t BroadcastToTypes (Request&& request)
     {
-        int32_t result = kDAE_NoError;
+        int32_t result = kStatus_NoError;
 
         for (auto* type : fTypes)
         {
             const auto status = request (*type);
 
-            if (result == kDAE_NoError)
+            if (result == kStatus_NoError)
                 result = status;
         }
 

@@ -28,12 +28,12 @@ namespace
         const auto callback = hostCallback.load();
 
         if (callback == nullptr)
-            return kDAE_NoHostCallback;
+            return kStatus_NoHostCallback;
 
         const auto handle = HostExt::NewHandle (static_cast<int32_t> (sizeof (Record)));
 
         if (handle == nullptr)
-            return kDAE_NoMessageService;
+            return kStatus_NoMessageService;
 
         std::memcpy (HostExt::LockHandleData (handle), &record, sizeof (Record));
         const auto status = callback (static_cast<int16_t> (message), nullptr, handle);
@@ -72,7 +72,7 @@ CProcessGroupInterface::~CProcessGroupInterface() = default;
 
 int32_t CProcessGroupInterface::Initialize()
 {
-    return kDAE_NoError;
+    return kStatus_NoError;
 }
 
 int32_t CProcessGroupInterface::IsRoutineSupported (int32_t selector)
@@ -94,29 +94,29 @@ TENVARO_FOR_EACH_GROUP_REQUEST (TENVARO_DEFINE_DEFAULT_REQUEST)
 
 int32_t CProcessGroupInterface::GetGroupInfo (int32_t, int16_t, void*)
 {
-    return kDAE_NotImplemented;
+    return kStatus_NotImplemented;
 }
 
 //==============================================================================
 int32_t CProcessGroupInterface::SetHostCallback (HostCallback callback)
 {
     hostCallback.store (callback);
-    return kDAE_NoError;
+    return kStatus_NoError;
 }
 
 int32_t CProcessGroupInterface::SetHostContext (void* context)
 {
     fHostContext = context;
-    return kDAE_NoError;
+    return kStatus_NoError;
 }
 
-int32_t CProcessGroupInterface::StoreRequest73 (uint32_t typeId, int32_t instanceId, int32_t value, SFicTDMAutoElem*** answer)
+int32_t CProcessGroupInterface::StoreRequest73 (uint32_t typeId, int32_t instanceId, int32_t value, SFicMuxAutoElem*** answer)
 {
     if (answer != nullptr)
         *answer = nullptr;
 
     Request73 (typeId, instanceId, value, answer);
-    return kDAE_NoError;
+    return kStatus_NoError;
 }
 
 int32_t CProcessGroupInterface::StoreRequest74 (uint32_t typeId, int32_t instanceId, int32_t value, void** answer)
@@ -125,13 +125,13 @@ int32_t CProcessGroupInterface::StoreRequest74 (uint32_t typeId, int32_t instanc
         *answer = nullptr;
 
     Request74 (typeId, instanceId, value, answer);
-    return kDAE_NoError;
+    return kStatus_NoError;
 }
 
 int32_t CProcessGroupInterface::ControlSpecifierRequest90 (const SControlSpecifier* specifier, int32_t value, char* text, int32_t length)
 {
     if (specifier == nullptr)
-        return kDAE_NullPointer;
+        return kStatus_NullPointer;
 
     return Request90 (specifier->typeId, specifier->instanceId, specifier->control, value, text, length);
 }
@@ -139,7 +139,7 @@ int32_t CProcessGroupInterface::ControlSpecifierRequest90 (const SControlSpecifi
 int32_t CProcessGroupInterface::ParamSpecifierRequest96 (const SParamSpecifier* specifier, int16_t* answer)
 {
     if (specifier == nullptr)
-        return kDAE_NullPointer;
+        return kStatus_NullPointer;
 
     const auto* v = specifier->values;
     return Request96 (specifier->typeId, specifier->instanceId, v[0], v[1], v[2], answer);
@@ -148,7 +148,7 @@ int32_t CProcessGroupInterface::ParamSpecifierRequest96 (const SParamSpecifier* 
 int32_t CProcessGroupInterface::ParamSpecifierRequest97 (const SParamSpecifier* specifier, int16_t value, char* text)
 {
     if (specifier == nullptr)
-        return kDAE_NullPointer;
+        return kStatus_NullPointer;
 
     const auto* v = specifier->values;
     return Request97 (specifier->typeId, specifier->instanceId, v[0], v[1], v[2], value, text);
@@ -158,7 +158,7 @@ int32_t CProcessGroupInterface::ProcessSpecifierRequest121 (const SProcessSpecif
                                                             int16_t first, int16_t second, int16_t third)
 {
     if (specifier == nullptr)
-        return kDAE_NullPointer;
+        return kStatus_NullPointer;
 
     return Request121 (specifier->typeId, specifier->instanceId, value, first, second, third);
 }
@@ -167,7 +167,7 @@ int32_t CProcessGroupInterface::ControlSpecifierRequest131 (const SControlSpecif
                                                             uint32_t value, int16_t* answer)
 {
     if (specifier == nullptr)
-        return kDAE_NullPointer;
+        return kStatus_NullPointer;
 
     return Request131 (specifier->typeId, specifier->instanceId, specifier->control, text, length, value, answer);
 }
@@ -176,7 +176,7 @@ int32_t CProcessGroupInterface::StemSpecifierRequest138 (SFicPlugInSpec* spec, i
                                                          const SStemSpecifier* first, const SStemSpecifier* second)
 {
     if (first == nullptr || second == nullptr)
-        return kDAE_NullPointer;
+        return kStatus_NullPointer;
 
     return Request138 (spec, value, first->second, second->second, first->first, second->first);
 }

@@ -56,7 +56,7 @@ public:
     int32_t SetHostContext (void* context);
 
     /** Store what Request73 / Request74 answer through `answer`; answer 0. */
-    int32_t StoreRequest73 (uint32_t typeId, int32_t instanceId, int32_t value, SFicTDMAutoElem*** answer);
+    int32_t StoreRequest73 (uint32_t typeId, int32_t instanceId, int32_t value, SFicMuxAutoElem*** answer);
     int32_t StoreRequest74 (uint32_t typeId, int32_t instanceId, int32_t value, void** answer);
 
     /** Unpack the specifier record and call the request keyed by the same selector.

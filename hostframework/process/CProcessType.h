@@ -99,7 +99,7 @@ protected:
     static int32_t RouteToInstance (int32_t instanceId, Arguments...) noexcept
     {
         static_cast<void> (instanceId);
-        return kDAE_NoSuchInstance;
+        return kStatus_NoSuchInstance;
     }
 
 private:

@@ -1,32 +1,32 @@
 #include "util/ErrorChecks.h"
 
-#include "util/CDAEError.h"
-#include "util/DAEStatus.h"
+#include "util/CEngineError.h"
+#include "util/EngineStatus.h"
 
 #include "host_extension/HostExtension.h"
 
 void ThrowIfFalse (uint8_t flag)
 {
     if (flag == 0)
-        throw CDAEError (kDAE_ConditionFalse);
+        throw CEngineError (kStatus_ConditionFalse);
 }
 
 void ThrowIfNull (const void* pointer)
 {
     if (pointer == nullptr)
-        throw CDAEError (kDAE_NullPointer);
+        throw CEngineError (kStatus_NullPointer);
 }
 
 void ThrowIfNullValue (intptr_t value)
 {
     if (value == 0)
-        throw CDAEError (kDAE_NullPointer);
+        throw CEngineError (kStatus_NullPointer);
 }
 
 void ThrowIfError (int16_t status)
 {
     if (status != 0)
-        throw CDAEError (status);
+        throw CEngineError (status);
 }
 
 void ThrowIfShortError (int16_t status)
@@ -39,9 +39,9 @@ void ThrowIfShortError (int16_t status)
         return;
 
     if (status < 100)
-        throw CDAEError (static_cast<int16_t> (status - kShortErrorOffset));
+        throw CEngineError (static_cast<int16_t> (status - kShortErrorOffset));
 
-    throw CDAEError (status);
+    throw CEngineError (status);
 }
 
 void ThrowIfToolboxError()

@@ -3,17 +3,17 @@
 #include <cstdint>
 
 //==============================================================================
-/** The framework's checks: each throws a CDAEError when its condition fails and
+/** The framework's checks: each throws a CEngineError when its condition fails and
     otherwise does nothing.
 */
 
-/** Throws kDAE_ConditionFalse (-7400) when `flag` is 0. */
+/** Throws kStatus_ConditionFalse (-7400) when `flag` is 0. */
 void ThrowIfFalse (uint8_t flag);
 
-/** Throws kDAE_NullPointer (-7053) when `pointer` is null. */
+/** Throws kStatus_NullPointer (-7053) when `pointer` is null. */
 void ThrowIfNull (const void* pointer);
 
-/** Throws kDAE_NullPointer (-7053) when `value`, a pointer held as an integer, is 0. */
+/** Throws kStatus_NullPointer (-7053) when `value`, a pointer held as an integer, is 0. */
 void ThrowIfNullValue (intptr_t value);
 
 /** Throws `status` when it is not 0. */

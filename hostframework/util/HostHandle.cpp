@@ -1,14 +1,14 @@
 #include "util/HostHandle.h"
 
-#include "util/CDAEError.h"
-#include "util/DAEStatus.h"
+#include "util/CEngineError.h"
+#include "util/EngineStatus.h"
 
 void HostHandle::New (int32_t size)
 {
     fHandle = HostExt::NewHandle (size);
 
     if (fHandle == nullptr)
-        throw CDAEError (kDAE_Unexpected);
+        throw CEngineError (kStatus_Unexpected);
 
     HostExt::HandleNoPurge (fHandle);
 }
@@ -51,7 +51,7 @@ void HostHandle::Unlock()
 void HostHandle::Check() const
 {
     if (HostExt::IsHandleValid (fHandle) == 0)
-        throw CDAEError (kDAE_Unexpected);
+        throw CEngineError (kStatus_Unexpected);
 }
 
 void HostHandle::Release()

@@ -20,7 +20,7 @@ public:
     HostHandle& operator= (const HostHandle&) = delete;
 
     /** Has the host create a handle of `size` bytes and keep it from being purged;
-        throws kDAE_Unexpected (-7401) when the host gives none.
+        throws kStatus_Unexpected (-7401) when the host gives none.
     */
     void New (int32_t size);
 
@@ -41,7 +41,7 @@ public:
 
     void Unlock();
 
-    /** Throws kDAE_Unexpected (-7401) unless the host knows the handle. */
+    /** Throws kStatus_Unexpected (-7401) unless the host knows the handle. */
     void Check() const;
 
     /** Hands the handle back to the host and forgets it. */

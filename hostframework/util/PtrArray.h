@@ -1,7 +1,7 @@
 #pragma once
 
-#include "util/CDAEError.h"
-#include "util/DAEStatus.h"
+#include "util/CEngineError.h"
+#include "util/EngineStatus.h"
 
 #include <cassert>
 #include <cstddef>
@@ -29,11 +29,11 @@ public:
     /** Empties the array without deleting the elements. */
     void Init() noexcept { std::vector<Element*>().swap (fItems); }
 
-    /** Appends `element`; a null element, or no memory for it, throws kDAE_NullPointer. */
+    /** Appends `element`; a null element, or no memory for it, throws kStatus_NullPointer. */
     void Add (Element* element)
     {
         if (element == nullptr)
-            throw CDAEError (kDAE_NullPointer);
+            throw CEngineError (kStatus_NullPointer);
 
         try
         {
@@ -41,7 +41,7 @@ public:
         }
         catch (const std::bad_alloc&)
         {
-            throw CDAEError (kDAE_NullPointer);
+            throw CEngineError (kStatus_NullPointer);
         }
     }
 
@@ -49,14 +49,14 @@ public:
 
     bool IsValidIndex (int32_t index) const noexcept { return index >= 1 && index <= Count(); }
 
-    /** Throws kDAE_IndexOutOfRange unless 1 <= index <= Count(). */
+    /** Throws kStatus_IndexOutOfRange unless 1 <= index <= Count(). */
     void CheckIndex (int32_t index) const
     {
         if (! IsValidIndex (index))
-            throw CDAEError (kDAE_IndexOutOfRange);
+            throw CEngineError (kStatus_IndexOutOfRange);
     }
 
-    /** The element at a 1-based index; an index outside 1..Count() throws kDAE_IndexOutOfRange. */
+    /** The element at a 1-based index; an index outside 1..Count() throws kStatus_IndexOutOfRange. */
     Element* At (int32_t index) const
     {
         CheckIndex (index);

@@ -1,7 +1,7 @@
 #include "util/StemFormat.h"
 
-#include "util/CDAEError.h"
-#include "util/DAEStatus.h"
+#include "util/CEngineError.h"
+#include "util/EngineStatus.h"
 
 #include <iterator>
 
@@ -14,7 +14,7 @@ namespace
 int32_t StemFormatChannelCount (int32_t stemFormat)
 {
     if (stemFormat < 0 || stemFormat >= static_cast<int32_t> (std::size (kChannelsOfStemFormat)))
-        throw CDAEError (kDAE_Unexpected);
+        throw CEngineError (kStatus_Unexpected);
 
     return kChannelsOfStemFormat[stemFormat];
 }

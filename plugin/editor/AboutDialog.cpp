@@ -7,7 +7,7 @@
 namespace
 {
     constexpr const char* productVersion = "1.0.1";
-    constexpr const char* pluginFormat = "RTAS";
+    constexpr const char* pluginFormat = "Native";
     constexpr const char* buildWidth = "32bit";
 
     constexpr const char* webSiteHost = "www.tenvaro.com";

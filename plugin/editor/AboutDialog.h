@@ -29,7 +29,7 @@ public:
     */
     static juce::DialogWindow* launchAsync (juce::Component* centreAround);
 
-    /** "Tenvaro Dither 1.0.1 RTAS 32bit". */
+    /** "Tenvaro Dither 1.0.1 Native 32bit". */
     static juce::String getProductLine();
 
     /** The maker's notice for `year`. */

@@ -336,12 +336,12 @@ namespace HostEngineSimulation
         if (withOpenCloseRegistration)
             exports.emplace_back ("SetPlugInOpenAndCloseProcs", reinterpret_cast<FARPROC> (&SetPlugInOpenAndCloseProcs));
 
-        Win32ModuleSimulation::AddLibrary ("DAE.DLL", std::move (exports));
+        Win32ModuleSimulation::AddLibrary ("HostEngine.dll", std::move (exports));
     }
 
     void UnloadHostEngine()
     {
-        Win32ModuleSimulation::RemoveModule ("DAE.DLL");
+        Win32ModuleSimulation::RemoveModule ("HostEngine.dll");
     }
 
     PlugInOpenCloseProc GetRegisteredOpenProc()

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 //==============================================================================
-/** Stand-in for the part of the host engine library "DAE.DLL" that the framework
+/** Stand-in for the part of the host engine library "HostEngine.dll" that the framework
     calls.
 
     Simulated:

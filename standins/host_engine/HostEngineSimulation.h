@@ -30,13 +30,13 @@ namespace HostEngineSimulation
     int GetGestaltQueryCount (int32_t selector);
 
     //==============================================================================
-    /** Makes the library "DAE.DLL" loaded in the Win32 module stand-in, exporting
+    /** Makes the library "HostEngine.dll" loaded in the Win32 module stand-in, exporting
         "SetPlugInOpenAndCloseProcs" only when `withOpenCloseRegistration` is set
         (an older host lacks it).
     */
     void LoadHostEngine (bool withOpenCloseRegistration);
 
-    /** Makes "DAE.DLL" not loaded. */
+    /** Makes "HostEngine.dll" not loaded. */
     void UnloadHostEngine();
 
     /** The procedures a module registered; null before any registration. */

@@ -25,8 +25,8 @@ public:
     /** How the host opens the module. */
     enum class EOpenWay
     {
-        kHostEngine,                 ///< "DAE.DLL" with "SetPlugInOpenAndCloseProcs": the host calls the module's procedures
-        kHostEngineWithoutRegistry,  ///< an older "DAE.DLL" without it: the module opens on attach, closes on detach
+        kHostEngine,                 ///< "HostEngine.dll" with "SetPlugInOpenAndCloseProcs": the host calls the module's procedures
+        kHostEngineWithoutRegistry,  ///< an older "HostEngine.dll" without it: the module opens on attach, closes on detach
         kWinPlugInOpen               ///< no host engine: the host calls WinPlugInOpen(73) and WinPlugInClose
     };
 

@@ -7,7 +7,7 @@
 
     Simulated, over one table of loaded modules:
     - the stand-in libraries that Win32ModuleSimulation registers (such as the
-      host engine "DAE.DLL"), each with a table of named exports;
+      host engine "HostEngine.dll"), each with a table of named exports;
     - module files on disk, loaded the way the Windows loader does it: the file is
       mapped (dlopen), its entry "DllMain" is called with reason 1 (attach) and,
       when that answers FALSE, with reason 0 (detach) before the load fails; the

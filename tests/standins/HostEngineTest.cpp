@@ -32,15 +32,15 @@ namespace
 
     TEST_F (HostEngineTest, TheEngineLibraryOffersTheRegistrationOnlyWhenAsked)
     {
-        EXPECT_EQ (GetModuleHandleA ("DAE.DLL"), nullptr);
+        EXPECT_EQ (GetModuleHandleA ("HostEngine.dll"), nullptr);
 
         HostEngineSimulation::LoadHostEngine (false);
-        ASSERT_NE (GetModuleHandleA ("DAE.DLL"), nullptr);
-        EXPECT_EQ (GetProcAddress (GetModuleHandleA ("DAE.DLL"), "SetPlugInOpenAndCloseProcs"), nullptr);
+        ASSERT_NE (GetModuleHandleA ("HostEngine.dll"), nullptr);
+        EXPECT_EQ (GetProcAddress (GetModuleHandleA ("HostEngine.dll"), "SetPlugInOpenAndCloseProcs"), nullptr);
 
         HostEngineSimulation::LoadHostEngine (true);
         const auto registration = reinterpret_cast<decltype (&SetPlugInOpenAndCloseProcs)> (
-            GetProcAddress (GetModuleHandleA ("DAE.DLL"), "SetPlugInOpenAndCloseProcs"));
+            GetProcAddress (GetModuleHandleA ("HostEngine.dll"), "SetPlugInOpenAndCloseProcs"));
         ASSERT_NE (registration, nullptr);
 
         registration (openProc, closeProc);

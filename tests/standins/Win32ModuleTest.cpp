@@ -10,11 +10,11 @@ namespace
     TEST (Win32Module, ModulesAreFoundByFileNameOrPath)
     {
         Win32ModuleSimulation::Reset();
-        const auto dae = Win32ModuleSimulation::AddModule ("C:\\Windows\\DAE.DLL");
+        const auto engine = Win32ModuleSimulation::AddModule ("C:\\Windows\\HostEngine.dll");
 
-        EXPECT_EQ (GetModuleHandleA ("dae.dll"), dae);
-        EXPECT_EQ (GetModuleHandleA ("C:\\Windows\\DAE.DLL"), dae);
-        EXPECT_EQ (GetModuleHandleA ("DAE"), nullptr);
+        EXPECT_EQ (GetModuleHandleA ("hostengine.dll"), engine);
+        EXPECT_EQ (GetModuleHandleA ("C:\\Windows\\HostEngine.dll"), engine);
+        EXPECT_EQ (GetModuleHandleA ("HostEngine"), nullptr);
         EXPECT_EQ (GetModuleHandleA (nullptr), nullptr);
         Win32ModuleSimulation::Reset();
     }
@@ -44,18 +44,18 @@ namespace
         EXPECT_EQ (LoadLibraryA ("DSI.dll"), nullptr);
         EXPECT_EQ (GetLastError(), kErrorModNotFound);
 
-        const auto dae = Win32ModuleSimulation::AddLibrary ("DAE.DLL", { { "Answer", reinterpret_cast<FARPROC> (&answer42) } });
-        EXPECT_EQ (LoadLibraryA ("dae.dll"), dae);
-        EXPECT_EQ (reinterpret_cast<int32_t (*)()> (GetProcAddress (dae, "Answer")) (), 42);
-        EXPECT_EQ (GetProcAddress (dae, "Missing"), nullptr);
+        const auto engine = Win32ModuleSimulation::AddLibrary ("HostEngine.dll", { { "Answer", reinterpret_cast<FARPROC> (&answer42) } });
+        EXPECT_EQ (LoadLibraryA ("hostengine.dll"), engine);
+        EXPECT_EQ (reinterpret_cast<int32_t (*)()> (GetProcAddress (engine, "Answer")) (), 42);
+        EXPECT_EQ (GetProcAddress (engine, "Missing"), nullptr);
         EXPECT_EQ (GetLastError(), kErrorProcNotFound);
 
         // The host's own reference and the one just taken.
-        EXPECT_EQ (FreeLibrary (dae), 1);
-        EXPECT_EQ (GetModuleHandleA ("DAE.DLL"), dae);
-        EXPECT_EQ (FreeLibrary (dae), 1);
-        EXPECT_EQ (GetModuleHandleA ("DAE.DLL"), nullptr);
-        EXPECT_EQ (FreeLibrary (dae), 0);
+        EXPECT_EQ (FreeLibrary (engine), 1);
+        EXPECT_EQ (GetModuleHandleA ("HostEngine.dll"), engine);
+        EXPECT_EQ (FreeLibrary (engine), 1);
+        EXPECT_EQ (GetModuleHandleA ("HostEngine.dll"), nullptr);
+        EXPECT_EQ (FreeLibrary (engine), 0);
     }
 
     TEST (Win32Module, AFileThatCannotBeMappedSaysWhy)

@@ -30,7 +30,7 @@ namespace
                    "type 2: 'tstm' product 'TSTM' manufacturer 'TNVR' \"Test Mono\" inputs 1 outputs 1\n"
                    "  gestalts: 7\n"
                    "close: 0\n"
-                   "open (WinPlugInOpen 72): -1 (kDAE_Refused)\n"
+                   "open (WinPlugInOpen 72): -1 (kStatus_Refused)\n"
                    "open (WinPlugInOpen 73): 0\n"
                    "close (WinPlugInClose): 0\n");
     }

@@ -4,7 +4,7 @@
 
 #include "entry/PlugInGroup.h"
 #include "entry/RoutineDescriptor.h"
-#include "util/CDAEError.h"
+#include "util/CEngineError.h"
 
 #include "host_engine/HostEngineSimulation.h"
 
@@ -65,7 +65,7 @@ namespace
         struct Case { std::function<int32_t()> request; int32_t status; };
         const Case cases[] =
         {
-            { [] () -> int32_t { throw CDAEError (-7126); },   -7126 },
+            { [] () -> int32_t { throw CEngineError (-7126); },   -7126 },
             { [] () -> int32_t { throw std::bad_alloc(); },    -9006 },
             { [] () -> int32_t { throw 42; },                  -7401 },
             { [] () -> int32_t { return 5; },                  5 },

@@ -4,7 +4,7 @@
 #include "entry/PlugInEntry.h"
 #include "entry/PlugInGroup.h"
 #include "entry/PlugInOpenMode.h"
-#include "util/CDAEError.h"
+#include "util/CEngineError.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,7 @@ namespace
         struct Case { std::function<void()> fail; int32_t status; };
         const Case cases[] =
         {
-            { [] { throw CDAEError (-7075); },          -7075 },
+            { [] { throw CEngineError (-7075); },          -7075 },
             { [] { throw std::runtime_error ("x"); },   -7401 },
             { [] { throw std::bad_alloc(); },           -7401 },
             { [] { throw 42; },                         -7401 },

@@ -10,12 +10,12 @@ namespace
     int32_t writeName (const char* variants, int32_t maxLength, char* name)
     {
         if (name == nullptr)
-            return kDAE_NullPointer;
+            return kStatus_NullPointer;
 
         auto* text = reinterpret_cast<unsigned char*> (name);
         text[0] = 0;
         PStringAppendText (PickNameVariant (variants, maxLength), text, maxLength);
-        return kDAE_NoError;
+        return kStatus_NoError;
     }
 
     template <typename Value>
@@ -31,7 +31,7 @@ CTestProcessType::CTestProcessType (Description description) : fDescription (std
 int32_t CTestProcessType::GetTypeID (int32_t* typeId)
 {
     answer (typeId, fDescription.typeId);
-    return kDAE_NoError;
+    return kStatus_NoError;
 }
 
 int32_t CTestProcessType::GetProductID() const noexcept
@@ -47,13 +47,13 @@ int32_t CTestProcessType::GetTypeName (int32_t maxLength, char* name)
 int32_t CTestProcessType::GetNumInputs (int32_t, int16_t* count)
 {
     answer (count, fDescription.channels);
-    return kDAE_NoError;
+    return kStatus_NoError;
 }
 
 int32_t CTestProcessType::GetNumOutputs (int32_t, int16_t* count)
 {
     answer (count, fDescription.channels);
-    return kDAE_NoError;
+    return kStatus_NoError;
 }
 
 int32_t CTestProcessType::CreateInstance (int32_t* instanceId)
@@ -65,39 +65,39 @@ int32_t CTestProcessType::CreateInstance (int32_t* instanceId)
 
     fInstances.insert (id);
     answer (instanceId, id);
-    return kDAE_NoError;
+    return kStatus_NoError;
 }
 
 int32_t CTestProcessType::DeleteInstance (int32_t instanceId)
 {
-    return fInstances.erase (instanceId) != 0 ? kDAE_NoError : kDAE_NoSuchInstance;
+    return fInstances.erase (instanceId) != 0 ? kStatus_NoError : kStatus_NoSuchInstance;
 }
 
 int32_t CTestProcessType::GetNumControls (int32_t instanceId, int16_t* count)
 {
     if (! HasInstance (instanceId))
-        return kDAE_NoSuchInstance;
+        return kStatus_NoSuchInstance;
 
     answer (count, kControlsPerInstance);
-    return kDAE_NoError;
+    return kStatus_NoError;
 }
 
 int32_t CTestProcessType::GetHostWordA (int32_t instanceId, int32_t* value)
 {
     if (! HasInstance (instanceId))
-        return kDAE_NoSuchInstance;
+        return kStatus_NoSuchInstance;
 
     answer (value, 100 + instanceId);
-    return kDAE_NoError;
+    return kStatus_NoError;
 }
 
 int32_t CTestProcessType::GetHostWordB (int32_t instanceId, int32_t* value)
 {
     if (! HasInstance (instanceId))
-        return kDAE_NoSuchInstance;
+        return kStatus_NoSuchInstance;
 
     answer (value, 200 + instanceId);
-    return kDAE_NoError;
+    return kStatus_NoError;
 }
 
 //==============================================================================
@@ -130,12 +130,12 @@ int32_t CTestProcessGroup::GetTypeIDs (int32_t typeNumber, uint32_t* manufacture
     answer (manufacturerId, static_cast<uint32_t> (FourCC ("TNVR")));
     answer (productId, static_cast<uint32_t> (type.GetProductID()));
     answer (typeId, static_cast<uint32_t> (id));
-    return kDAE_NoError;
+    return kStatus_NoError;
 }
 
 int32_t CTestProcessGroup::GetGestalt (uint32_t typeId, int32_t selector, int32_t* value)
 {
     auto& type = dynamic_cast<CTestProcessType&> (GetTypeByIdOrThrow (typeId));
     answer (value, type.HasGestalt (selector) ? 1 : 0);
-    return kDAE_NoError;
+    return kStatus_NoError;
 }

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "util/CDAEError.h"
+#include "util/CEngineError.h"
 
 #include <functional>
 
-/** The status of the CDAEError a call throws, or 0 when it throws none. */
+/** The status of the CEngineError a call throws, or 0 when it throws none. */
 inline int32_t ThrownStatus (const std::function<void()>& call)
 {
     try
     {
         call();
     }
-    catch (const CDAEError& error)
+    catch (const CEngineError& error)
     {
         return error.GetStatus();
     }

@@ -10,7 +10,7 @@
 
 namespace
 {
-    constexpr const char* kModulePath = "C:\\Program Files\\Common Files\\Digidesign\\DAE\\Plug-Ins\\Tenvaro Dither.dpm";
+    constexpr const char* kModulePath = "C:\\Program Files\\Common Files\\Tenvaro\\Plug-Ins\\Tenvaro Dither.dpm";
 
     class ModuleVersionTest : public ::testing::Test
     {
@@ -78,7 +78,7 @@ namespace
         giveVersion (0x00070000, 0x00000001);
         uint16_t version[4] {};
 
-        EXPECT_FALSE (GetNamedModuleFileVersion ("DAE.DLL", version));
+        EXPECT_FALSE (GetNamedModuleFileVersion ("HostEngine.dll", version));
         ASSERT_TRUE (GetNamedModuleFileVersion ("tenvaro dither.DPM", version));
         EXPECT_EQ (version[0], 7);
         EXPECT_EQ (version[3], 1);

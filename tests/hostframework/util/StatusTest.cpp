@@ -1,6 +1,6 @@
-#include "util/CallCatchingDAEErrors.h"
-#include "util/CDAEError.h"
-#include "util/DAEStatus.h"
+#include "util/CallCatchingEngineErrors.h"
+#include "util/CEngineError.h"
+#include "util/EngineStatus.h"
 #include "util/ErrorChecks.h"
 
 #include "host_extension/HostExtensionSimulation.h"
@@ -16,48 +16,48 @@
 namespace
 {
 
-    TEST (DAEStatus, ConstantsHaveTheHostsCodes)
+    TEST (EngineStatus, ConstantsHaveTheHostsCodes)
     {
         const struct { int32_t constant; int32_t code; } cases[] =
         {
-            { kDAE_NoError, 0 },               { kDAE_Refused, -1 },
-            { kDAE_NotImplemented, -7000 },    { kDAE_GroupNotCreated, -7003 },
-            { kDAE_NullPointer, -7053 },       { kDAE_LockServiceTooOld, -7060 },
-            { kDAE_NoLockService, -7075 },     { kDAE_NoSuchType, -7125 },
-            { kDAE_NoSuchInstance, -7126 },    { kDAE_ChunkNotOurs, -7157 },
-            { kDAE_IndexOutOfRange, -7300 },   { kDAE_ConditionFalse, -7400 },
-            { kDAE_Unexpected, -7401 },        { kDAE_OutOfMemory, -9006 },
-            { kDAE_SelectorNotServed, -9007 }, { kDAE_NullOutput, -9013 },
-            { kDAE_DefaultNotAvailable, -9060 }
+            { kStatus_NoError, 0 },               { kStatus_Refused, -1 },
+            { kStatus_NotImplemented, -7000 },    { kStatus_GroupNotCreated, -7003 },
+            { kStatus_NullPointer, -7053 },       { kStatus_LockServiceTooOld, -7060 },
+            { kStatus_NoLockService, -7075 },     { kStatus_NoSuchType, -7125 },
+            { kStatus_NoSuchInstance, -7126 },    { kStatus_ChunkNotOurs, -7157 },
+            { kStatus_IndexOutOfRange, -7300 },   { kStatus_ConditionFalse, -7400 },
+            { kStatus_Unexpected, -7401 },        { kStatus_OutOfMemory, -9006 },
+            { kStatus_SelectorNotServed, -9007 }, { kStatus_NullOutput, -9013 },
+            { kStatus_DefaultNotAvailable, -9060 }
         };
 
         for (const auto& c : cases)
             EXPECT_EQ (c.constant, c.code);
     }
 
-    TEST (DAEStatus, TableIsConsistent)
+    TEST (EngineStatus, TableIsConsistent)
     {
         std::set<int32_t> codes;
 
-        for (int i = 0; i < kDAEStatusTableSize; ++i)
+        for (int i = 0; i < kEngineStatusTableSize; ++i)
         {
-            const auto& entry = kDAEStatusTable[i];
+            const auto& entry = kEngineStatusTable[i];
             SCOPED_TRACE (entry.name);
             EXPECT_TRUE (codes.insert (entry.code).second) << "duplicate code";
             EXPECT_LE (entry.code, 0);
             EXPECT_GE (entry.code, INT16_MIN);
             EXPECT_NE (std::string (entry.meaning), "");
-            EXPECT_EQ (DescribeDAEStatus (entry.code), &entry);
+            EXPECT_EQ (DescribeEngineStatus (entry.code), &entry);
         }
 
         EXPECT_EQ (codes.size(), 46u);
     }
 
-    TEST (DAEStatus, DescribeComparesTheLow16Bits)
+    TEST (EngineStatus, DescribeComparesTheLow16Bits)
     {
-        ASSERT_NE (DescribeDAEStatus (0x7FFFE42A), nullptr);   // low 16 bits: -7126
-        EXPECT_EQ (DescribeDAEStatus (0x7FFFE42A)->code, -7126);
-        EXPECT_EQ (DescribeDAEStatus (-7002), nullptr);
+        ASSERT_NE (DescribeEngineStatus (0x7FFFE42A), nullptr);   // low 16 bits: -7126
+        EXPECT_EQ (DescribeEngineStatus (0x7FFFE42A)->code, -7126);
+        EXPECT_EQ (DescribeEngineStatus (-7002), nullptr);
     }
 
     TEST (ErrorChecks, ThrowOnlyWhenTheirConditionFails)
@@ -100,14 +100,14 @@ namespace
         EXPECT_EQ (HostExtensionSimulation::GetCallLog(), (std::vector<int32_t> { 719, 586, 719, 586 }));
     }
 
-    TEST (CallCatchingDAEErrors, TurnsEveryExceptionIntoAStatus)
+    TEST (CallCatchingEngineErrors, TurnsEveryExceptionIntoAStatus)
     {
         const struct { const char* what; std::function<int32_t()> call; int32_t routineTable; int32_t creation; } cases[] =
         {
             { "normal result",    [] { return 1234; },                                          1234,  1234 },
             { "failure result",   [] { return -7000; },                                         -7000, -7000 },
             { "out of memory",    []() -> int32_t { throw std::bad_alloc(); },                  -9006, -7401 },
-            { "framework error",  []() -> int32_t { throw CDAEError (-7126); },                 -7126, -7126 },
+            { "framework error",  []() -> int32_t { throw CEngineError (-7126); },                 -7126, -7126 },
             { "plain number",     []() -> int32_t { throw int32_t { -9006 }; },                 -7401, -7401 },
             { "16-bit status",    []() -> int32_t { throw int16_t { -9060 }; },                 -7401, -7401 },
             { "standard error",   []() -> int32_t { throw std::runtime_error ("card type"); },  -7401, -7401 }
@@ -115,18 +115,18 @@ namespace
 
         for (const auto& c : cases)
         {
-            EXPECT_EQ (CallCatchingDAEErrors (c.call), c.routineTable) << c.what;
-            EXPECT_EQ (CallCatchingDAEErrors (c.call, EOutOfMemoryAnswer::kUnexpected), c.creation) << c.what;
+            EXPECT_EQ (CallCatchingEngineErrors (c.call), c.routineTable) << c.what;
+            EXPECT_EQ (CallCatchingEngineErrors (c.call, EOutOfMemoryAnswer::kUnexpected), c.creation) << c.what;
         }
     }
 
-    TEST (CallCatchingDAEErrors, CatchesDerivedErrorsByTheirStatus)
+    TEST (CallCatchingEngineErrors, CatchesDerivedErrorsByTheirStatus)
     {
-        struct CDerivedError : CDAEError
+        struct CDerivedError : CEngineError
         {
-            CDerivedError() : CDAEError (-7083) {}
+            CDerivedError() : CEngineError (-7083) {}
         };
 
-        EXPECT_EQ (CallCatchingDAEErrors ([]() -> int32_t { throw CDerivedError(); }), -7083);
+        EXPECT_EQ (CallCatchingEngineErrors ([]() -> int32_t { throw CDerivedError(); }), -7083);
     }
 }

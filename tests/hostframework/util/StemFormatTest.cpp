@@ -1,6 +1,6 @@
 #include "util/StemFormat.h"
 
-#include "util/CDAEError.h"
+#include "util/CEngineError.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ namespace
                 StemFormatChannelCount (code);
                 ADD_FAILURE() << code;
             }
-            catch (const CDAEError& error)
+            catch (const CEngineError& error)
             {
                 EXPECT_EQ (error.GetStatus(), -7401);
             }

@@ -29,7 +29,7 @@ namespace
         ASSERT_NE (notice, nullptr);
         ASSERT_NE (link, nullptr);
 
-        EXPECT_EQ (product->getText(), "Tenvaro Dither 1.0.1 RTAS 32bit");
+        EXPECT_EQ (product->getText(), "Tenvaro Dither 1.0.1 Native 32bit");
         EXPECT_EQ (notice->getText(), AboutDialog::getNotice (juce::Time::getCurrentTime().getYear()));
         EXPECT_TRUE (notice->getText().contains (juce::String (juce::Time::getCurrentTime().getYear())));
         EXPECT_EQ (link->getButtonText(), "www.tenvaro.com");

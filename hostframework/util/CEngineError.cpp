@@ -1,4 +1,4 @@
-#include "util/CDAEError.h"
+#include "util/CEngineError.h"
 
 // Defined here so that the class's vtable and type information live in one place.
-CDAEError::~CDAEError() = default;
+CEngineError::~CEngineError() = default;

@@ -7,10 +7,10 @@
 /** Turning exceptions into host statuses at the entries the host calls.
 
     No exception may cross into the host. Every entry the host reaches runs its
-    work through CallCatchingDAEErrors, which answers:
-    - kDAE_OutOfMemory (-9006) for std::bad_alloc,
-    - the carried status for CDAEError,
-    - kDAE_Unexpected (-7401) for anything else, including the plain numbers some
+    work through CallCatchingEngineErrors, which answers:
+    - kStatus_OutOfMemory (-9006) for std::bad_alloc,
+    - the carried status for CEngineError,
+    - kStatus_Unexpected (-7401) for anything else, including the plain numbers some
       layers throw.
 */
 
@@ -26,7 +26,7 @@ int32_t StatusOfCurrentException (EOutOfMemoryAnswer outOfMemory = EOutOfMemoryA
 
 /** Runs `call` and answers its result, or the status of what it threw. */
 template <typename Call>
-int32_t CallCatchingDAEErrors (Call&& call,
+int32_t CallCatchingEngineErrors (Call&& call,
                                EOutOfMemoryAnswer outOfMemory = EOutOfMemoryAnswer::kOutOfMemory) noexcept
 {
     try

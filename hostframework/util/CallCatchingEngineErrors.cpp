@@ -1,0 +1,26 @@
+#include "util/CallCatchingEngineErrors.h"
+
+#include "util/CEngineError.h"
+#include "util/EngineStatus.h"
+
+#include <new>
+
+int32_t StatusOfCurrentException (EOutOfMemoryAnswer outOfMemory) noexcept
+{
+    try
+    {
+        throw;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return outOfMemory == EOutOfMemoryAnswer::kOutOfMemory ? kStatus_OutOfMemory : kStatus_Unexpected;
+    }
+    catch (const CEngineError& error)
+    {
+        return error.GetStatus();
+    }
+    catch (...)
+    {
+        return kStatus_Unexpected;
+    }
+}
