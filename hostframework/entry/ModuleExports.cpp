@@ -1,8 +1,8 @@
 // The module's exports: the only symbols the module shows to the loader and the
 // host. Each does nothing but hand over to the framework.
 
+#include "abi/PlugInExports.h"
 #include "entry/PlugInEntry.h"
-#include "entry/PlugInExports.h"
 #include "entry/PlugInGroup.h"
 #include "entry/RoutineDescriptor.h"
 
