@@ -57,13 +57,13 @@ namespace
 
     TEST_F (PlugInRegistryTest, NothingIsAskedBeforeTheHostGivesItsCallback)
     {
-        group.SetHostCallback (nullptr);
+        groupInterface.SetHostCallback (nullptr);
         int object = 0;
 
         EXPECT_EQ (UseTheRegistry (&object), (std::vector<int32_t> { 0, 0, 0 }));
         EXPECT_EQ (HostObjectRegistrySimulation::GetRequestCount(), 0);
 
-        group.SetHostCallback (&HostObjectRegistrySimulation::HostCallback);
+        groupInterface.SetHostCallback (&HostObjectRegistrySimulation::HostCallback);
         EXPECT_NE (GetPlugInRegistry(), nullptr) << "no callback is no refusal: the registry is asked for once there is one";
         EXPECT_EQ (HostObjectRegistrySimulation::GetRequestCount(), 1);
     }

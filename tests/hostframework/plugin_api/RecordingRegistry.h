@@ -21,12 +21,12 @@ protected:
     {
         HostObjectRegistrySimulation::Reset();
         ForgetPlugInRegistry();
-        group.SetHostCallback (&HostObjectRegistrySimulation::HostCallback);
+        groupInterface.SetHostCallback (&HostObjectRegistrySimulation::HostCallback);
     }
 
     ~RecordingRegistryTest() override
     {
-        group.SetHostCallback (nullptr);
+        groupInterface.SetHostCallback (nullptr);
         ForgetPlugInRegistry();
         HostObjectRegistrySimulation::Reset();
     }
@@ -47,5 +47,5 @@ protected:
 
     static intptr_t Slot (const void* object) { return reinterpret_cast<intptr_t> (object); }
 
-    CProcessGroupInterface group;
+    CProcessGroupInterface groupInterface;
 };
