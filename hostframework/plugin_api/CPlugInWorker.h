@@ -17,7 +17,7 @@ using PlugInWorkerRoutine = int32_t (*) (HostSlot* instanceRecord, HostSlot* con
 /** One real-time routine of a plug-in, with the data objects and ports it works
     on and its name (a length-prefixed string the worker does not own). It joins
     its plug-in's worker set and registers as a worker, and leaves both when
-    destroyed.
+    destroyed, which must be before its plug-in goes.
 */
 class CPlugInWorker
 {

@@ -10,8 +10,8 @@
 #include <map>
 
 //==============================================================================
-/** A set of object pointers in insertion order: no duplicates, no nulls counted
-    specially, 1-based positional access.
+/** A set of object pointers in insertion order, without duplicates, with 1-based
+    positional access.
 
     It never owns its members: destroying or clearing it leaves them alone, except
     through DeleteAll, which an owner calls on purpose. Each live set counts in
