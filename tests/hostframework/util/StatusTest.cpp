@@ -10,46 +10,39 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <set>
 #include <stdexcept>
+#include <string>
 
 namespace
 {
 
-    TEST (EngineStatus, ConstantsHaveTheHostsCodes)
+    /** Every status the host may receive from this framework. */
+    constexpr int32_t kHostStatusCodes[] =
     {
-        const struct { int32_t constant; int32_t code; } cases[] =
-        {
-            { kStatus_NoError, 0 },               { kStatus_Refused, -1 },
-            { kStatus_NotImplemented, -7000 },    { kStatus_GroupNotCreated, -7003 },
-            { kStatus_NullPointer, -7053 },       { kStatus_LockServiceTooOld, -7060 },
-            { kStatus_NoLockService, -7075 },     { kStatus_NoSuchType, -7125 },
-            { kStatus_NoSuchInstance, -7126 },    { kStatus_ChunkNotOurs, -7157 },
-            { kStatus_IndexOutOfRange, -7300 },   { kStatus_ConditionFalse, -7400 },
-            { kStatus_Unexpected, -7401 },        { kStatus_OutOfMemory, -9006 },
-            { kStatus_SelectorNotServed, -9007 }, { kStatus_NullOutput, -9013 },
-            { kStatus_DefaultNotAvailable, -9060 }
-        };
+        0, -1, -7000, -7001, -7003, -7026, -7027, -7053, -7054, -7055, -7059, -7060, -7061, -7075, -7077,
+        -7080, -7082, -7083, -7100, -7101, -7102, -7103, -7104, -7106, -7107, -7110, -7125, -7126, -7150,
+        -7152, -7153, -7157, -7175, -7176, -7201, -7218, -7300, -7304, -7400, -7401, -7433, -9006, -9007,
+        -9013, -9060, -9145
+    };
 
-        for (const auto& c : cases)
-            EXPECT_EQ (c.constant, c.code);
-    }
-
-    TEST (EngineStatus, TableIsConsistent)
+    TEST (EngineStatus, TheTableHoldsTheHostsCodesEachOnceWithNameAndMeaning)
     {
         std::set<int32_t> codes;
+        std::set<std::string> names;
 
         for (const auto& entry : kEngineStatusTable)
         {
             SCOPED_TRACE (entry.name);
             EXPECT_TRUE (codes.insert (entry.code).second) << "duplicate code";
-            EXPECT_LE (entry.code, 0);
-            EXPECT_GE (entry.code, INT16_MIN);
+            EXPECT_TRUE (names.insert (entry.name).second) << "duplicate name";
+            EXPECT_EQ (std::string (entry.name).rfind ("kStatus_", 0), 0u);
             EXPECT_NE (std::string (entry.meaning), "");
             EXPECT_EQ (DescribeEngineStatus (entry.code), &entry);
         }
 
-        EXPECT_EQ (codes.size(), 46u);
+        EXPECT_EQ (codes, std::set<int32_t> (std::begin (kHostStatusCodes), std::end (kHostStatusCodes)));
     }
 
     TEST (EngineStatus, DescribeComparesTheLow16Bits)
