@@ -52,9 +52,9 @@ namespace
 
     BOOL attach()
     {
-        const auto engine = GetModuleHandleA ("HostEngine.dll");
+        const auto engine = GetModuleHandleA (kHostEngineLibraryName);
         const auto registration = engine != nullptr
-            ? reinterpret_cast<RegistrationProc> (GetProcAddress (engine, "SetPlugInOpenAndCloseProcs"))
+            ? reinterpret_cast<RegistrationProc> (GetProcAddress (engine, kOpenCloseRegistrationExport))
             : nullptr;
         state().registration = registration;
 
@@ -83,7 +83,7 @@ BOOL RunModuleEntry (HMODULE instance, DWORD reason, void* reserved) noexcept
 
     // Loaded by anything other than the host engine, the module waits to be
     // opened through WinPlugInOpen.
-    if (GetModuleHandleA ("HostEngine.dll") == nullptr)
+    if (GetModuleHandleA (kHostEngineLibraryName) == nullptr)
         return 1;
 
     return PlugInDllMain (instance, reason, reserved);
