@@ -129,7 +129,13 @@ int32_t PlugInCloseProc() noexcept
     if (s.openCount <= 0)
         return kStatus_NoError;
 
-    if (--s.openCount == 0 && s.isOpened)
+    if (--s.openCount != 0)
+        return kStatus_NoError;
+
+    // A later first open, by whichever way, starts from a closed module.
+    SetOpenedByWinPlugInOpen (false);
+
+    if (s.isOpened)
     {
         s.isOpened = false;
         DeletePlugInGroup();
@@ -142,11 +148,19 @@ int32_t PlugInCloseProc() noexcept
 
 int32_t OpenByWinPlugInOpen (int32_t value) noexcept
 {
+    // Even a refused call forgets an earlier open this way.
+    SetOpenedByWinPlugInOpen (false);
+
     if (value != kWinPlugInOpenKey)
         return kStatus_Refused;
 
     SetOpenedByWinPlugInOpen (true);
-    return static_cast<int16_t> (PlugInOpenProc());
+    const auto status = static_cast<int16_t> (PlugInOpenProc());
+
+    if (status != kStatus_NoError)
+        SetOpenedByWinPlugInOpen (false);
+
+    return status;
 }
 
 int32_t CloseByWinPlugInClose() noexcept
