@@ -100,8 +100,13 @@ namespace
             { "failure result",   [] { return -7000; },                                         -7000, -7000 },
             { "out of memory",    []() -> int32_t { throw std::bad_alloc(); },                  -9006, -7401 },
             { "framework error",  []() -> int32_t { throw CEngineError (-7126); },                 -7126, -7126 },
-            { "plain number",     []() -> int32_t { throw int32_t { -9006 }; },                 -7401, -7401 },
-            { "16-bit status",    []() -> int32_t { throw int16_t { -9060 }; },                 -7401, -7401 },
+            { "32-bit status",    []() -> int32_t { throw int32_t { -9006 }; },                 -9006, -9006 },
+            { "16-bit status",    []() -> int32_t { throw int16_t { -9060 }; },                 -9060, -9060 },
+            { "16-bit refusal",   []() -> int32_t { throw int16_t { -1 }; },                    -1,    -1 },
+            { "number, no status", []() -> int32_t { throw int32_t { -9005 }; },                -7401, -7401 },
+            { "thrown zero",      []() -> int32_t { throw int16_t { 0 }; },                     -7401, -7401 },
+            { "status in 64 bits", []() -> int32_t { throw int64_t { -9006 }; },                -7401, -7401 },
+            { "32-bit with the low half of a status", []() -> int32_t { throw int32_t { 0x10000 - 9060 }; }, -7401, -7401 },
             { "standard error",   []() -> int32_t { throw std::runtime_error ("card type"); },  -7401, -7401 }
         };
 
