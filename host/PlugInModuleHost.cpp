@@ -4,10 +4,7 @@
 #include "host_engine/HostEngineSimulation.h"
 #include "win32_module/Win32ModuleSimulation.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <cstring>
+#include <filesystem>
 
 namespace
 {
@@ -61,15 +58,16 @@ void PlugInModuleHost::SetUpPlatform()
 bool PlugInModuleHost::Load (const std::string& path, std::string& error)
 {
     Unload();
-    char resolved[PATH_MAX];
+    std::error_code failure;
+    const auto resolved = std::filesystem::canonical (path, failure);
 
-    if (realpath (path.c_str(), resolved) == nullptr)
+    if (failure)
     {
-        error = path + ": " + std::strerror (errno);
+        error = path + ": " + failure.message();
         return false;
     }
 
-    fModulePath = resolved;
+    fModulePath = resolved.string();
     SetUpPlatform();
     fModule = LoadLibraryA (fModulePath.c_str());
 

@@ -8,7 +8,11 @@
 
 #include <type_traits>
 
-#define TENVARO_EXPORT extern "C" __attribute__ ((visibility ("default")))
+#if defined (_WIN32)
+ #define TENVARO_EXPORT extern "C" __declspec (dllexport)
+#else
+ #define TENVARO_EXPORT extern "C" __attribute__ ((visibility ("default")))
+#endif
 
 TENVARO_EXPORT int32_t NewPlugIn (int32_t)
 {
@@ -31,7 +35,7 @@ TENVARO_EXPORT int32_t WinPlugInClose()
 }
 
 /** The loader calls this in place of the Windows module entry, on attach and detach. */
-TENVARO_EXPORT BOOL DllMain (HMODULE instance, DWORD reason, void* reserved)
+TENVARO_EXPORT BOOL TENVARO_STDCALL DllMain (HMODULE instance, DWORD reason, void* reserved)
 {
     return RunModuleEntry (instance, reason, reserved);
 }
