@@ -3,6 +3,7 @@
 #include "plugin_api/ListMemory.h"
 
 #include <algorithm>
+#include <numeric>
 
 void CPlugInMessage::AppendLong (int32_t value)
 {
@@ -21,12 +22,13 @@ void CPlugInMessage::AppendSlot (HostSlot value)
 
 void CPlugInMessage::Pad (int32_t alignment)
 {
-    const auto slotsPerPad = alignment > 0 ? static_cast<std::size_t> (alignment) / sizeof (HostSlot) : 0;
-
-    if (slotsPerPad < 2)
+    if (alignment <= 0)
         return;
 
-    const auto missing = (slotsPerPad - fSlots.size() % slotsPerPad) % slotsPerPad;
+    // The byte size is a multiple of `alignment` whenever the slot count is a
+    // multiple of this period.
+    const auto period = std::lcm (static_cast<std::size_t> (alignment), sizeof (HostSlot)) / sizeof (HostSlot);
+    const auto missing = (period - fSlots.size() % period) % period;
     CallRefusingWithoutMemory ([&] { fSlots.resize (fSlots.size() + missing, 0); });
 }
 

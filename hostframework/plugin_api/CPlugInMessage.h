@@ -27,9 +27,9 @@ public:
     void AppendPointer (const void* pointer);
     void AppendSlot (HostSlot value);
 
-    /** Appends empty slots until the message's byte size is a multiple of
-        `alignment` bytes. An alignment that fits in one slot (or is not positive)
-        adds nothing, and an aligned message gains no extra pad.
+    /** Appends as few empty slots as make the message's byte size a multiple of
+        `alignment` bytes: an aligned message gains none. An alignment that is not
+        positive adds nothing.
     */
     void Pad (int32_t alignment);
 

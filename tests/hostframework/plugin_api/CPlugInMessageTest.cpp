@@ -45,7 +45,8 @@ namespace
             { 5, 2 * slot, 6 },
             { 5, 3 * slot, 6 },
             { 3, slot, 3 },        // one slot: always aligned
-            { 3, 4, 3 },           // less than a slot: no slot count, no division by zero
+            { 3, slot / 2, 3 },    // less than a slot: aligned, no division by zero
+            { 1, slot + slot / 2, 3 },   // a slot and a half: three slots are the first multiple
             { 3, 0, 3 },
             { 3, -16, 3 },
         };
@@ -58,7 +59,13 @@ namespace
                 message.AppendLong (i + 1);
 
             message.Pad (c.alignment);
-            const auto slots = SlotsOf (message.Finish());
+            const auto& block = message.Finish();
+            const auto slots = SlotsOf (block);
+
+            if (c.alignment > 0)
+            {
+                EXPECT_EQ (block.size % c.alignment, 0) << c.slotsBefore << " slots, alignment " << c.alignment;
+            }
 
             ASSERT_EQ (static_cast<int32_t> (slots.size()), c.slotsAfter) << c.slotsBefore << " slots, alignment " << c.alignment;
 
