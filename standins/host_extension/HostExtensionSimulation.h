@@ -45,6 +45,7 @@ namespace HostExtensionSimulation
         uint32_t type;
         int16_t id;
         std::vector<uint8_t> bytes;
+        std::string name = {};
     };
 
     /** Makes a resource file exist at `path` with these resources. */
@@ -60,6 +61,9 @@ namespace HostExtensionSimulation
 
     /** The paths of the resource files opened and not yet closed, by reference order. */
     std::vector<std::string> GetOpenResourceFiles();
+
+    /** Resources read and not yet released. */
+    std::size_t GetHeldResourceCount();
 
     /** Called inside every event poll, after the poll has been logged. */
     void SetEventPollHook (std::function<void()> hook);
