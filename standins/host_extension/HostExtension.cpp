@@ -45,6 +45,7 @@ namespace
         int16_t nextResourceFile = 100;
         int16_t currentResourceFile = HostExt::kHostResourceFile;
         std::function<void()> eventPollHook;
+        std::vector<std::string> namedLookups;
     };
 
     HostExtensionState& state()
@@ -398,6 +399,10 @@ namespace HostExt
     Handle GetNamedResource (uint32_t type, const unsigned char* name)
     {
         Call call (kOrdinalGetNamedResource);
+        const char code[] = { static_cast<char> (type >> 24), static_cast<char> (type >> 16),
+                              static_cast<char> (type >> 8), static_cast<char> (type), 0 };
+        call.s.namedLookups.push_back (std::string (code) + " "
+                                       + (name != nullptr ? std::string (reinterpret_cast<const char*> (name + 1), name[0]) : ""));
 
         if (auto* resources = call.currentResources())
             for (const auto& resource : *resources)
@@ -516,6 +521,7 @@ namespace HostExtensionSimulation
         a.s.nextResourceFile = 100;
         a.s.currentResourceFile = HostExt::kHostResourceFile;
         a.s.eventPollHook = nullptr;
+        a.s.namedLookups.clear();
     }
 
     void AddResourceFile (const std::string& path, std::vector<Resource> resources)
@@ -553,6 +559,12 @@ namespace HostExtensionSimulation
             paths.push_back (file.second);
 
         return paths;
+    }
+
+    std::vector<std::string> GetNamedLookups()
+    {
+        const Access a;
+        return a.s.namedLookups;
     }
 
     std::size_t GetHeldResourceCount()

@@ -62,6 +62,11 @@ namespace HostExtensionSimulation
     /** The paths of the resource files opened and not yet closed, by reference order. */
     std::vector<std::string> GetOpenResourceFiles();
 
+    /** The lookups by name since the last reset, in order, each as the type's four
+        characters, a blank and the name.
+    */
+    std::vector<std::string> GetNamedLookups();
+
     /** Resources read and not yet released. */
     std::size_t GetHeldResourceCount();
 

@@ -1,6 +1,7 @@
 #include "stand_in_host/StandInHost.h"
 
 #include "dsp_interface/DSPInterfaceSimulation.h"
+#include "dsp_manager/DSPManagerSimulation.h"
 #include "host_engine/HostEngineSimulation.h"
 #include "win32_module/Win32ModuleSimulation.h"
 
@@ -45,6 +46,7 @@ void StandInHost::SetUpPlatform()
     HostEngineSimulation::Reset();
     HostExtensionSimulation::Reset();
     DSPInterfaceSimulation::Reset();
+    DSPManagerSimulation::Reset();
     Win32ModuleSimulation::Reset();
 
     if (fSetup.way != EOpenWay::kWinPlugInOpen)
@@ -55,6 +57,7 @@ void StandInHost::SetUpPlatform()
 
     HostEngineSimulation::SetSharedDataServiceAvailable (fSetup.hasSharedDataService);
     DSPInterfaceSimulation::SetInitSADriverStatus (fSetup.dspDriverStatus);
+    DSPManagerSimulation::SetAvailable (fSetup.hasDSPManager);
     HostExtensionSimulation::AddResourceFile (GetResourcePath(), fSetup.resources);
 }
 
