@@ -1,0 +1,104 @@
+#include "process/PageTable.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace
+{
+    using Bytes = std::vector<uint8_t>;
+
+    Bytes bigEndian (std::initializer_list<int> numbers)
+    {
+        Bytes bytes;
+
+        for (const auto number : numbers)
+        {
+            bytes.push_back (static_cast<uint8_t> (static_cast<uint16_t> (number) >> 8));
+            bytes.push_back (static_cast<uint8_t> (number));
+        }
+
+        return bytes;
+    }
+
+    // {key 3, count 5, 15 entries 1..15}, then {key 1, count 10, entries 21..30}.
+    const Bytes kTable = bigEndian ({ 3, 5, 15, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
+                                      1, 10, 10, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 0, 0 });
+
+    TEST (PageTable, PagesFollowTheRecordForTheSlotCount)
+    {
+        const PageTable table (&kTable);
+        struct Case { int slots; int pages; bool has; };
+        const Case cases[] =
+        {
+            { -1, 5, true },    // the first record: its count
+            { 3,  5, true },    // its own record: one key per page
+            { 8,  2, false },   // the key-1 record, 8 per page, 10 entries
+            { 10, 1, false },
+            { 0,  -1, false },  // a count that holds no key: no division
+            { -2, -1, false },
+        };
+
+        for (const auto& c : cases)
+        {
+            EXPECT_EQ (table.GetNumPages (c.slots), c.pages) << c.slots;
+            EXPECT_EQ (table.HasPageTable (c.slots), c.has) << c.slots;
+        }
+
+        const PageTable none (nullptr);
+        EXPECT_EQ (none.GetNumPages (-1), -1);
+        EXPECT_FALSE (none.HasPageTable (-1));
+        EXPECT_EQ (none.GetPageControl (-1, 0, 0), -1);
+    }
+
+    TEST (PageTable, ControlsOfPagesAndSlotsStayInsideTheRecord)
+    {
+        const PageTable table (&kTable);
+        struct Case { int slots; int page; int slot; int control; };
+        const Case cases[] =
+        {
+            { -1, 0, 0, 1 },  { -1, 1, 2, 6 },  { -1, 4, 2, 15 },
+            { -1, 5, 0, 0 },  { -1, 0, 3, 0 },  { -1, -1, 0, 0 },  { -1, 0, -1, 0 },
+            { 8, 0, 7, 28 },  { 8, 1, 1, 30 },  { 8, 1, 2, 0 },    // 2 left on the last page
+            { 8, 2, 0, 0 },   { 8, 0, 8, 0 },   { 8, 30000, 0, 0 },
+            { 0, 0, 0, 0 },   { -5, 0, 0, 0 },
+        };
+
+        for (const auto& c : cases)
+            EXPECT_EQ (table.GetPageControl (c.slots, c.page, c.slot), c.control) << c.slots << " " << c.page << " " << c.slot;
+    }
+
+    TEST (PageTable, ARecordThatRunsPastTheResourceEndsTheTable)
+    {
+        // The record for two slots claims 400 entries and holds one.
+        const Bytes truncated = bigEndian ({ 1, 4, 2, 9, 9, 2, 50, 400, 1 });
+        const PageTable table (&truncated);
+        EXPECT_EQ (table.GetNumPages (2), 2);    // the key-1 record instead
+        EXPECT_FALSE (table.HasPageTable (2));
+        EXPECT_EQ (table.GetPageControl (-1, 0, 0), 9);
+
+        const Bytes header = bigEndian ({ 1, 4 });
+        EXPECT_EQ (PageTable (&header).GetNumPages (-1), -1);
+    }
+
+    TEST (PageTable, RandomBytesAreReadSafely)
+    {
+        std::mt19937 random (20261212);
+        std::uniform_int_distribution<int> byte (0, 255), size (0, 64), small (-3, 12);
+
+        for (int round = 0; round < 20000; ++round)
+        {
+            Bytes bytes (static_cast<std::size_t> (size (random)));
+
+            for (auto& b : bytes)
+                b = static_cast<uint8_t> (byte (random) < 200 ? byte (random) % 8 : byte (random));
+
+            const PageTable table (&bytes);
+            const auto slots = small (random);
+            table.GetNumPages (slots);
+            table.HasPageTable (slots);
+            table.GetPageControl (slots, small (random), small (random));
+        }
+    }
+}
