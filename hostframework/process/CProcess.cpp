@@ -296,7 +296,7 @@ int32_t CProcess::Request105 (int32_t* answerWord) { answer (answerWord, 0); ret
 
 int32_t CProcess::SetControlValue (int32_t index, int32_t value)
 {
-    fChangeCount = (fChangeCount + 1) & kChangeCountMask;
+    fChangeCount = NextChangeCount (fChangeCount);
 
     if (! fControls.IsValidIndex (index))
         return kStatus_NoError;
@@ -329,8 +329,13 @@ int32_t CProcess::SetControlDefaultValue (int32_t index, int32_t value)
 
 int32_t CProcess::GetChangeCount (int32_t* count)
 {
-    answer (count, static_cast<int32_t> (fChangeCount));
+    answer (count, fChangeCount);
     return kStatus_NoError;
+}
+
+int32_t CProcess::NextChangeCount (int32_t count) noexcept
+{
+    return static_cast<int32_t> ((static_cast<uint32_t> (count) + 1u) & kChangeCountMask);
 }
 
 int32_t CProcess::SetListenerWord (int32_t value)

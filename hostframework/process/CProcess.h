@@ -194,6 +194,11 @@ public:
     /** The control's shared-data id; 0 for a bad index or without one. */
     int32_t GetControlSdsIdOf (int32_t index) const noexcept;
 
+    /** The change count after one more change: it wraps from 0x7FFFFFFF to 0 and so
+        never turns negative (a negative count is never reported to the host).
+    */
+    static int32_t NextChangeCount (int32_t count) noexcept;
+
     /** Whether the tables for tokens exist (the group's shared-data object did when
         the instance was initialised).
     */
@@ -247,7 +252,7 @@ private:
     uint16_t fOutputFormat = 0;
     int32_t fSampleRate = 44100;
     int32_t fInstanceWord = 0;
-    uint32_t fChangeCount = 0;
+    int32_t fChangeCount = 0;
     uint8_t fFlagByte = 0;
     SFicTimeCodeInfo fTimeCode { 5, 0 };
     int32_t fSdsName = 0;

@@ -12,6 +12,8 @@
 #include "host_engine/HostEngineSimulation.h"
 #include "host_extension/HostExtensionSimulation.h"
 
+#include "ResourceBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -29,22 +31,8 @@ namespace
     constexpr int32_t kBypass = 1;
     constexpr int32_t kMode = 2;
 
-    /** A page-table resource from 16-bit numbers, most significant byte first. */
-    Bytes bigEndian (std::initializer_list<int16_t> numbers)
-    {
-        Bytes bytes;
-
-        for (const auto number : numbers)
-        {
-            bytes.push_back (static_cast<uint8_t> (static_cast<uint16_t> (number) >> 8));
-            bytes.push_back (static_cast<uint8_t> (number));
-        }
-
-        return bytes;
-    }
-
     /** Records {key 2, count 3, entries 1..6} and {key 1, count 10, entries 11..20}. */
-    const Bytes kPcTLTable = bigEndian ({ 2, 3, 6, 1, 2, 3, 4, 5, 6,
+    const Bytes kPcTLTable = BigEndian16 ({ 2, 3, 6, 1, 2, 3, 4, 5, 6,
                                           1, 10, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 0 });
 
     class InstanceModuleTest : public ::testing::Test
@@ -56,7 +44,7 @@ namespace
             setup.hasSharedDataService = withSharedData;
             setup.hasDSPManager = withManager;
             setup.resources = { { static_cast<uint32_t> (FourCC ("PcTL")), 128, kPcTLTable, "tstd" },
-                                { static_cast<uint32_t> (FourCC ("PcTL")), 129, bigEndian ({ 1, 1, 1, 5, 0 }), "tsta" } };
+                                { static_cast<uint32_t> (FourCC ("PcTL")), 129, BigEndian16 ({ 1, 1, 1, 5, 0 }), "tsta" } };
             host = std::make_unique<StandInHost> (setup);
             std::string error;
             ASSERT_TRUE (host->Load (TENVARO_TEST_MODULE, error)) << error;

@@ -141,6 +141,18 @@ namespace
         EXPECT_EQ (word, 0);
     }
 
+    TEST_F (CProcessTest, EveryValueSetCountsAsAChangeAndTheCountNeverTurnsNegative)
+    {
+        int32_t count = -1;
+        process->SetControlValue (kMode, 1);
+        process->SetControlValue (99, 1);
+        EXPECT_EQ (process->GetChangeCount (&count), 0);
+        EXPECT_EQ (count, 2);
+
+        EXPECT_EQ (CProcess::NextChangeCount (INT32_MAX - 1), INT32_MAX);
+        EXPECT_EQ (CProcess::NextChangeCount (INT32_MAX), 0);
+    }
+
     TEST_F (CProcessTest, TextsOfTheControls)
     {
         char text[40] {};

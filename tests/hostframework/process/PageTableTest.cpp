@@ -1,5 +1,7 @@
 #include "process/PageTable.h"
 
+#include "ResourceBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -9,21 +11,8 @@ namespace
 {
     using Bytes = std::vector<uint8_t>;
 
-    Bytes bigEndian (std::initializer_list<int> numbers)
-    {
-        Bytes bytes;
-
-        for (const auto number : numbers)
-        {
-            bytes.push_back (static_cast<uint8_t> (static_cast<uint16_t> (number) >> 8));
-            bytes.push_back (static_cast<uint8_t> (number));
-        }
-
-        return bytes;
-    }
-
     // {key 3, count 5, 15 entries 1..15}, then {key 1, count 10, entries 21..30}.
-    const Bytes kTable = bigEndian ({ 3, 5, 15, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
+    const Bytes kTable = BigEndian16 ({ 3, 5, 15, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
                                       1, 10, 10, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 0, 0 });
 
     TEST (PageTable, PagesFollowTheRecordForTheSlotCount)
@@ -72,13 +61,13 @@ namespace
     TEST (PageTable, ARecordThatRunsPastTheResourceEndsTheTable)
     {
         // The record for two slots claims 400 entries and holds one.
-        const Bytes truncated = bigEndian ({ 1, 4, 2, 9, 9, 2, 50, 400, 1 });
+        const Bytes truncated = BigEndian16 ({ 1, 4, 2, 9, 9, 2, 50, 400, 1 });
         const PageTable table (&truncated);
         EXPECT_EQ (table.GetNumPages (2), 2);    // the key-1 record instead
         EXPECT_FALSE (table.HasPageTable (2));
         EXPECT_EQ (table.GetPageControl (-1, 0, 0), 9);
 
-        const Bytes header = bigEndian ({ 1, 4 });
+        const Bytes header = BigEndian16 ({ 1, 4 });
         EXPECT_EQ (PageTable (&header).GetNumPages (-1), -1);
     }
 
