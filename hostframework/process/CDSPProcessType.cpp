@@ -21,7 +21,11 @@ namespace
 
 CDSPProcessType::CDSPProcessType() : DOA::CDelegatingUnknown<IProcessType2> (this) {}
 
-CDSPProcessType::~CDSPProcessType() = default;
+CDSPProcessType::~CDSPProcessType()
+{
+    // While the type is whole: its instances hold its interface.
+    DeleteAllInstances();
+}
 
 int32_t CDSPProcessType::NonDelegatingQueryInterface (const DOA::InterfaceId& id, void** out)
 {
@@ -233,6 +237,7 @@ int32_t CDSPProcessType::DeleteInstance (int32_t instanceId)
         }
         catch (...)
         {
+            // The instance goes in every case, so that the group's count stays true.
             CProcessType::DeleteInstance (instanceId);
             throw;
         }
@@ -246,15 +251,16 @@ void CDSPProcessType::UnregisterFromManager (CDSPProcess& process)
     if (! process.IsRegistered())
         return;
 
+    // A manager that went away has nothing left to unregister.
+    process.SetRegistered (false);
     auto* manager = GetDSPManagerInterface();
 
     if (manager == nullptr)
-        throw CEngineError (kStatus_NoDSPManager);
+        return;
 
     auto* face = static_cast<IProcess2*> (&process);
     manager->DeactivateProcess (face);
     manager->UnregisterProcess (face);
-    process.SetRegistered (false);
 }
 
 double CDSPProcessType::GetDSPLoadOn (int32_t dspId)

@@ -59,9 +59,9 @@ public:
     */
     int32_t CreateInstance (int32_t* instanceId) override;
 
-    /** Unregisters a registered instance (deactivate, then unregister), gives its
-        DSP-side object back, then removes it; the removal runs whatever happens
-        before it.
+    /** Unregisters a registered instance (deactivate, then unregister) when the DSP
+        manager is still there, gives its DSP-side object back, then removes it; the
+        removal runs whatever happens before it.
     */
     int32_t DeleteInstance (int32_t instanceId) override;
 

@@ -119,8 +119,9 @@ namespace
         EXPECT_EQ (group.Create(), 1);
         DSPManagerSimulation::SetAvailable (false);
         ForgetDSPManagerInterface();
-        EXPECT_EQ (ThrownStatus ([&] { group.Delete (1); }), -7080);
+        EXPECT_EQ (group.Delete (1), 0);
         EXPECT_EQ (group.Type().GetNumInstances(), 0);
+        EXPECT_EQ (HostEngineSimulation::GetLiveSharedDataObjectCount(), 0);   // the group's count went to 0
     }
 
     TEST_F (CDSPProcessTypeTest, DeletingClearsTheWholeSpecRecord)
