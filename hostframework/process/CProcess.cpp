@@ -736,7 +736,7 @@ int32_t CProcess::FreeControlSdsNames()
     {
         auto* id = SdsIdSlot (i);
 
-        if (*id == 0)
+        if (id == nullptr || *id == 0)
             continue;
 
         char name[kControlNameLength + 1] {};
