@@ -279,6 +279,25 @@ int32_t CProcessType::BroadcastAnswer (Arguments... arguments)
     return DefaultRequest<Selector, kStatus_NoError>::Answer (arguments...);
 }
 
+template <uint32_t Selector, typename... Arguments>
+int32_t CProcessType::TypeAnswer (Arguments... arguments)
+{
+    return DefaultRequest<Selector, kStatus_NoError>::Answer (arguments...);
+}
+
+/** Selector 137: no stem formats, and -7110 when the type says it has some
+    (its capability 29).
+*/
+template <>
+int32_t CProcessType::TypeAnswer<137u, int32_t, SFicPlugInStemFormats*> (int32_t instanceId, SFicPlugInStemFormats* formats)
+{
+    constexpr int32_t kGestaltStemFormats = 29;
+    DefaultRequest<137, kStatus_NoError>::Answer (instanceId, formats);
+    int32_t hasStems = 0;
+    GetGestalt (kGestaltStemFormats, &hasStems);
+    return hasStems != 0 ? kStatus_NoStemFormats : kStatus_NoError;
+}
+
 /** Selector 125 passes the type's second word on to the instances. */
 template <>
 int32_t CProcessType::BroadcastAnswer<125u, int32_t> (int32_t value)

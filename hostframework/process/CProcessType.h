@@ -169,9 +169,14 @@ protected:
     }
 
 private:
-    /** A broadcast's answer: the routine table's default, except where specialised. */
+    /** A broadcast's answer, and the answer of a request the type serves itself:
+        the routine table's default with the status 0, except where specialised.
+    */
     template <uint32_t Selector, typename... Arguments>
     int32_t BroadcastAnswer (Arguments... arguments);
+
+    template <uint32_t Selector, typename... Arguments>
+    int32_t TypeAnswer (Arguments... arguments);
 
     struct PageTableEntry
     {

@@ -18,7 +18,7 @@
         return instance != nullptr ? instance->name TENVARO_AFTER_INSTANCE (args) : MissingInstanceAnswer (sel); \
     }
 #define TENVARO_DEFINE_TYPE_ANSWER(sel, name, lock, status, params, args) \
-    int32_t CProcessType::name TENVARO_DROP_FIRST params { return DefaultRequest<sel, kStatus_NoError>::Answer TENVARO_DROP_FIRST args; }
+    int32_t CProcessType::name TENVARO_DROP_FIRST params { return TypeAnswer<sel> TENVARO_DROP_FIRST args; }
 #define TENVARO_DEFINE_TYPE_BROADCAST(sel, name, lock, status, params, args) \
     int32_t CProcessType::name params { return BroadcastAnswer<sel> args; }
 

@@ -54,6 +54,29 @@ namespace
         EXPECT_EQ (type.GetTypeIDText(), "tstd");
     }
 
+    TEST (CProcessType, StemFormatsAreRefusedWhenTheTypeSaysItHasSome)
+    {
+        struct CStemType : CProcessType
+        {
+            int32_t GetGestalt (int32_t selector, int32_t* answer) override
+            {
+                *answer = selector == 29 ? 1 : 0;
+                return 0;
+            }
+        };
+
+        CProcessType plain;
+        CStemType withStems;
+        SFicPlugInStemFormats formats { 1, 2, 3 };
+        EXPECT_EQ (plain.GetStemFormats (0, &formats), 0);
+        EXPECT_EQ (formats.input, -100);
+
+        formats = { 1, 2, 3 };
+        EXPECT_EQ (withStems.GetStemFormats (0, &formats), -7110);
+        EXPECT_EQ (formats.output, -100);
+        EXPECT_EQ (formats.third, -100);
+    }
+
     TEST (CProcessType, TypeWideValuesReachEveryInstance)
     {
         ResetHostForProcesses (false);
