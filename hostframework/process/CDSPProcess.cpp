@@ -3,7 +3,7 @@
 #include "dsp/CDSP.h"
 #include "util/CallCatchingEngineErrors.h"
 #include "util/CEngineError.h"
-#include "util/FourCharCode.h"
+#include "abi/FourCharCode.h"
 
 #include "host_engine/HostEngine.h"
 

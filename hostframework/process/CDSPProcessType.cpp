@@ -1,13 +1,13 @@
 #include "process/CDSPProcessType.h"
 
 #include "dsp/CDSP.h"
-#include "entry/PlugInOpenMode.h"
+#include "util/PlugInModule.h"
 #include "process/CDSPProcess.h"
 #include "process/CDSPProcessGroup.h"
 #include "util/CallCatchingEngineErrors.h"
 #include "util/CEngineError.h"
 #include "util/DSPManagerInterface.h"
-#include "util/FourCharCode.h"
+#include "abi/FourCharCode.h"
 
 namespace
 {

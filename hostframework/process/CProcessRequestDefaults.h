@@ -6,7 +6,7 @@
 // there; this header holds nothing but those expansions, so it is exempted.
 #pragma GCC system_header
 
-#include "entry/RoutineSelectors.h"
+#include "abi/RoutineSelectors.h"
 
 #include <cstdint>
 

@@ -1,13 +1,13 @@
 #include "process/CProcessType.h"
 
-#include "entry/PlugInOpenMode.h"
-#include "entry/PlugInResourceFile.h"
+#include "abi/FourCharCode.h"
 #include "process/CProcess.h"
 #include "process/CProcessGroupInterface.h"
 #include "process/GroupRequestDefaults.h"
 #include "process/IHostUnknown.h"
 #include "util/CEngineError.h"
-#include "util/FourCharCode.h"
+#include "util/PlugInModule.h"
+#include "util/PlugInResourceFile.h"
 #include "util/TextBuffer.h"
 
 #include <algorithm>
@@ -224,6 +224,11 @@ void CProcessType::RemoveInstance (CProcess* instance)
     // The reference just taken and the one the instance was made with.
     unknown->Release();
     unknown->Release();
+}
+
+int32_t CProcessType::GetTypeInfoText (int32_t value, int32_t code, uint8_t* text)
+{
+    return DefaultRequest<108, kStatus_NoError>::Answer (value, code, text);
 }
 
 int32_t CProcessType::GetHostWordA (int32_t instanceId, int32_t* value)

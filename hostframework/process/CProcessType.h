@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entry/RoutineSelectors.h"
+#include "abi/RoutineSelectors.h"
 #include "util/PtrArray.h"
 
 #include <array>
@@ -82,6 +82,9 @@ public:
 
     /** The first instance with that id; none for ids below 1. */
     CProcess* FindInstanceById (int32_t instanceId) const noexcept;
+
+    /** The type's information text of `code` (selector 108): an empty text and 0 here. */
+    virtual int32_t GetTypeInfoText (int32_t value, int32_t code, uint8_t* text);
 
     /** The instance's two host words (selectors 36 and 37). */
     virtual int32_t GetHostWordA (int32_t instanceId, int32_t* value);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "util/FourCharCode.h"
+#include "abi/FourCharCode.h"
 
 #include <cstddef>
 #include <cstdint>

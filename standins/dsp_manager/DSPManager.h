@@ -66,4 +66,4 @@ protected:
 };
 
 /** The host's DSP manager with one reference taken; null when the host has none. */
-IDSPManagerObject* GetDSPManager();
+extern "C" IDSPManagerObject* GetDSPManager();

@@ -4,7 +4,7 @@
 
 //==============================================================================
 /** Stand-in for the part of the host engine library "HostEngine.dll" that the framework
-    calls.
+    calls. Its functions have C linkage, as the library exports them by name.
 
     Simulated:
     - the capability query: it answers what HostEngineSimulation set up for a
@@ -26,6 +26,14 @@
     Not simulated: everything else in the library.
 */
 
+/** The library's file name, by which a module finds it among the loaded ones. */
+inline constexpr char kHostEngineLibraryName[] = "HostEngine.dll";
+
+/** The export through which a module hands over its open and close procedures;
+    older host engines lack it.
+*/
+inline constexpr char kOpenCloseRegistrationExport[] = "SetPlugInOpenAndCloseProcs";
+
 /** The host's answer to a capability query for a selector it does not know. */
 constexpr int32_t kGestaltUndefinedSelector = -5551;
 
@@ -41,7 +49,7 @@ constexpr int32_t kFicNoSuchObject = -5552;
     Returns 0 when the host answered; the answer is written only then. A null
     answer slot is refused with kGestaltUndefinedSelector.
 */
-int32_t _FicGestalt (int32_t selector, intptr_t* answer);
+extern "C" int32_t _FicGestalt (int32_t selector, intptr_t* answer);
 
 //==============================================================================
 /** A module's open or close procedure: no arguments, a 16-bit status in 32 bits. */
@@ -50,7 +58,7 @@ using PlugInOpenCloseProc = int32_t (*)();
 /** Hands the host the procedures that open and close a plug-in module; from then
     on the host calls them itself. A later call replaces the earlier procedures.
 */
-void SetPlugInOpenAndCloseProcs (PlugInOpenCloseProc openProc, PlugInOpenCloseProc closeProc);
+extern "C" void SetPlugInOpenAndCloseProcs (PlugInOpenCloseProc openProc, PlugInOpenCloseProc closeProc);
 
 //==============================================================================
 /** A lock object of the host's lock service. */
@@ -84,19 +92,19 @@ using FicObject = struct FicObjectRecord*;
 /** 1 when the shared-data service that the capability query 'sdsh' answered with
     is running, else 0.
 */
-int32_t _FicIsAlive (intptr_t service);
+extern "C" int32_t _FicIsAlive (intptr_t service);
 
 /** A new shared-data server; null without the service. */
-FicObject _FicNewServer();
+extern "C" FicObject _FicNewServer();
 
 /** The server's standard type of that kind; null without the service or server. */
-FicObject _FicFindStandardType (FicObject server, int32_t kind);
+extern "C" FicObject _FicFindStandardType (FicObject server, int32_t kind);
 
 /** A new object of `type` in `server`; null when either is unknown. */
-FicObject _FicNewObject (FicObject server, FicObject type);
+extern "C" FicObject _FicNewObject (FicObject server, FicObject type);
 
 /** Deletes a server or object; kFicNoSuchObject for one the host does not know. */
-int32_t _FicDelete (FicObject object);
+extern "C" int32_t _FicDelete (FicObject object);
 
 //==============================================================================
 /** The shared-data token service. Names form a tree of texts joined by "/"; a
@@ -109,15 +117,15 @@ constexpr int32_t kFicNameTaken = -5553;
 constexpr int32_t kFicNoSuchName = -5554;
 
 /** Reserves `name` under the name `parent` and writes its handle. */
-int32_t _FicSDSReserveName (int32_t parent, const char* name, int32_t* handle);
+extern "C" int32_t _FicSDSReserveName (int32_t parent, const char* name, int32_t* handle);
 
 /** Writes the id of the existing name `name` under `parent`. */
-int32_t _FicSDSGetNameId (int32_t parent, const char* name, int32_t* id);
+extern "C" int32_t _FicSDSGetNameId (int32_t parent, const char* name, int32_t* id);
 
 /** Frees the name `name` under the handle `handle`, or the handle's own name when
     `name` is null.
 */
-int32_t _FicSDSFreeName (int32_t handle, const char* name);
+extern "C" int32_t _FicSDSFreeName (int32_t handle, const char* name);
 
 /** The attributes a listener object is given after its name, by their codes. */
 enum EFicListenerField : int32_t
@@ -134,25 +142,25 @@ enum EFicListenerField : int32_t
 };
 
 /** Makes the listener object listen to tokens addressed to the name id `nameId`. */
-int32_t _FicSDSSetListenerName (FicObject listener, int32_t nameId, int32_t flags);
+extern "C" int32_t _FicSDSSetListenerName (FicObject listener, int32_t nameId, int32_t flags);
 
 /** Sets one attribute of a listener object. */
-int32_t _FicSDSSetListenerField (FicObject listener, int32_t field, intptr_t value);
+extern "C" int32_t _FicSDSSetListenerField (FicObject listener, int32_t field, intptr_t value);
 
 /** Sends a token; the token's length is the 16-bit number at byte 36. */
-int16_t _FicSDSDispatchToken (const void* token);
+extern "C" int16_t _FicSDSDispatchToken (const void* token);
 
 /** Hands out the next incoming token for the shared-data object `sds` (null in
     `token` when none waits) with the task value of the listener it reached (null
     when none listens to it). The token stays the host's until given back.
 */
-int32_t _FicSDSGetTokenAndTaskVal (FicObject sds, int32_t* word, void** taskValue, void** token);
+extern "C" int32_t _FicSDSGetTokenAndTaskVal (FicObject sds, int32_t* word, void** taskValue, void** token);
 
 /** Gives a token handed out above back to the host. */
-void _FicSDSDoneWithToken (void* token);
+extern "C" void _FicSDSDoneWithToken (void* token);
 
 /** Lets the host's personality layer run. */
-void _FicPersonalityDoIdle();
+extern "C" void _FicPersonalityDoIdle();
 
 //==============================================================================
 /** Connections. A preparation brackets talker and listener switches so that the
@@ -160,14 +168,14 @@ void _FicPersonalityDoIdle();
 */
 
 /** Non-zero while a preparation is open. */
-int32_t _FicPrepareForConnectionsStatus (int32_t which);
+extern "C" int32_t _FicPrepareForConnectionsStatus (int32_t which);
 
 /** Opens (`open` 1) or closes (0) a preparation. */
-int32_t _FicPrepareForConnections (int32_t which, int32_t open);
+extern "C" int32_t _FicPrepareForConnections (int32_t which, int32_t open);
 
 /** The host's record of a plug-in spec, made from the spec's 13 words. */
 using FicPlugInSpec = struct FicPlugInSpecRecord*;
-FicPlugInSpec _FicCreatePlugInSpec (const uint32_t* specWords);
+extern "C" FicPlugInSpec _FicCreatePlugInSpec (const uint32_t* specWords);
 
 /** What the connection services know of one process instance, built by the plug-in. */
 struct SConversantInfo
@@ -185,7 +193,7 @@ protected:
     ~SConversantInfo() = default;
 };
 
-int32_t _FicDeactivateTalker (SConversantInfo* conversant);
-int32_t _FicDeactivateListener (SConversantInfo* conversant);
-int32_t _FicReactivateTalker (SConversantInfo* conversant);
-int32_t _FicReactivateListener (SConversantInfo* conversant);
+extern "C" int32_t _FicDeactivateTalker (SConversantInfo* conversant);
+extern "C" int32_t _FicDeactivateListener (SConversantInfo* conversant);
+extern "C" int32_t _FicReactivateTalker (SConversantInfo* conversant);
+extern "C" int32_t _FicReactivateListener (SConversantInfo* conversant);

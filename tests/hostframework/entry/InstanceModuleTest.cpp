@@ -2,11 +2,11 @@
 // reaches them: through the routine selectors, the DSP manager and the pointers it
 // was handed.
 
-#include "stand_in_host/StandInHost.h"
+#include "PlugInModuleHost.h"
 #include "process/IProcess.h"
 #include "process/IProcessType.h"
 #include "process/SFicPlugInSpec.h"
-#include "util/FourCharCode.h"
+#include "abi/FourCharCode.h"
 
 #include "dsp_manager/DSPManagerSimulation.h"
 #include "host_engine/HostEngineSimulation.h"
@@ -40,12 +40,12 @@ namespace
     protected:
         void load (bool withSharedData = true, bool withManager = true)
         {
-            StandInHost::Setup setup;
+            PlugInModuleHost::Setup setup;
             setup.hasSharedDataService = withSharedData;
             setup.hasDSPManager = withManager;
             setup.resources = { { static_cast<uint32_t> (FourCC ("PcTL")), 128, kPcTLTable, "tstd" },
                                 { static_cast<uint32_t> (FourCC ("PcTL")), 129, BigEndian16 ({ 1, 1, 1, 5, 0 }), "tsta" } };
-            host = std::make_unique<StandInHost> (setup);
+            host = std::make_unique<PlugInModuleHost> (setup);
             std::string error;
             ASSERT_TRUE (host->Load (TENVARO_TEST_MODULE, error)) << error;
             ASSERT_EQ (host->Open(), 0);
@@ -82,7 +82,7 @@ namespace
             return answer;
         }
 
-        std::unique_ptr<StandInHost> host;
+        std::unique_ptr<PlugInModuleHost> host;
     };
 
     //==============================================================================

@@ -2,8 +2,8 @@
 
 #include "TestProcessGroup.h"
 
-#include "entry/PlugInOpenMode.h"
-#include "entry/PlugInResourceFile.h"
+#include "util/PlugInModule.h"
+#include "util/PlugInResourceFile.h"
 #include "util/DSPManagerInterface.h"
 #include "util/HostQueries.h"
 

@@ -1,8 +1,8 @@
 #include "TestProcessGroup.h"
 
+#include "abi/FourCharCode.h"
 #include "controls/CPluginControl_Discrete.h"
 #include "controls/CPluginControl_OnOff.h"
-#include "util/FourCharCode.h"
 #include "util/NameText.h"
 #include "util/PString.h"
 

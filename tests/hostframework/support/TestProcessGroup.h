@@ -3,7 +3,7 @@
 #include "process/CDSPProcess.h"
 #include "process/CDSPProcessGroup.h"
 #include "process/CDSPProcessType.h"
-#include "util/FourCharCode.h"
+#include "abi/FourCharCode.h"
 
 #include <set>
 
