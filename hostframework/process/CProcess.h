@@ -2,7 +2,7 @@
 
 #include "controls/CPluginControl.h"
 #include "process/CProcessRequestDefaults.h"
-#include "process/SFicPlugInSpec.h"
+#include "abi/SFicPlugInSpec.h"
 #include "util/PtrArray.h"
 
 #include "host_engine/HostEngine.h"

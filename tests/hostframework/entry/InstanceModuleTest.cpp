@@ -5,7 +5,7 @@
 #include "PlugInModuleHost.h"
 #include "process/IProcess.h"
 #include "process/IProcessType.h"
-#include "process/SFicPlugInSpec.h"
+#include "abi/SFicPlugInSpec.h"
 #include "abi/FourCharCode.h"
 
 #include "dsp_manager/DSPManagerSimulation.h"
@@ -393,6 +393,10 @@ namespace
         EXPECT_EQ (host->Call<46> (kType, id, kMode, 5), 0);
         EXPECT_EQ (value (id, kMode), 5);
         EXPECT_EQ (host->Call<3> (kType, id, nullptr), 0);
+
+        void* sdsId = &sdsId;
+        EXPECT_EQ (host->Call<86> (kType, id, kMode, &sdsId), 0);
+        EXPECT_EQ (sdsId, nullptr);
         EXPECT_TRUE (HostEngineSimulation::GetDispatchedTokens().empty());
         EXPECT_EQ (HostEngineSimulation::GetPersonalityIdleCount(), 0);
         EXPECT_EQ (remove (id), 0);
