@@ -262,6 +262,13 @@ namespace
         EXPECT_EQ (host->Call<19> (kType, &id), -7080);
         EXPECT_EQ (host->Call<20> (kType, 1), kNoInstance);
         EXPECT_EQ (HostEngineSimulation::GetReservedNames(), (Log { "Plug-Ins" }));
+
+        // The manager is looked for again after the module was closed and opened.
+        EXPECT_EQ (host->Close(), 0);
+        DSPManagerSimulation::SetAvailable (true);
+        ASSERT_EQ (host->Open(), 0);
+        EXPECT_EQ (create(), 1);
+        EXPECT_EQ (remove (1), 0);
     }
 
     TEST_F (InstanceModuleTest, TheProcessAndTypeFacesAnswerTheirTwoIdentifiers)
