@@ -1,9 +1,9 @@
 #include "process/CDSPProcess.h"
 
+#include "abi/FourCharCode.h"
 #include "dsp/CDSP.h"
 #include "util/CallCatchingEngineErrors.h"
 #include "util/CEngineError.h"
-#include "abi/FourCharCode.h"
 
 #include "host_engine/HostEngine.h"
 

@@ -1,13 +1,15 @@
 #include "process/CDSPProcessType.h"
 
+#include "abi/FourCharCode.h"
 #include "dsp/CDSP.h"
-#include "util/PlugInModule.h"
 #include "process/CDSPProcess.h"
 #include "process/CDSPProcessGroup.h"
 #include "util/CallCatchingEngineErrors.h"
 #include "util/CEngineError.h"
 #include "util/DSPManagerInterface.h"
-#include "abi/FourCharCode.h"
+#include "util/PlugInModule.h"
+
+#include <utility>
 
 namespace
 {
@@ -281,6 +283,22 @@ CDSPProcess* CDSPProcessType::CreateProcessObject()
 }
 
 //==============================================================================
+void CDSPProcessType::GetDSPShellRange (int16_t* first, int16_t* last)
+{
+    for (auto* answer : { first, last })
+        if (answer != nullptr)
+            *answer = 0;
+}
+
+void CDSPProcessType::GetDSPLimits (int32_t* first, int32_t* second, int32_t* third, int32_t* fourth)
+{
+    const std::pair<int32_t*, int32_t> answers[] = { { first, 1 }, { second, 1 }, { third, 0 }, { fourth, 0 } };
+
+    for (const auto& answer : answers)
+        if (answer.first != nullptr)
+            *answer.first = answer.second;
+}
+
 bool CDSPProcessType::IsDSPUnused (const CDSP& dsp) noexcept
 {
     return dsp.GetUserCount() == 0;

@@ -83,6 +83,12 @@ public:
     void SetTypeWordA (int32_t value) noexcept   { fTypeWordA = value; }
     int32_t GetTypeWordA() const noexcept        { return fTypeWordA; }
 
+    /** The range of shells on a DSP: 0 and 0 (no card code). */
+    virtual void GetDSPShellRange (int16_t* first, int16_t* last);
+
+    /** The limits of instances on a DSP: 1, 1, 0 and 0. */
+    virtual void GetDSPLimits (int32_t* first, int32_t* second, int32_t* third, int32_t* fourth);
+
     /** Whether no instance uses the DSP. */
     static bool IsDSPUnused (const CDSP& dsp) noexcept;
 

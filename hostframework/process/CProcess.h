@@ -68,6 +68,10 @@ public:
     int32_t GetTimeCodeInfoA() const noexcept               { return fTimeCode.first; }
     int32_t GetTimeCodeInfoB() const noexcept               { return fTimeCode.second; }
 
+    /** The two type-wide flags of selectors 69 and 72, passed on by the type; nothing here. */
+    virtual int32_t SetTypeFlag69 (bool)                    { return 0; }
+    virtual int32_t SetTypeFlag72 (bool)                    { return 0; }
+
     void SetInstanceFlagByte (uint8_t flag) noexcept        { fFlagByte = flag; }
     uint8_t GetInstanceFlagByte() const noexcept            { return fFlagByte; }
     uint8_t IsActive() const noexcept                       { return fIsActive; }

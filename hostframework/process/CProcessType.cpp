@@ -303,6 +303,21 @@ int32_t CProcessType::TypeAnswer<137u, int32_t, SFicPlugInStemFormats*> (int32_t
     return hasStems != 0 ? kStatus_NoStemFormats : kStatus_NoError;
 }
 
+/** Selectors 69 and 72 pass their flag on to every instance. */
+template <>
+int32_t CProcessType::BroadcastAnswer<69u, bool> (bool flag)
+{
+    ForEachInstance ([flag] (CProcess& instance) { instance.SetTypeFlag69 (flag); });
+    return kStatus_NoError;
+}
+
+template <>
+int32_t CProcessType::BroadcastAnswer<72u, bool> (bool flag)
+{
+    ForEachInstance ([flag] (CProcess& instance) { instance.SetTypeFlag72 (flag); });
+    return kStatus_NoError;
+}
+
 /** Selector 125 passes the type's second word on to the instances. */
 template <>
 int32_t CProcessType::BroadcastAnswer<125u, int32_t> (int32_t value)

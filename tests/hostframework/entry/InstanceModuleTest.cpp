@@ -3,10 +3,10 @@
 // was handed.
 
 #include "PlugInModuleHost.h"
+#include "abi/FourCharCode.h"
+#include "abi/SFicPlugInSpec.h"
 #include "process/IProcess.h"
 #include "process/IProcessType.h"
-#include "abi/SFicPlugInSpec.h"
-#include "abi/FourCharCode.h"
 
 #include "dsp_manager/DSPManagerSimulation.h"
 #include "host_engine/HostEngineSimulation.h"

@@ -2,10 +2,10 @@
 
 #include "TestProcessGroup.h"
 
-#include "util/PlugInModule.h"
-#include "util/PlugInResourceFile.h"
 #include "util/DSPManagerInterface.h"
 #include "util/HostQueries.h"
+#include "util/PlugInModule.h"
+#include "util/PlugInResourceFile.h"
 
 #include "dsp_interface/DSPInterfaceSimulation.h"
 #include "dsp_manager/DSPManagerSimulation.h"
@@ -54,6 +54,12 @@ public:
     {
         log.push_back ("highlight " + std::to_string (index) + " " + std::to_string (on) + " " + std::to_string (first)
                        + " " + std::to_string (second));
+    }
+
+    int32_t SetTypeFlag69 (bool flag) override
+    {
+        log.push_back ("flag69 " + std::to_string (flag));
+        return 0;
     }
 
     int32_t HandleUnknownToken (const uint8_t*) override

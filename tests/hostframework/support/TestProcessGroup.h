@@ -1,9 +1,9 @@
 #pragma once
 
+#include "abi/FourCharCode.h"
 #include "process/CDSPProcess.h"
 #include "process/CDSPProcessGroup.h"
 #include "process/CDSPProcessType.h"
-#include "abi/FourCharCode.h"
 
 #include <set>
 
