@@ -144,6 +144,9 @@ namespace
             { "fxDitherType=\"nan\" A_Buf0=\"inf\"",      true,  0, 0.0f },   // not numbers: read as 0
             { "fxDitherType=\"1e300\" A_Buf0=\"-1e300\"", true,  std::numeric_limits<int32_t>::max(), -std::numeric_limits<float>::max() },
             { "fxDitherType=\"-1e999\"",                  true,  std::numeric_limits<int32_t>::min(), 1.0f },
+            // Too many digits for a double: their size decides, so "off" stays off.
+            { "fxDitherType=\"0." + std::string (400, '0') + "1\" A_Buf0=\"1" + std::string (400, '0') + "e-1\"",
+                                                          true,  0, std::numeric_limits<float>::max() },
         };
 
         for (const auto& c : cases)
