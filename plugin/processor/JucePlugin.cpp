@@ -173,14 +173,14 @@ void JucePlugin::setParameter (int index, float newValue)
     markEditorChange (index);
 }
 
-int JucePlugin::syncEditorChange() noexcept
+int32_t JucePlugin::syncEditorChange() noexcept
 {
-    const auto engine = engineChange.get();
+    const auto change = editorChange.take();
 
-    if (engine < 0)
-        editorChange.clear();
+    if (change >= 0 && engineChange.get() >= 0)
+        editorChange.mark (change);
 
-    return engine;
+    return change;
 }
 
 //==============================================================================
