@@ -226,6 +226,20 @@ namespace
 
         EXPECT_EQ (plugin.loadSettingsFrom (small), JucePlugin::SettingsLoad::notSettings);
         EXPECT_EQ (plugin.loadSettingsFrom (other), JucePlugin::SettingsLoad::notSettings);
+
+        // Text that is not UTF-8, bare or inside a blob whose element is otherwise sound.
+        const std::string notUtf8[] =
+        {
+            "<?" "?><PROPERTIEs><?" "?>\xC0", "<?<?xml\xFF", blobOf ("<?" "?><PROPERTIEs><?" "?>\xC0"), blobOf ("<?<?xml\xFF"),
+            blobOf ("<1413764178 fxDitherType=\"2\" A_Buf0=\"\xC0\"/>"),
+        };
+
+        for (const auto& bytes : notUtf8)
+        {
+            const auto file = folder.root.getChildFile ("bad.tdt");
+            ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
+            EXPECT_EQ (plugin.loadSettingsFrom (file), JucePlugin::SettingsLoad::notSettings) << bytes;
+        }
         EXPECT_EQ (plugin.loadSettingsFrom (folder.root.getChildFile ("missing.tdt")), JucePlugin::SettingsLoad::unreadable);
         EXPECT_EQ (plugin.loadSettingsFrom (folder.root), JucePlugin::SettingsLoad::unreadable);
         EXPECT_TRUE (Snapshot (plugin) == before);
