@@ -54,7 +54,7 @@ namespace
     bool isNameStart (char c) noexcept
     {
         const auto u = (unsigned char) c;
-        return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_' || u == ':' || u >= 0x80;
+        return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_' || u == ':';
     }
 
     bool isNameCharacter (char c) noexcept

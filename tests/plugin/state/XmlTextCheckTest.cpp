@@ -81,7 +81,7 @@ namespace
             { "<a>&unknown;</a>", false }, { "<a>&#0;</a>", false }, { "<a>&#xD800;</a>", false }, { "<a>& </a>", false },
             { "<!DOCTYPE a [<!ENTITY e SYSTEM \"/etc/passwd\">]><a>&e;</a>", false },
             { "<?" "?><a/>", false }, { "<?xml<a/>", false }, { "<!-- open <a/>", false }, { "<a><![CDATA[</a>", false },
-            { std::string ("<a>\0</a>", 8), false }, { "<a>\x01</a>", false }, { "<1a/>", false },
+            { std::string ("<a>\0</a>", 8), false }, { "<a>\x01</a>", false }, { "<1a/>", false }, { "<\xC2\xB7/>", false },
             { "PROP\x01\0\0\0", false },
             { nested (XmlTextCheck::maxDepth), true }, { nested (XmlTextCheck::maxDepth + 1), false },
         };
