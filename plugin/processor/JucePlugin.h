@@ -156,6 +156,12 @@ public:
     */
     static juce::File settingsFileFor (const juce::File& chosen);
 
+    /** What the settings file choosers show, and the files they offer: "*.tdt". */
+    static constexpr const char* settingsFileSuffix = ".tdt";
+    static constexpr const char* loadChooserTitle = "Open a settings file...";
+    static constexpr const char* saveChooserTitle = "Save settings to...";
+    static juce::String settingsFilePattern()         { return juce::String ("*") + settingsFileSuffix; }
+
     //==============================================================================
     std::atomic<bool> bypass { false };
     std::atomic<int32_t> ditherType { ditherOff };

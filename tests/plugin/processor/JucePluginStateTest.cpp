@@ -175,6 +175,19 @@ namespace
         ~Folder()   { root.deleteRecursively(); }
     };
 
+    TEST_F (JucePluginState, TheFileChoosersShowWhatUsersAndTheirFilesKnow)
+    {
+        const std::pair<juce::String, juce::String> facts[] =
+        {
+            { JucePlugin::loadChooserTitle, "Open a settings file..." },
+            { JucePlugin::saveChooserTitle, "Save settings to..." },
+            { JucePlugin::settingsFilePattern(), "*.tdt" },
+        };
+
+        for (const auto& [actual, expected] : facts)
+            EXPECT_EQ (actual, expected);
+    }
+
     TEST_F (JucePluginState, SettingsFileNamesEndInTdt)
     {
         struct Case { const char* chosen; const char* saved; };

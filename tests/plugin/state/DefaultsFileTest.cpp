@@ -34,6 +34,36 @@ namespace
         }
     };
 
+    TEST_F (DefaultsFileTest, OptionsAndKeysAreThoseThatStoredFilesHave)
+    {
+        const auto options = DefaultsFile::options();
+        const auto text = [] (bool b) { return juce::String (b ? "true" : "false"); };
+
+        const std::pair<juce::String, juce::String> facts[] =
+        {
+            { options.applicationName, "Dither" },
+            { options.folderName, "Dither" },
+            { options.filenameSuffix, ".settings" },
+            { options.osxLibrarySubFolder, "Application Support" },
+            { text (options.commonToAllUsers), "false" },
+            { text (options.ignoreCaseOfKeyNames), "false" },
+            { text (options.doNotSave), "false" },
+            { juce::String (options.millisecondsBeforeSaving), "3000" },
+            { text (options.storageFormat == juce::PropertiesFile::storeAsXML), "true" },
+            { text (options.processLock == nullptr), "true" },
+            { options.getDefaultFile().getRelativePathFrom (juce::File (juce::String (home.path()))), "Dither/Dither.settings" },
+            { DefaultsFile::ditherTypeKey, "zeTyc4KU5HB" },
+            { DefaultsFile::noiseShapingKey, "WMFLWlN9u2G" },
+            { DefaultsFile::bitDepthKey, "VgVZZ62N1QI" },
+            { DefaultsFile::tooltipsKey, "Rj3PktA2kCQ" },
+            { DefaultsFile::tooltipsShown, "1" },
+            { DefaultsFile::tooltipsHidden, "0" },
+        };
+
+        for (const auto& [actual, expected] : facts)
+            EXPECT_EQ (actual, expected);
+    }
+
     TEST_F (DefaultsFileTest, FirstRunWritesTheFourKeysAndStartsFromZero)
     {
         ASSERT_FALSE (settingsFile().exists());
