@@ -1,10 +1,12 @@
 #include "process/PageTable.h"
 
+#include "MutationFuzzer.h"
 #include "ResourceBytes.h"
 
 #include <gtest/gtest.h>
 
-#include <random>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace
@@ -71,23 +73,31 @@ namespace
         EXPECT_EQ (PageTable (&header).GetNumPages (-1), -1);
     }
 
-    TEST (PageTable, RandomBytesAreReadSafely)
+    TEST (PageTable, MutatedTablesAreReadSafely)
     {
-        std::mt19937 random (20261212);
-        std::uniform_int_distribution<int> byte (0, 255), size (0, 64), small (-3, 12);
+        const auto asText = [] (const Bytes& bytes) { return std::string (bytes.begin(), bytes.end()); };
+        const std::vector<std::string> corpus { asText (kTable), asText (BigEndian16 ({ 1, 4, 2, 9, 9, 2, 50, 400, 1 })) };
 
-        for (int round = 0; round < 20000; ++round)
+        MutationFuzzer::Options options;
+        options.maxInputs = 50000;
+        options.maxSeconds = 2.0;
+        options.maxSize = 256;
+
+        const auto result = MutationFuzzer::run (corpus, [] (std::string_view text)
         {
-            Bytes bytes (static_cast<std::size_t> (size (random)));
-
-            for (auto& b : bytes)
-                b = static_cast<uint8_t> (byte (random) < 200 ? byte (random) % 8 : byte (random));
-
+            const Bytes bytes (text.begin(), text.end());
             const PageTable table (&bytes);
-            const auto slots = small (random);
-            table.GetNumPages (slots);
-            table.HasPageTable (slots);
-            table.GetPageControl (slots, small (random), small (random));
-        }
+
+            for (const int slots : { -1, 0, 1, 2, 3, 8, -7 })
+            {
+                table.GetNumPages (slots);
+                table.HasPageTable (slots);
+
+                for (const int place : { -1, 0, 1, 7, 32767 })
+                    table.GetPageControl (slots, place, place);
+            }
+        }, options);
+
+        EXPECT_GT (result.inputsRun, 1000);
     }
 }
