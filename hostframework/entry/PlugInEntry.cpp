@@ -1,13 +1,12 @@
 #include "entry/PlugInEntry.h"
 
-#include "entry/PlugInExports.h"
+#include "abi/EngineStatus.h"
+#include "abi/PlugInExports.h"
 #include "entry/PlugInGroup.h"
-#include "entry/PlugInOpenMode.h"
-#include "entry/PlugInResourceFile.h"
 #include "util/CallCatchingEngineErrors.h"
-#include "util/EngineStatus.h"
 #include "util/HostQueries.h"
 #include "util/PlugInModule.h"
+#include "util/PlugInResourceFile.h"
 
 #include "host_engine/HostEngine.h"
 

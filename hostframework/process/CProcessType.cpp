@@ -1,7 +1,7 @@
 #include "process/CProcessType.h"
 
+#include "abi/FourCharCode.h"
 #include "process/GroupRequestDefaults.h"
-#include "util/FourCharCode.h"
 #include "util/TextBuffer.h"
 
 CProcessType::~CProcessType() = default;

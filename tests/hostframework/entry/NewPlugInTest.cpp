@@ -3,8 +3,8 @@
 
 #include "entry/PlugInEntry.h"
 #include "entry/PlugInGroup.h"
-#include "entry/PlugInOpenMode.h"
 #include "util/CEngineError.h"
+#include "util/PlugInModule.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The test module as the host engine sees it: loaded from its file by the
-// stand-in host, reached only through its exports and routine selectors.
+// module host, reached only through its exports and routine selectors.
 
+#include "PlugInModuleHost.h"
 #include "SelectorCalls.h"
 
-#include "stand_in_host/StandInHost.h"
-#include "util/FourCharCode.h"
+#include "abi/FourCharCode.h"
 
 #include "dsp_interface/DSPInterfaceSimulation.h"
 #include "host_engine/HostEngineSimulation.h"
@@ -21,7 +21,7 @@
 namespace
 {
     using Log = std::vector<std::string>;
-    using Way = StandInHost::EOpenWay;
+    using Way = PlugInModuleHost::EOpenWay;
     using Bytes = std::vector<uint8_t>;
 
     constexpr uint32_t code (const char (&text)[5])
@@ -32,9 +32,9 @@ namespace
     constexpr int32_t kNoGroup = -7026;
     const Log lockedOnce { "acquire", "release" };
 
-    StandInHost::Setup setupFor (Way way)
+    PlugInModuleHost::Setup setupFor (Way way)
     {
-        StandInHost::Setup setup;
+        PlugInModuleHost::Setup setup;
         setup.way = way;
         return setup;
     }
@@ -42,9 +42,9 @@ namespace
     class PlugInModuleTest : public ::testing::Test
     {
     protected:
-        void load (StandInHost::Setup setup, const std::string& path = TENVARO_TEST_MODULE)
+        void load (PlugInModuleHost::Setup setup, const std::string& path = TENVARO_TEST_MODULE)
         {
-            host = std::make_unique<StandInHost> (std::move (setup));
+            host = std::make_unique<PlugInModuleHost> (std::move (setup));
             std::string error;
             ASSERT_TRUE (host->Load (path, error)) << error;
         }
@@ -69,7 +69,7 @@ namespace
             return kRoutineSelectorTable[selector].kind != ERoutineKind::kUnserved;
         }
 
-        std::unique_ptr<StandInHost> host;
+        std::unique_ptr<PlugInModuleHost> host;
     };
 
     //==============================================================================
@@ -141,7 +141,7 @@ namespace
 
         // An open that fails refuses the load; the detach that follows closes nothing.
         setup.dspDriverStatus = -7777;
-        host = std::make_unique<StandInHost> (setup);
+        host = std::make_unique<PlugInModuleHost> (setup);
         std::string error;
         EXPECT_FALSE (host->Load (TENVARO_TEST_MODULE, error));
         EXPECT_NE (error.find ("refused"), std::string::npos) << error;
@@ -439,7 +439,7 @@ namespace
 
     TEST_F (PlugInModuleTest, AFileThatIsNoModuleIsRefusedWithAReason)
     {
-        StandInHost standIn;
+        PlugInModuleHost standIn;
         std::string error;
 
         EXPECT_FALSE (standIn.Load ("/nonexistent/TenvaroTestModule.dpm", error));

@@ -1,5 +1,5 @@
+#include "abi/RoutineSelectors.h"
 #include "entry/RoutineDescriptor.h"
-#include "entry/RoutineSelectors.h"
 
 #include <gtest/gtest.h>
 

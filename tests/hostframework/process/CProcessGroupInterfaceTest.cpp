@@ -1,5 +1,5 @@
+#include "abi/FourCharCode.h"
 #include "process/CProcessGroupInterface.h"
-#include "util/FourCharCode.h"
 #include "util/HostQueries.h"
 #include "util/PString.h"
 

@@ -1,6 +1,6 @@
+#include "abi/EngineStatus.h"
 #include "util/CallCatchingEngineErrors.h"
 #include "util/CEngineError.h"
-#include "util/EngineStatus.h"
 #include "util/ErrorChecks.h"
 
 #include "host_extension/HostExtensionSimulation.h"
@@ -39,9 +39,8 @@ namespace
     {
         std::set<int32_t> codes;
 
-        for (int i = 0; i < kEngineStatusTableSize; ++i)
+        for (const auto& entry : kEngineStatusTable)
         {
-            const auto& entry = kEngineStatusTable[i];
             SCOPED_TRACE (entry.name);
             EXPECT_TRUE (codes.insert (entry.code).second) << "duplicate code";
             EXPECT_LE (entry.code, 0);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "entry/HostRecords.h"
-#include "util/EngineStatus.h"
+#include "abi/EngineStatus.h"
+#include "abi/HostRecords.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entry/RoutineSelectors.h"
+#include "abi/RoutineSelectors.h"
 #include "win32_module/Win32Module.h"
 
 #include <cstdint>
