@@ -1,7 +1,7 @@
 #include "effect/CAOSInfoList.h"
 
 #include "util/CEngineError.h"
-#include "util/EngineStatus.h"
+#include "abi/EngineStatus.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,7 +1,7 @@
 #include "effect/CEffectGroup.h"
 
 #include "effect/SFicPlugInChunk.h"
-#include "util/FourCharCode.h"
+#include "abi/FourCharCode.h"
 #include "util/NameText.h"
 #include "util/PString.h"
 

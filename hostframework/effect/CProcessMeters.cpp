@@ -1,7 +1,7 @@
 #include "effect/CProcessMeters.h"
 
 #include "util/CEngineError.h"
-#include "util/EngineStatus.h"
+#include "abi/EngineStatus.h"
 
 #include "host_extension/HostExtension.h"
 

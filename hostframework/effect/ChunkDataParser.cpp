@@ -1,6 +1,6 @@
 #include "effect/ChunkDataParser.h"
 
-#include "util/EngineStatus.h"
+#include "abi/EngineStatus.h"
 
 #include <algorithm>
 #include <cassert>

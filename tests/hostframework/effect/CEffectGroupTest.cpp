@@ -1,7 +1,7 @@
 #include "effect/CEffectGroupMIDI.h"
 
 #include "effect/SFicPlugInChunk.h"
-#include "util/FourCharCode.h"
+#include "abi/FourCharCode.h"
 #include "util/HostQueries.h"
 #include "util/PString.h"
 

@@ -1,6 +1,6 @@
 #include "effect/SFicPlugInChunk.h"
 
-#include "util/FourCharCode.h"
+#include "abi/FourCharCode.h"
 
 #include <gtest/gtest.h>
 
