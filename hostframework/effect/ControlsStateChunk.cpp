@@ -41,12 +41,14 @@ namespace
 
 namespace ControlsStateChunk
 {
-    void Collect (ChunkDataParser& state, const PtrArray<CPluginControl>& controls, const std::set<int32_t>& leftOut)
+    void Collect (ChunkDataParser& state, const ControlList& controls, const std::set<int32_t>& leftOut)
     {
         state.Clear();
 
-        for (const auto* control : controls)
+        for (int32_t index = 1; index <= controls.count; ++index)
         {
+            const auto* control = controls.at (index);
+
             if (control == nullptr || leftOut.count (control->GetId()) != 0)
                 continue;
 
@@ -84,11 +86,11 @@ namespace ControlsStateChunk
         return false;
     }
 
-    bool MatchesControls (ChunkDataParser& state, const PtrArray<CPluginControl>& controls, int32_t skippedIndex)
+    bool MatchesControls (ChunkDataParser& state, const ControlList& controls, int32_t skippedIndex)
     {
-        for (int32_t index = 1; index <= controls.Count(); ++index)
+        for (int32_t index = 1; index <= controls.count; ++index)
         {
-            const auto* control = controls.At (index);
+            const auto* control = controls.at (index);
 
             if (index != skippedIndex && control != nullptr && ! controlMatches (state, *control))
                 return false;

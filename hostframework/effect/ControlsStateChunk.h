@@ -2,9 +2,9 @@
 
 #include "controls/CPluginControl.h"
 #include "effect/ChunkDataParser.h"
-#include "util/PtrArray.h"
 
 #include <cstdint>
+#include <functional>
 #include <set>
 
 //==============================================================================
@@ -18,13 +18,20 @@
     out (the master bypass), are not stored. An entry of the wrong type for its
     control is ignored.
 
-    The instance keeps the parser and the controls (1-based); these functions
-    only read the controls.
+    The instance keeps the parser and the controls; these functions only read the
+    controls, through the instance's 1-based lookup.
 */
 namespace ControlsStateChunk
 {
+    /** An instance's controls: how many, and the one at a 1-based index. */
+    struct ControlList
+    {
+        int32_t count;
+        std::function<const CPluginControl* (int32_t index)> at;
+    };
+
     /** Fills `state` with the current values of `controls` but those in `leftOut`. */
-    void Collect (ChunkDataParser& state, const PtrArray<CPluginControl>& controls, const std::set<int32_t>& leftOut);
+    void Collect (ChunkDataParser& state, const ControlList& controls, const std::set<int32_t>& leftOut);
 
     /** The host value `state` holds for `control`; false when it holds none. */
     bool FindStoredValue (ChunkDataParser& state, const CPluginControl& control, int32_t* value);
@@ -33,5 +40,5 @@ namespace ControlsStateChunk
         value for has that value now: continuous controls by their value text,
         discrete ones by their index.
     */
-    bool MatchesControls (ChunkDataParser& state, const PtrArray<CPluginControl>& controls, int32_t skippedIndex);
+    bool MatchesControls (ChunkDataParser& state, const ControlList& controls, int32_t skippedIndex);
 }

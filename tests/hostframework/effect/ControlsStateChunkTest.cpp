@@ -5,6 +5,7 @@
 #include "controls/CPluginControl_OnOff.h"
 #include "effect/MasterBypass.h"
 #include "util/ControlValueConversions.h"
+#include "util/PtrArray.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,12 @@ namespace
         bool IsAutomatable() const override                                  { return true; }
     };
 
+    /** The list as an instance hands it over. */
+    ControlsStateChunk::ControlList listOf (const PtrArray<CPluginControl>& controls)
+    {
+        return { controls.Count(), [&controls] (int32_t index) { return controls.At (index); } };
+    }
+
     class ControlsStateChunkTest : public ::testing::Test
     {
     protected:
@@ -64,7 +71,7 @@ namespace
         ChunkDataParser storedState()
         {
             ChunkDataParser collected;
-            ControlsStateChunk::Collect (collected, controls, leftOut);
+            ControlsStateChunk::Collect (collected, listOf (controls), leftOut);
             std::vector<uint8_t> bytes (static_cast<std::size_t> (collected.GetChunkSize()));
             collected.WriteChunk (reinterpret_cast<SFicPlugInChunk*> (bytes.data()));
 
@@ -106,7 +113,7 @@ namespace
 
         ChunkDataParser state;
         state.AddLong ("stale", 1);
-        ControlsStateChunk::Collect (state, productControls, leftOut);
+        ControlsStateChunk::Collect (state, listOf (productControls), leftOut);
         EXPECT_EQ (state.GetCount(), 0);
         EXPECT_EQ (state.GetChunkSize(), 60);
     }
@@ -140,21 +147,21 @@ namespace
     TEST_F (ControlsStateChunkTest, ComparingLooksAtValueTextsAndIndicesButNotTheSkippedControl)
     {
         auto state = storedState();
-        EXPECT_TRUE (ControlsStateChunk::MatchesControls (state, controls, kBypassIndex));
+        EXPECT_TRUE (ControlsStateChunk::MatchesControls (state, listOf (controls), kBypassIndex));
 
         // A difference the value text does not show, and one of the skipped bypass.
         gain.SetValue (gain.GetValue() + 1);
         bypass.SetValue (MasterBypass::kOffValue);
-        EXPECT_TRUE (ControlsStateChunk::MatchesControls (state, controls, kBypassIndex));
+        EXPECT_TRUE (ControlsStateChunk::MatchesControls (state, listOf (controls), kBypassIndex));
 
         gain.SetValue (gain.DoubleToValue (-5.0));
-        EXPECT_FALSE (ControlsStateChunk::MatchesControls (state, controls, kBypassIndex));
+        EXPECT_FALSE (ControlsStateChunk::MatchesControls (state, listOf (controls), kBypassIndex));
 
         gain.SetValue (gain.DoubleToValue (-6.0));
         dither.SetValue (dither.IndexToValue (1));
-        EXPECT_FALSE (ControlsStateChunk::MatchesControls (state, controls, kBypassIndex));
+        EXPECT_FALSE (ControlsStateChunk::MatchesControls (state, listOf (controls), kBypassIndex));
 
         ChunkDataParser empty;
-        EXPECT_TRUE (ControlsStateChunk::MatchesControls (empty, controls, kBypassIndex));
+        EXPECT_TRUE (ControlsStateChunk::MatchesControls (empty, listOf (controls), kBypassIndex));
     }
 }
