@@ -88,7 +88,7 @@ public:
     bool IsLoaded() const noexcept                  { return fModule != nullptr; }
     const Exports& GetExports() const noexcept      { return fExports; }
     const std::string& GetModulePath() const noexcept    { return fModulePath; }
-    std::string GetResourcePath() const             { return fModulePath + ".rsr"; }
+    std::string GetResourcePath() const             { return fModulePath + kResourceFileSuffix; }
 
     /** Asks the module for the routine of `selector`; answers the status. */
     int32_t GetRoutine (uint32_t selector, RoutinePtr& routine) const;

@@ -51,6 +51,11 @@ int32_t CProcessType::DeleteInstance (int32_t instanceId)
     return RouteToInstance (instanceId);
 }
 
+int32_t CProcessType::GetTypeInfoText (int32_t value, int32_t code, uint8_t* text)
+{
+    return DefaultRequest<108, kStatus_NoError>::Answer (value, code, text);
+}
+
 int32_t CProcessType::GetHostWordA (int32_t instanceId, int32_t* value)
 {
     return RouteToInstance (instanceId, value);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "abi/PlugInExports.h"
 #include "win32_module/Win32Module.h"
 
 #include <cstdint>
@@ -20,9 +21,6 @@ HMODULE GetPlugInModuleHandle() noexcept;
 //==============================================================================
 /** The longest module path the module keeps: the host's path form holds 255 characters. */
 constexpr int32_t kMaxModulePathLength = 255;
-
-/** The resource file's path is the module's path with this appended. */
-inline constexpr char kResourceFileSuffix[] = ".rsr";
 
 /** Reads the path of `module` and builds the resource path from it. False, with
     both paths empty, when the path cannot be read or is longer than

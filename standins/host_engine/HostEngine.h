@@ -20,6 +20,14 @@
     Not simulated: everything else in the library.
 */
 
+/** The library's file name, by which a module finds it among the loaded ones. */
+inline constexpr char kHostEngineLibraryName[] = "HostEngine.dll";
+
+/** The export through which a module hands over its open and close procedures;
+    older host engines lack it.
+*/
+inline constexpr char kOpenCloseRegistrationExport[] = "SetPlugInOpenAndCloseProcs";
+
 /** The host's answer to a capability query for a selector it does not know. */
 constexpr int32_t kGestaltUndefinedSelector = -5551;
 

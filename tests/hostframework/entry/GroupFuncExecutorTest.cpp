@@ -67,6 +67,8 @@ namespace
         {
             { [] () -> int32_t { throw CEngineError (-7126); },   -7126 },
             { [] () -> int32_t { throw std::bad_alloc(); },    -9006 },
+            { [] () -> int32_t { throw int16_t { -9060 }; },   -9060 },
+            { [] () -> int32_t { throw int32_t { -9006 }; },   -9006 },
             { [] () -> int32_t { throw 42; },                  -7401 },
             { [] () -> int32_t { return 5; },                  5 },
         };
