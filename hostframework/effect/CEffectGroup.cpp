@@ -6,6 +6,7 @@
 #include "util/PString.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace
 {
@@ -24,6 +25,10 @@ namespace
         return kStatus_NoError;
     }
 }
+
+const CEffectGroup::SServiceGestalt CEffectGroup::kServiceGestalts[] = {
+    { 28, FourCC ("midi"), 2 },
+};
 
 CEffectGroup::CEffectGroup() = default;
 CEffectGroup::~CEffectGroup() = default;
@@ -90,9 +95,13 @@ int32_t CEffectGroup::GetGestalt (uint32_t typeId, int32_t selector, int32_t* an
     if (answer == nullptr)
         return kStatus_NullPointer;
 
-    if (selector == kGestaltHostService)
+    const auto begin = std::begin (kServiceGestalts), end = std::end (kServiceGestalts);
+
+    if (std::any_of (begin, end, [selector] (const auto& row) { return row.selector == selector; }))
     {
-        *answer = *answer == FourCC ("midi") ? kServeMIDIAnswer : 0;
+        const auto service = *answer;
+        const auto row = std::find_if (begin, end, [&] (const auto& r) { return r.selector == selector && r.service == service; });
+        *answer = row != end ? row->answer : 0;
         return kStatus_NoError;
     }
 

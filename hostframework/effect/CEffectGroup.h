@@ -18,11 +18,18 @@
 class CEffectGroup : public CDSPProcessGroup
 {
 public:
-    /** The gestalt that asks whether the group offers a host service: answered 2 for
-        the MIDI service ('midi' passed in), 0 for any other.
+    /** A gestalt that asks about a service: the host passes the service's code in
+        the answer, and the group answers with the row of that code, or 0.
     */
-    static constexpr int32_t kGestaltHostService = 28;
-    static constexpr int32_t kServeMIDIAnswer = 2;
+    struct SServiceGestalt
+    {
+        int32_t selector;
+        int32_t service;
+        int32_t answer;
+    };
+
+    /** Every effect group serves MIDI clients (selector 28, 'midi': 2). */
+    static const SServiceGestalt kServiceGestalts[];
 
     CEffectGroup();
     ~CEffectGroup() override;
@@ -52,9 +59,9 @@ public:
     int32_t GetGroupName (char* name, int32_t maxLength) override;
     int32_t GetManufacturerName (int32_t maxLength, char* name) override;
 
-    /** 28: 2 when *answer is 'midi' on entry, else 0. A selector added with
-        AddGestalt: 1. Any other: 0, then the type's own answer (GetTypeGestalt).
-        -7053 for a null answer.
+    /** A service selector (kServiceGestalts): the answer of the service passed in
+        *answer, else 0. A selector added with AddGestalt: 1. Any other: 0, then the
+        type's own answer (GetTypeGestalt). -7053 for a null answer.
     */
     int32_t GetGestalt (uint32_t typeId, int32_t selector, int32_t* answer) override;
 
