@@ -187,11 +187,19 @@ namespace
         auto noMarker = ChunkBytes::withLong ("Instance ID", 5);
         noMarker.bytes[56] = 0;
 
+        // A name past the longest the format allows hides the id stored after it.
+        ChunkDataParser oversizedBody;
+        oversizedBody.AddLong (std::string (252, 'k'), 1);
+        oversizedBody.AddLong ("Instance ID", 5);
+        ChunkBytes oversized (static_cast<std::size_t> (oversizedBody.GetChunkSize()));
+        oversizedBody.WriteChunk (oversized.get());
+        oversized.bytes[56 + 4 + 2 + 252] = 'k';
+
         auto otherKey = ChunkBytes::withLong ("Port ID", 5);
         auto wrongType = ChunkBytes::withLong ("Instance ID", 5);
         wrongType.bytes[56 + 4] = 'd';   // now a double entry whose value runs past the end
 
-        for (auto* chunk : { &truncated, &forgedSize, &noMarker, &otherKey, &wrongType })
+        for (auto* chunk : { &truncated, &forgedSize, &noMarker, &oversized, &otherKey, &wrongType })
         {
             EXPECT_EQ (client.SetChunk (chunk->get()), -7082);
             EXPECT_EQ (client.GetNodeId(), 1);
