@@ -4,8 +4,11 @@
 
 #include "host_engine/HostEngineMIDISimulation.h"
 
+#include "MutationFuzzer.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -211,6 +214,39 @@ namespace
         EXPECT_EQ (unregistered.GetNodeId(), 0);
         EXPECT_FALSE (group.IsMidiNodeIdReserved (5));
         EXPECT_EQ (client.SetChunk (nullptr), -7053);
+    }
+
+    /** Whatever a stored chunk holds, the client keeps exactly one reserved id. */
+    TEST_F (CMidiClientTest, FuzzedChunksLeaveTheClientWithItsOneReservedId)
+    {
+        CMidiClient client (&group);
+        client.Register (nullptr);
+        const auto seed = ChunkBytes::withLong ("Instance ID", 3);
+
+        MutationFuzzer::Options options;
+        options.maxInputs = 200000;
+        options.maxSeconds = 2.0;
+        options.dictionary = { "Instance ID", "Node ID", "OMS Node ID", "l_", std::string (4, '\x01') };
+
+        const auto result = MutationFuzzer::run ({ std::string (seed.bytes.begin(), seed.bytes.end()) }, [&] (std::string_view input)
+        {
+            // The size word is the buffer's own, as the host's would be.
+            ChunkBytes chunk (std::max (input.size(), std::size_t { 56 }));
+            std::copy (input.begin(), input.end(), chunk.bytes.begin());
+            WriteChunkSize (*chunk.get(), static_cast<int32_t> (chunk.bytes.size()));
+
+            const auto before = client.GetNodeId();
+            const auto status = client.SetChunk (chunk.get());
+            EXPECT_TRUE (status == 0 || (status == -7082 && client.GetNodeId() == before));
+            EXPECT_TRUE (group.IsMidiNodeIdReserved (client.GetNodeId()));
+
+            if (client.GetNodeId() != before)
+            {
+                EXPECT_FALSE (group.IsMidiNodeIdReserved (before));
+            }
+        }, options);
+
+        EXPECT_GT (result.inputsRun, 100);
     }
 
     TEST_F (CMidiClientTest, WithoutAMIDIGroupTheStoredIdIsTakenAsItIs)

@@ -2,12 +2,13 @@
 
 #include "abi/FourCharCode.h"
 
+#include "MutationFuzzer.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -226,8 +227,8 @@ namespace
         EXPECT_EQ (parser.GetVersion(), -1);
     }
 
-    /** Mutated bodies, each in a buffer of its own size: whatever is read back writes
-        a body that reads back to the same list.
+    /** Mutated bodies, each in a buffer of exactly its size: whatever is read back
+        writes a body that reads back to the same list.
     */
     TEST (ChunkDataParserTest, FuzzedBodiesStayInsideTheirBuffers)
     {
@@ -235,33 +236,27 @@ namespace
         seed.AddLong ("l1", -5);
         seed.AddDouble ("dbl", 3.25);
         seed.AddLong ("Instance ID", 2);
-        const Bytes original = bodyOf (seed);
+        const auto seedBody = bodyOf (seed);
+        using namespace std::string_literals;
+        const auto withShortAndFloat = "\x01\x01\x01\x01s_sh\0\0\0\0\x12\x34\0\0f_fl\0\0\0\0\x3f\x80\0\0"s;
 
-        std::mt19937 random (20261212);
-        std::uniform_int_distribution<int> byteValue (0, 255);
+        MutationFuzzer::Options options;
+        options.maxInputs = 200000;
+        options.maxSeconds = 2.0;
+        options.dictionary = { std::string (4, '\x01'), "l_", "d_", "f_", "s_", std::string (1, '\0'), "Instance ID" };
 
-        for (int round = 0; round < 3000; ++round)
+        const auto result = MutationFuzzer::run ({ std::string (seedBody.begin(), seedBody.end()), withShortAndFloat }, [] (std::string_view input)
         {
-            Bytes body = original;
-            const auto flips = random() % 6;
-
-            for (unsigned i = 0; i < flips; ++i)
-                body[random() % body.size()] = static_cast<uint8_t> (byteValue (random));
-
-            if (random() % 2 == 0)
-                body.resize (random() % (body.size() + 1));
-
-            if (random() % 4 == 0)
-                body.insert (body.begin() + static_cast<long> (random() % (body.size() + 1)), static_cast<uint8_t> (byteValue (random)));
-
             ChunkDataParser parser;
-            ChunkBuffer buffer (body);
+            ChunkBuffer buffer (Bytes (input.begin(), input.end()));
             parser.ReadChunk (&buffer.chunk());
 
             ChunkDataParser again;
             ChunkBuffer rewritten (bodyOf (parser));
             again.ReadChunk (&rewritten.chunk());
-            ASSERT_EQ (bodyOf (again), bodyOf (parser)) << "round " << round;
-        }
+            EXPECT_EQ (bodyOf (again), bodyOf (parser));
+        }, options);
+
+        EXPECT_GT (result.inputsRun, 100);
     }
 }
