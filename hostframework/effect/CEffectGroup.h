@@ -1,0 +1,93 @@
+#pragma once
+
+#include "process/CDSPProcessGroup.h"
+
+#include <cstdint>
+#include <set>
+#include <string>
+
+//==============================================================================
+/** The process group of an effect plug-in: it knows the manufacturer and the
+    plug-in names, the version code and the group's capabilities (gestalts), and
+    refuses chunks of another manufacturer.
+
+    Name lists hold variants separated by "\n", longest first; the host gets the
+    first variant that fits its length. A concrete group sets its identity in its
+    constructor and creates its types in CreateEffectTypes.
+*/
+class CEffectGroup : public CDSPProcessGroup
+{
+public:
+    /** A gestalt that asks about a service: the host passes the service's code in
+        the answer, and the group answers with the row of that code, or 0.
+    */
+    struct SServiceGestalt
+    {
+        int32_t selector;
+        int32_t service;
+        int32_t answer;
+    };
+
+    /** Every effect group serves MIDI clients (selector 28, 'midi': 2). */
+    static const SServiceGestalt kServiceGestalts[];
+
+    CEffectGroup();
+    ~CEffectGroup() override;
+
+    //==============================================================================
+    void SetManufacturer (const char* names, int32_t manufacturerID);
+    void SetPlugInNames (const char* names, int32_t versionCode);
+
+    /** The group answers 1 to this gestalt selector from now on. */
+    void AddGestalt (int32_t selector);
+
+    int32_t GetManufacturerID() const noexcept   { return fManufacturerID; }
+
+    /** "Plug-Ins/<manufacturer>/<plug-in>/<version code>", each name the longest
+        variant of at most 127 characters; made once, at most 255 characters.
+    */
+    const std::string& GetSettingsPath();
+
+    //==============================================================================
+    /** Calls CreateEffectTypes. */
+    void CreateProcessTypes() override;
+
+    /** Empty here; the concrete group creates its effect types. */
+    virtual void CreateEffectTypes();
+
+    int32_t GetVersion() override;
+    int32_t GetGroupName (char* name, int32_t maxLength) override;
+    int32_t GetManufacturerName (int32_t maxLength, char* name) override;
+
+    /** A service selector (kServiceGestalts): the answer of the service passed in
+        *answer, else 0. A selector added with AddGestalt: 1. Any other: 0, then the
+        type's own answer (GetTypeGestalt). -7053 for a null answer.
+    */
+    int32_t GetGestalt (uint32_t typeId, int32_t selector, int32_t* answer) override;
+
+    /** Write the version code (byte 4) and the manufacturer (byte 8), then route. */
+    int32_t GetChunk (uint32_t typeId, int32_t instanceId, uint32_t chunkId, SFicPlugInChunk* chunk) override;
+
+    /** Refuse a chunk of another manufacturer with -7157 before routing. */
+    int32_t SetChunk (uint32_t typeId, int32_t instanceId, uint32_t chunkId, SFicPlugInChunk* chunk) override;
+    int32_t CompareChunk (uint32_t typeId, int32_t instanceId, SFicPlugInChunk* chunk, uint8_t* isEqual) override;
+
+protected:
+    /** The answer of the type `typeId` to a gestalt selector, over the 0 already in
+        *answer; throws -7125 when there is no such type. A process type serves no
+        gestalt of its own, so the answer stays 0 here; an effect type answers
+        through its own GetGestalt.
+    */
+    virtual int32_t GetTypeGestalt (uint32_t typeId, int32_t selector, int32_t* answer);
+
+private:
+    /** -7053 for a null chunk, -7157 for one of another manufacturer, else 0. */
+    int32_t CheckChunkOwner (const SFicPlugInChunk* chunk) const;
+
+    std::string fManufacturerNames;
+    int32_t fManufacturerID = 0;
+    std::string fPlugInNames;
+    int32_t fVersionCode = 0;
+    std::set<int32_t> fGroupGestalts;
+    std::string fSettingsPath;
+};
