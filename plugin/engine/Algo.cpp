@@ -4,8 +4,9 @@
 #include "StereoShapingFilter.h"
 #include "../processor/JucePlugin.h"
 
+#include "system_clock/SystemClock.h"
+
 #include <algorithm>
-#include <ctime>
 
 namespace
 {
@@ -37,7 +38,7 @@ namespace
 //==============================================================================
 Algo::Algo (JucePlugin& ownerIn)
     : owner (ownerIn),
-      random (static_cast<uint32_t> (std::time (nullptr)))
+      random (static_cast<uint32_t> (GetSystemClockSeconds()))
 {
     startTimer (timerIntervalMs);
 }
