@@ -1,14 +1,13 @@
 #include "RenderCommand.h"
 
 #include "CommandLine.h"
+#include "OutputFile.h"
 #include "StereoSource.h"
 #include "StoredState.h"
 #include "WavDestination.h"
 
 #include "engine/Algo.h"
 #include "processor/JucePlugin.h"
-
-#include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cmath>
 #include <iomanip>
@@ -73,22 +72,44 @@ namespace
         void add (const juce::AudioBuffer<float>& input, const juce::AudioBuffer<float>& output, int count)
         {
             for (int channel = 0; channel < 2; ++channel)
-            {
-                const auto* in = input.getReadPointer (channel);
-                const auto* out = output.getReadPointer (channel);
-
-                for (int i = 0; i < count; ++i)
-                {
-                    const auto error = (double) out[i] - (double) in[i];
-                    peak = std::max (peak, (double) std::abs (out[i]));
-                    errorSquares += error * error;
-                }
-            }
+                addChannel (input.getReadPointer (channel), output.getReadPointer (channel), count);
 
             frames += count;
         }
 
         double errorRms() const    { return frames > 0 ? std::sqrt (errorSquares / (2.0 * (double) frames)) : 0.0; }
+
+    private:
+        static constexpr int lanes = 4;
+
+        /** Kept in independent lanes, so the sums and comparisons run as vectors. */
+        void addChannel (const float* in, const float* out, int count)
+        {
+            float peaks[lanes] = {};
+            double squares[lanes] = {};
+            int i = 0;
+
+            const auto addSample = [&] (int lane, int index)
+            {
+                const auto magnitude = std::abs (out[index]);
+                const auto error = (double) out[index] - (double) in[index];
+                peaks[lane] = magnitude > peaks[lane] ? magnitude : peaks[lane];
+                squares[lane] += error * error;
+            };
+
+            for (; i + lanes <= count; i += lanes)
+                for (int lane = 0; lane < lanes; ++lane)
+                    addSample (lane, i + lane);
+
+            for (; i < count; ++i)
+                addSample (0, i);
+
+            for (int lane = 0; lane < lanes; ++lane)
+            {
+                peak = std::max (peak, (double) peaks[lane]);
+                errorSquares += squares[lane];
+            }
+        }
     };
 
     //==============================================================================
@@ -128,11 +149,8 @@ namespace
     std::string stepWord (JucePlugin& plugin, ParameterIndex index)
     {
         JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
-        const auto value = plugin.getParameter (index);
+        const auto step = stepForValue (index, plugin.getParameter (index));
         JUCE_END_IGNORE_WARNINGS_GCC_LIKE
-
-        const auto steps = parameterTable[(size_t) index].numSteps;
-        const auto step = (int) std::lround (value * (float) (steps - 1));
 
         if (index == fxBypass)
             return step != 0 ? "on" : "off";
@@ -258,10 +276,21 @@ int RenderCommand::run (const Settings& settings, std::ostream& out, std::ostrea
     if (source == nullptr)
         return fail (error);
 
-    WavDestination destination (settings.output, source->sampleRate, formatBits[(size_t) settings.format]);
+    // Every output is opened before the render starts, so a path that cannot be
+    // written fails at once and no output is replaced unless all of them can be.
+    if (settings.stateOut == settings.output)
+        return fail ("--out and --state-out name the same file");
 
-    if (! destination.isOpen())
-        return fail ("cannot write " + settings.output.getFullPathName().toStdString());
+    const auto wavFile = OutputFile::open (settings.output, error);
+    const auto stateFile = wavFile != nullptr && settings.stateOut ? OutputFile::open (*settings.stateOut, error) : nullptr;
+
+    if (wavFile == nullptr || (settings.stateOut && stateFile == nullptr))
+        return fail (error);
+
+    WavDestination destination (*wavFile, (uint32_t) source->sampleRate, formatBits[(size_t) settings.format], (uint64_t) source->length);
+
+    if (! destination.begin())
+        return fail (wavFile->writeError());
 
     std::unique_ptr<juce::AudioProcessor> processor (createPluginFilter());
     auto& plugin = dynamic_cast<JucePlugin&> (*processor);
@@ -294,32 +323,42 @@ int RenderCommand::run (const Settings& settings, std::ostream& out, std::ostrea
     processor->prepareToPlay (source->sampleRate, settings.blockSize);
 
     // Streamed in chunks of whole blocks, so memory stays small whatever the length.
-    const auto chunkFrames = settings.blockSize * juce::jmax (1, 65536 / settings.blockSize);
+    const auto chunkFrames = settings.blockSize * juce::jmax (1, 8192 / settings.blockSize);
     juce::AudioBuffer<float> input (2, chunkFrames), output (2, chunkFrames);
     Statistics stats;
 
-    for (juce::int64 position = 0; position < source->length; position += chunkFrames)
+    for (;;)
     {
-        const auto count = (int) juce::jmin ((juce::int64) chunkFrames, source->length - position);
+        const auto count = source->read (input, chunkFrames);
 
-        if (! source->read (input, position, count))
+        if (count < 0)
             return fail ("cannot read the samples of " + settings.input->getFullPathName().toStdString());
+
+        if (count == 0)
+            break;
 
         output.makeCopyOf (input, true);
         processInBlocks (*processor, output, count, settings.blockSize);
         stats.add (input, output, count);
 
         if (! destination.write (output, count))
-            return fail ("cannot write " + settings.output.getFullPathName().toStdString());
+            return fail (wavFile->writeError());
     }
 
     processor->releaseResources();
 
-    if (! destination.commit())
-        return fail ("cannot write " + settings.output.getFullPathName().toStdString());
+    if (! destination.finish())
+        return fail (wavFile->writeError());
 
-    if (settings.stateOut && ! StoredState::save (*processor, *settings.stateOut))
-        return fail ("cannot write " + settings.stateOut->getFullPathName().toStdString());
+    if (stateFile != nullptr && ! StoredState::save (*processor, *stateFile))
+        return fail (stateFile->writeError());
+
+    if (! wavFile->commit (error) || (stateFile != nullptr && ! stateFile->commit (error)))
+        return fail (error);
+
+    if (stats.frames < source->promised)
+        err << "tenvaro-host: " << settings.input->getFullPathName() << " ends after " << stats.frames << " of the "
+            << source->promised << " frames its header gives; those were rendered\n";
 
     printSummary (out, settings, plugin, source->sampleRate, stats);
     return 0;
