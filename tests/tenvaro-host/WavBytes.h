@@ -39,7 +39,7 @@ struct WavBytes
     std::vector<uint8_t> build() const
     {
         std::vector<uint8_t> bytes;
-        const auto tagOf = [&] (const char* name) { bytes.insert (bytes.end(), name, name + 4); };
+        const auto tagOf = [&] (const char* name) { for (int i = 0; i < 4; ++i) bytes.push_back ((uint8_t) name[i]); };
         const auto u16 = [&] (uint32_t value) { for (int i = 0; i < 2; ++i) bytes.push_back ((uint8_t) (value >> (8 * i))); };
         const auto u32 = [&] (uint64_t value) { for (int i = 0; i < 4; ++i) bytes.push_back ((uint8_t) (value >> (8 * i))); };
 
