@@ -10,6 +10,7 @@
 #include "processor/JucePlugin.h"
 
 #include <cmath>
+#include <cstring>
 #include <iomanip>
 #include <limits>
 #include <memory>
@@ -82,18 +83,26 @@ namespace
     private:
         static constexpr int lanes = 4;
 
-        /** Kept in independent lanes, so the sums and comparisons run as vectors. */
+        /** Kept in independent lanes, so that the loop runs as vectors. The peak is
+            taken over the magnitudes' bit patterns, which order as the magnitudes
+            do; NaN, whose patterns lie above infinity's, counts as silence.
+        */
         void addChannel (const float* in, const float* out, int count)
         {
-            float peaks[lanes] = {};
+            constexpr uint32_t magnitudeBits = 0x7fffffff, infinityBits = 0x7f800000;
+            uint32_t peaks[lanes] = {};
             double squares[lanes] = {};
             int i = 0;
 
             const auto addSample = [&] (int lane, int index)
             {
-                const auto magnitude = std::abs (out[index]);
+                uint32_t bits;
+                std::memcpy (&bits, out + index, sizeof (bits));
+                bits &= magnitudeBits;
+                bits = bits > infinityBits ? 0 : bits;
+                peaks[lane] = std::max (peaks[lane], bits);
+
                 const auto error = (double) out[index] - (double) in[index];
-                peaks[lane] = magnitude > peaks[lane] ? magnitude : peaks[lane];
                 squares[lane] += error * error;
             };
 
@@ -106,7 +115,9 @@ namespace
 
             for (int lane = 0; lane < lanes; ++lane)
             {
-                peak = std::max (peak, (double) peaks[lane]);
+                float magnitude;
+                std::memcpy (&magnitude, peaks + lane, sizeof (magnitude));
+                peak = std::max (peak, (double) magnitude);
                 errorSquares += squares[lane];
             }
         }
@@ -323,7 +334,7 @@ int RenderCommand::run (const Settings& settings, std::ostream& out, std::ostrea
     processor->prepareToPlay (source->sampleRate, settings.blockSize);
 
     // Streamed in chunks of whole blocks, so memory stays small whatever the length.
-    const auto chunkFrames = settings.blockSize * juce::jmax (1, 8192 / settings.blockSize);
+    const auto chunkFrames = settings.blockSize * juce::jmax (1, 16384 / settings.blockSize);
     juce::AudioBuffer<float> input (2, chunkFrames), output (2, chunkFrames);
     Statistics stats;
 
