@@ -15,6 +15,10 @@
 #include <limits>
 #include <memory>
 
+#if defined (__SSE4_1__)
+ #include <smmintrin.h>
+#endif
+
 namespace
 {
     /** The words an option accepts, in step order of its parameter. */
@@ -82,42 +86,59 @@ namespace
 
     private:
         static constexpr int lanes = 4;
+        static constexpr uint32_t magnitudeBits = 0x7fffffff, infinityBits = 0x7f800000;
 
-        /** Kept in independent lanes, so that the loop runs as vectors. The peak is
-            taken over the magnitudes' bit patterns, which order as the magnitudes
-            do; NaN, whose patterns lie above infinity's, counts as silence.
+        /** Sums in four independent lanes, so that four samples go through the
+            vector unit at once. The peak is taken over the magnitudes' bit
+            patterns, which order as the magnitudes do; NaN, whose patterns lie
+            above infinity's, counts as silence.
         */
         void addChannel (const float* in, const float* out, int count)
         {
-            constexpr uint32_t magnitudeBits = 0x7fffffff, infinityBits = 0x7f800000;
-            uint32_t peaks[lanes] = {};
-            double squares[lanes] = {};
+            alignas (16) uint32_t peaks[lanes] = {};
+            alignas (16) double squares[lanes] = {};
             int i = 0;
 
-            const auto addSample = [&] (int lane, int index)
-            {
-                uint32_t bits;
-                std::memcpy (&bits, out + index, sizeof (bits));
-                bits &= magnitudeBits;
-                bits = bits > infinityBits ? 0 : bits;
-                peaks[lane] = std::max (peaks[lane], bits);
-
-                const auto error = (double) out[index] - (double) in[index];
-                squares[lane] += error * error;
-            };
+           #if defined (__SSE4_1__)
+            auto peakLanes = _mm_setzero_si128();
+            auto squaresLow = _mm_setzero_pd(), squaresHigh = _mm_setzero_pd();
+            const auto magnitude = _mm_set1_epi32 ((int) magnitudeBits), infinity = _mm_set1_epi32 ((int) infinityBits);
 
             for (; i + lanes <= count; i += lanes)
-                for (int lane = 0; lane < lanes; ++lane)
-                    addSample (lane, i + lane);
+            {
+                const auto output = _mm_loadu_ps (out + i), input = _mm_loadu_ps (in + i);
+                auto bits = _mm_and_si128 (_mm_castps_si128 (output), magnitude);
+                bits = _mm_andnot_si128 (_mm_cmpgt_epi32 (bits, infinity), bits);
+                peakLanes = _mm_max_epu32 (peakLanes, bits);
+
+                const auto errorLow = _mm_sub_pd (_mm_cvtps_pd (output), _mm_cvtps_pd (input));
+                const auto errorHigh = _mm_sub_pd (_mm_cvtps_pd (_mm_movehl_ps (output, output)), _mm_cvtps_pd (_mm_movehl_ps (input, input)));
+                squaresLow = _mm_add_pd (squaresLow, _mm_mul_pd (errorLow, errorLow));
+                squaresHigh = _mm_add_pd (squaresHigh, _mm_mul_pd (errorHigh, errorHigh));
+            }
+
+            _mm_store_si128 (reinterpret_cast<__m128i*> (peaks), peakLanes);
+            _mm_store_pd (squares, squaresLow);
+            _mm_store_pd (squares + 2, squaresHigh);
+           #endif
 
             for (; i < count; ++i)
-                addSample (0, i);
+            {
+                const auto lane = i % lanes;
+                uint32_t bits;
+                std::memcpy (&bits, out + i, sizeof (bits));
+                bits &= magnitudeBits;
+                peaks[lane] = std::max (peaks[lane], bits > infinityBits ? 0 : bits);
+
+                const auto error = (double) out[i] - (double) in[i];
+                squares[lane] += error * error;
+            }
 
             for (int lane = 0; lane < lanes; ++lane)
             {
-                float magnitude;
-                std::memcpy (&magnitude, peaks + lane, sizeof (magnitude));
-                peak = std::max (peak, (double) magnitude);
+                float laneMagnitude;
+                std::memcpy (&laneMagnitude, peaks + lane, sizeof (laneMagnitude));
+                peak = std::max (peak, (double) laneMagnitude);
                 errorSquares += squares[lane];
             }
         }

@@ -167,6 +167,21 @@ namespace
     template <float (*sample) (const uint8_t*) noexcept, int bytes>
     void deinterleave (const uint8_t* source, float* const* planes, int channels, int count) noexcept
     {
+        // Stereo, the case that counts, in one pass that the compiler vectorises.
+        if (channels == 2)
+        {
+            auto* left = planes[0];
+            auto* right = planes[1];
+
+            for (int i = 0; i < count; ++i)
+            {
+                left[i] = sample (source + (size_t) (2 * i) * bytes);
+                right[i] = sample (source + (size_t) (2 * i + 1) * bytes);
+            }
+
+            return;
+        }
+
         for (int channel = 0; channel < channels; ++channel)
         {
             auto* plane = planes[channel];
