@@ -228,6 +228,8 @@ std::unique_ptr<WavFileReader> WavFileReader::open (const std::string& path, std
         return nullptr;
     }
 
+    // Read front to back: the kernel may read ahead as far as it likes.
+    ::posix_fadvise (descriptor, 0, 0, POSIX_FADV_SEQUENTIAL);
     std::unique_ptr<WavFileReader> reader (new WavFileReader (descriptor));
 
     if (! reader->readHeader (error))
