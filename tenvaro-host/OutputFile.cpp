@@ -153,6 +153,13 @@ bool OutputFile::commit (std::string& error)
     return true;
 }
 
+bool OutputFile::isStandardOutput() const
+{
+    struct stat output {}, standardOutput {};
+    return fd >= 0 && ::fstat (fd, &output) == 0 && ::fstat (STDOUT_FILENO, &standardOutput) == 0
+        && output.st_dev == standardOutput.st_dev && output.st_ino == standardOutput.st_ino;
+}
+
 std::string OutputFile::writeError() const
 {
     return cannotWrite (target, std::strerror (lastError));

@@ -42,6 +42,11 @@ public:
     /** Finishes the file and puts it in place of the target. */
     bool commit (std::string& error);
 
+    /** Whether this writes where the process's standard output goes
+        (`--out /dev/stdout`), which then has no room for anything else.
+    */
+    bool isStandardOutput() const;
+
     /** The message for a write that failed, naming the path. */
     std::string writeError() const;
 

@@ -385,6 +385,9 @@ int RenderCommand::run (const Settings& settings, std::ostream& out, std::ostrea
     if (stateFile != nullptr && ! StoredState::save (*processor, *stateFile))
         return fail (stateFile->writeError());
 
+    // A WAV written to standard output leaves the summary no room there.
+    auto& summary = wavFile->isStandardOutput() ? err : out;
+
     if (! wavFile->commit (error) || (stateFile != nullptr && ! stateFile->commit (error)))
         return fail (error);
 
@@ -392,6 +395,6 @@ int RenderCommand::run (const Settings& settings, std::ostream& out, std::ostrea
         err << "tenvaro-host: " << settings.input->getFullPathName() << " ends after " << stats.frames << " of the "
             << source->promised << " frames its header gives; those were rendered\n";
 
-    printSummary (out, settings, plugin, source->sampleRate, stats);
+    printSummary (summary, settings, plugin, source->sampleRate, stats);
     return 0;
 }

@@ -492,6 +492,33 @@ namespace
         EXPECT_EQ (readWav (folder["real.wav"], bits).getNumSamples(), 3);
     }
 
+    TEST (RenderCommand, AWavOnStandardOutputIsAllThatGoesThere)
+    {
+        Folder folder;
+        writeBytes (folder["in.wav"], { 3, 2, 44100, 8, 32, {}, WavBytes::of<float> ({ 0.5f, -0.5f, 0.25f, -0.25f, 0.125f, 0.0f }) });
+
+        juce::ChildProcess host;
+        ASSERT_TRUE (host.start (juce::StringArray { TENVARO_HOST_EXECUTABLE, "render", "--in", folder["in.wav"].getFullPathName(),
+                                                     "--out", "/dev/stdout", "--format", "pcm16", "--bypass" },
+                                 juce::ChildProcess::wantStdOut));
+
+        juce::MemoryOutputStream written;
+        char buffer[4096];
+
+        for (int got; (got = host.readProcessOutput (buffer, sizeof (buffer))) > 0;)
+            written.write (buffer, (size_t) got);
+
+        ASSERT_TRUE (host.waitForProcessToFinish (60000));
+        EXPECT_EQ (host.getExitCode(), 0u);
+        folder["out.wav"].replaceWithData (written.getData(), written.getDataSize());
+        EXPECT_EQ (written.getDataSize(), 80u + 3 * 4);
+
+        int bits = 0;
+        const auto audio = readWav (folder["out.wav"], bits);
+        ASSERT_EQ (audio.getNumSamples(), 3);
+        EXPECT_EQ (audio.getSample (1, 0), -0.5f);
+    }
+
     TEST (RenderCommand, SummaryShowsASaturatedStepAsItIs)
     {
         Folder folder;
