@@ -173,14 +173,14 @@ void JucePlugin::setParameter (int index, float newValue)
     markEditorChange (index);
 }
 
-int JucePlugin::syncEditorChange() noexcept
+int32_t JucePlugin::syncEditorChange() noexcept
 {
-    const auto engine = engineChange.get();
+    const auto change = editorChange.take();
 
-    if (engine < 0)
-        editorChange.clear();
+    if (change >= 0 && engineChange.get() >= 0)
+        editorChange.mark (change);
 
-    return engine;
+    return change;
 }
 
 //==============================================================================
@@ -256,7 +256,7 @@ bool JucePlugin::saveAsDefaults()
 
 void JucePlugin::loadSettingsFile()
 {
-    juce::FileChooser chooser ("Open a settings file...", {}, "*.tdt", true, false, nullptr);
+    juce::FileChooser chooser (loadChooserTitle, {}, settingsFilePattern(), true, false, nullptr);
 
     if (chooser.browseForFileToOpen())
         loadSettingsFrom (chooser.getResult());
@@ -264,7 +264,7 @@ void JucePlugin::loadSettingsFile()
 
 void JucePlugin::saveSettingsFile()
 {
-    juce::FileChooser chooser ("Save settings to...", {}, "*.tdt", true, false, nullptr);
+    juce::FileChooser chooser (saveChooserTitle, {}, settingsFilePattern(), true, false, nullptr);
 
     if (! chooser.browseForFileToSave (true))
         return;
@@ -289,8 +289,8 @@ juce::File JucePlugin::settingsFileFor (const juce::File& chosen)
 {
     const auto path = chosen.getFullPathName();
 
-    if (chosen.getFileExtension().isEmpty() || ! path.toLowerCase().endsWith (".tdt"))
-        return juce::File (path + ".tdt");
+    if (chosen.getFileExtension().isEmpty() || ! path.toLowerCase().endsWith (settingsFileSuffix))
+        return juce::File (path + settingsFileSuffix);
 
     return chosen;
 }

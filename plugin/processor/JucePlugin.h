@@ -95,8 +95,12 @@ public:
     void markEngineChange (int index) noexcept        { engineChange.mark (index); }
     void clearEngineChange() noexcept                 { engineChange.clear(); }
 
-    /** Called by the editor after each refresh: the editor's indicator is cleared
-        only once the engine has taken the change too. Returns the engine's value.
+    /** The engine's pending change, taken and cleared in one step. */
+    int32_t takeEngineChange() noexcept               { return engineChange.take(); }
+
+    /** Called by the editor's timer before each refresh: takes the editor's pending
+        change and returns it. While the engine has not taken its own change, the
+        editor's stays marked, so the editor keeps refreshing until then.
     */
     int32_t syncEditorChange() noexcept;
 
@@ -151,6 +155,12 @@ public:
         mix.TDT stays, mix.txt becomes mix.txt.tdt.
     */
     static juce::File settingsFileFor (const juce::File& chosen);
+
+    /** What the settings file choosers show, and the files they offer: "*.tdt". */
+    static constexpr const char* settingsFileSuffix = ".tdt";
+    static constexpr const char* loadChooserTitle = "Open a settings file...";
+    static constexpr const char* saveChooserTitle = "Save settings to...";
+    static juce::String settingsFilePattern()         { return juce::String ("*") + settingsFileSuffix; }
 
     //==============================================================================
     std::atomic<bool> bypass { false };

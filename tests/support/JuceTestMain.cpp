@@ -1,3 +1,4 @@
+#include "ChildProcessHelper.h"
 #include "JuceTestEnvironment.h"
 #include "TemporaryHome.h"
 #include "X11ErrorHandler.h"
@@ -16,7 +17,9 @@ namespace
     {
         void logMessage (const juce::String& message) override
         {
-            if (message.startsWith ("JUCE Assertion failure"))
+            // Outside a test (in a child process helper) there is nothing to fail:
+            // the message goes to the output, where the parent looks for it.
+            if (message.startsWith ("JUCE Assertion failure") && ::testing::UnitTest::GetInstance()->current_test_info() != nullptr)
                 ADD_FAILURE() << message;
             else
                 std::fprintf (stderr, "%s\n", message.toRawUTF8());
@@ -62,6 +65,15 @@ bool haveDisplay()
 
 int main (int argc, char** argv)
 {
+    if (const auto helper = ChildProcessHelper::requested (argc, argv))
+    {
+        JuceEnvironment environment;
+        environment.SetUp();
+        const auto result = helper();
+        environment.TearDown();
+        return result;
+    }
+
     ::testing::InitGoogleTest (&argc, argv);
     ::testing::AddGlobalTestEnvironment (new JuceEnvironment());
     return RUN_ALL_TESTS();
