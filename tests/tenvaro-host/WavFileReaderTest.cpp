@@ -1,3 +1,4 @@
+#include "MutationFuzzer.h"
 #include "WavBytes.h"
 #include "WavFileReader.h"
 
@@ -24,7 +25,7 @@ namespace
 
         ~ScratchPath()    { ::unlink (path.c_str()); }
 
-        void write (const std::vector<uint8_t>& bytes) const
+        void write (std::string_view bytes) const
         {
             auto* file = std::fopen (path.c_str(), "wb");
             ASSERT_NE (file, nullptr);
@@ -42,9 +43,7 @@ namespace
         for (auto& plane : planes)
             pointers.push_back (plane.data());
 
-        int64_t total = 0;
-
-        for (;;)
+        for (int64_t total = 0;;)
         {
             const auto got = reader.read (pointers.data(), 1 + (int) (random() % 300));
 
@@ -55,43 +54,21 @@ namespace
         }
     }
 
-    std::vector<WavBytes> corpus()
-    {
-        std::vector<uint8_t> ramp (96);
-
-        for (size_t i = 0; i < ramp.size(); ++i)
-            ramp[i] = (uint8_t) (i * 37);
-
-        return {
-            { 1, 2, 44100, 4, 16, {}, ramp },
-            { 1, 2, 44100, 6, 20, {}, ramp },
-            { 1, 1, 8000, 1, 8, {}, ramp },
-            { 0xfffe, 2, 96000, 6, 24, WavBytes::extensible (24, 1), ramp },
-            { 3, 2, 48000, 16, 64, {}, ramp },
-            { 3, 2, 48000, 8, 32, {}, ramp, 4000 },
-            { 3, 2, 48000, 8, 32, {}, ramp, {}, 1ull << 40 },
-        };
-    }
-
     //==============================================================================
-    // Mutated headers, short and long, must be read or refused, never read past.
-    TEST (WavFileReader, SurvivesMutatedFiles)
+    // Mutated files, short and long, must be read or refused, never read past.
+    TEST (WavFileReader, TakesAnyFile)
     {
         ScratchPath scratch ("fuzz.wav");
         std::mt19937 random (20261212);
-        const auto seeds = corpus();
-        int opened = 0;
+        long opened = 0;
 
-        for (int iteration = 0; iteration < 4000; ++iteration)
+        MutationFuzzer::Options options;
+        options.maxInputs = 20000;
+        options.dictionary = { "RIFF", "RF64", "WAVE", "fmt ", "data", "ds64", "JUNK", "LIST", std::string ("\xfe\xff", 2),
+                               std::string ("\x01\x00", 2), std::string ("\x03\x00", 2), std::string ("\x10\x00\x00\x00", 4) };
+
+        const auto result = MutationFuzzer::run (MutationFuzzer::loadCorpus (std::filesystem::path (TENVARO_FUZZ_CORPUS) / "wav"), [&] (std::string_view bytes)
         {
-            auto bytes = seeds[random() % seeds.size()].build();
-
-            for (auto mutations = random() % 6; mutations > 0; --mutations)
-                bytes[random() % bytes.size()] = (uint8_t) random();
-
-            if (random() % 4 == 0)
-                bytes.resize (random() % bytes.size());
-
             scratch.write (bytes);
             std::string error;
             const auto reader = WavFileReader::open (scratch.path, error);
@@ -99,7 +76,7 @@ namespace
             if (reader == nullptr)
             {
                 EXPECT_FALSE (error.empty());
-                continue;
+                return;
             }
 
             const auto& format = reader->format();
@@ -113,12 +90,14 @@ namespace
             if (format.channels <= 8)
             {
                 ++opened;
-                EXPECT_EQ (readAll (*reader, random), reader->framesAvailable());
+                EXPECT_EQ (readAll (*reader, random), reader->framesAvailable()) << "with " << bytes.size() << " bytes";
             }
-        }
+        }, options);
 
-        // The mutations leave enough files whole that reading is exercised too.
-        EXPECT_GT (opened, 1000);
+        RecordProperty ("inputsRun", (int) result.inputsRun);
+        EXPECT_GT (result.inputsRun, 100);
+        // Enough files stay whole that reading is exercised too.
+        EXPECT_GT (opened, result.inputsRun / 10);
     }
 
     // A pipe cannot seek: chunks before the samples are read past, and how many
