@@ -76,8 +76,8 @@ namespace
 
         {
             JucePlugin plugin;
-            plugin.ditherType = 2;
-            plugin.bypass = true;
+            plugin.engineSettings.ditherType = 2;
+            plugin.engineSettings.bypass = true;
             juce::MemoryBlock blob;
             plugin.getStateInformation (blob);
             ASSERT_TRUE (folder["session.state"].replaceWithData (blob.getData(), blob.getSize()));

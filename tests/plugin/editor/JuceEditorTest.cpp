@@ -133,8 +133,8 @@ namespace
         editor->updateDisplay();
 
         // Only a stored state can hold such steps.
-        plugin.ditherType = 7;
-        plugin.bitDepth = -2;
+        plugin.engineSettings.ditherType = 7;
+        plugin.engineSettings.bitDepth = -2;
         editor->updateDisplay();
 
         EXPECT_EQ (button (ButtonId::dither).getButtonText(), "TPDF");
@@ -165,10 +165,10 @@ namespace
         RecordingListener host (plugin);
 
         click (ButtonId::bypass);
-        EXPECT_TRUE (plugin.bypass);
+        EXPECT_TRUE (plugin.engineSettings.bypass);
 
         click (ButtonId::bypass);
-        EXPECT_FALSE (plugin.bypass);
+        EXPECT_FALSE (plugin.engineSettings.bypass);
 
         const std::vector<std::pair<int, float>> expected { { fxBypass, 1.0f }, { fxBypass, 0.0f } };
         EXPECT_EQ (host.changes, expected);
@@ -224,8 +224,8 @@ namespace
         EXPECT_FALSE (button (ButtonId::ab).getToggleState());
         EXPECT_EQ (button (ButtonId::ab).getButtonText(), "Set A");
         EXPECT_FALSE (plugin.enaAB);
-        EXPECT_EQ (plugin.ditherType, 2);
-        EXPECT_EQ (plugin.noiseShaping, 1);
+        EXPECT_EQ (plugin.engineSettings.ditherType, 2);
+        EXPECT_EQ (plugin.engineSettings.noiseShaping, 1);
         EXPECT_TRUE (host.changes.empty());
 
         const std::array<float, 5> current { 0.0f, 1.0f, 1.0f / 3.0f, 0.0f, 0.0f };
