@@ -3,7 +3,7 @@
 
 #include "EditorTestSupport.h"
 #include "JuceTestEnvironment.h"
-#include "../lookandfeel/PixelTestSupport.h"
+#include "PixelTestSupport.h"
 
 #include <gtest/gtest.h>
 
