@@ -27,6 +27,12 @@ namespace
     }
 
     constexpr int numStoredSetValues = fxEnaAB;   // entry 4 of each set is never stored
+
+    /** What the file choosers show: the files with the settings extension. */
+    juce::String settingsFilePattern()
+    {
+        return juce::String ("*") + JucePlugin::settingsFileExtension;
+    }
 }
 
 //==============================================================================
@@ -256,7 +262,7 @@ bool JucePlugin::saveAsDefaults()
 
 void JucePlugin::loadSettingsFile()
 {
-    juce::FileChooser chooser ("Open a settings file...", {}, "*.tdt", true, false, nullptr);
+    juce::FileChooser chooser ("Open a settings file...", {}, settingsFilePattern(), true, false, nullptr);
 
     if (chooser.browseForFileToOpen())
         loadSettingsFrom (chooser.getResult());
@@ -264,7 +270,7 @@ void JucePlugin::loadSettingsFile()
 
 void JucePlugin::saveSettingsFile()
 {
-    juce::FileChooser chooser ("Save settings to...", {}, "*.tdt", true, false, nullptr);
+    juce::FileChooser chooser ("Save settings to...", {}, settingsFilePattern(), true, false, nullptr);
 
     if (! chooser.browseForFileToSave (true))
         return;
@@ -289,8 +295,8 @@ juce::File JucePlugin::settingsFileFor (const juce::File& chosen)
 {
     const auto path = chosen.getFullPathName();
 
-    if (chosen.getFileExtension().isEmpty() || ! path.toLowerCase().endsWith (".tdt"))
-        return juce::File (path + ".tdt");
+    if (chosen.getFileExtension().isEmpty() || ! path.endsWithIgnoreCase (settingsFileExtension))
+        return juce::File (path + settingsFileExtension);
 
     return chosen;
 }

@@ -150,6 +150,9 @@ public:
     */
     static juce::File settingsFileFor (const juce::File& chosen);
 
+    /** The extension of settings files, which the file choosers also offer. */
+    static constexpr const char* settingsFileExtension = ".tdt";
+
     //==============================================================================
     /** Bypass, dither type, noise shaping, bit depth and the engine's change indicator. */
     EngineSettings engineSettings;
