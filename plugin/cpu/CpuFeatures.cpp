@@ -309,12 +309,12 @@ namespace
         static std::mutex lock;
         return lock;
     }
+}
 
-    CpuFeatures& processCpuFeatures()
-    {
-        static CpuFeatures probe (CpuidSource::hardware());
-        return probe;
-    }
+CpuFeatures& processCpuFeatures()
+{
+    static CpuFeatures features (CpuidSource::hardware());
+    return features;
 }
 
 int32_t cpuFeaturesInit()

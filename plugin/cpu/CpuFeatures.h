@@ -70,6 +70,9 @@ private:
 };
 
 //==============================================================================
+/** The process-wide probe of the processor this code runs on. */
+CpuFeatures& processCpuFeatures();
+
 /** Probes the processor this code runs on and stores the answer process-wide;
     safe from several threads at once.
 */
