@@ -6,4 +6,5 @@ apt-get update
 apt-get install -y --no-install-recommends \
     juce-modules-source cmake make g++ pkg-config \
     libgtest-dev libgmock-dev libbenchmark-dev \
-    xvfb xauth
+    xvfb xauth \
+    g++-mingw-w64-x86-64
