@@ -1,12 +1,12 @@
 #include "RenderCommand.h"
 
 #include "CommandLine.h"
+#include "DirectPlugIn.h"
+#include "MessagePrefix.h"
 #include "OutputFile.h"
 #include "StereoSource.h"
 #include "StoredState.h"
 #include "WavDestination.h"
-
-#include "DirectPlugIn.h"
 
 #include <cmath>
 #include <cstring>
@@ -285,7 +285,7 @@ int RenderCommand::run (const Settings& settings, std::ostream& out, std::ostrea
 {
     const auto fail = [&err] (const std::string& message)
     {
-        err << "tenvaro-host: " << message << "\n";
+        err << messagePrefix << message << "\n";
         return 1;
     };
 
@@ -373,7 +373,7 @@ int RenderCommand::run (const Settings& settings, std::ostream& out, std::ostrea
         return fail (error);
 
     if (stats.frames < source->promised)
-        err << "tenvaro-host: " << settings.input->getFullPathName() << " ends after " << stats.frames << " of the "
+        err << messagePrefix << settings.input->getFullPathName() << " ends after " << stats.frames << " of the "
             << source->promised << " frames its header gives; those were rendered\n";
 
     printSummary (summary, settings, *plugin, source->sampleRate, stats);

@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "DirectPlugIn.h"
+#include "MessagePrefix.h"
 #include "StoredState.h"
 #include "X11ErrorHandler.h"
 
@@ -232,7 +233,7 @@ int ScreenshotCommand::run (const Settings& settings, std::ostream& out, std::os
 {
     const auto fail = [&err] (const std::string& message)
     {
-        err << "tenvaro-host: " << message << "\n";
+        err << messagePrefix << message << "\n";
         return 1;
     };
 

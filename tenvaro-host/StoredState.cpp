@@ -1,5 +1,6 @@
 #include "StoredState.h"
 
+#include "MessagePrefix.h"
 #include "OutputFile.h"
 #include "RenderedPlugIn.h"
 
@@ -19,12 +20,12 @@ namespace
 
         if (! file.existsAsFile() || ! file.loadFileAsData (blob))
         {
-            err << "tenvaro-host: cannot read " << nameOf (file) << "\n";
+            err << messagePrefix << "cannot read " << nameOf (file) << "\n";
             return false;
         }
 
         if (! plugin.restoreState (blob))
-            err << "tenvaro-host: " << nameOf (file) << ignoredBecause << "; it was ignored\n";
+            err << messagePrefix << nameOf (file) << ignoredBecause << "; it was ignored\n";
 
         return true;
     }
