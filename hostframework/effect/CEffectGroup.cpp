@@ -112,13 +112,7 @@ int32_t CEffectGroup::GetGestalt (uint32_t typeId, int32_t selector, int32_t* an
     }
 
     *answer = 0;
-    return GetTypeGestalt (typeId, selector, answer);
-}
-
-int32_t CEffectGroup::GetTypeGestalt (uint32_t typeId, int32_t, int32_t*)
-{
-    GetTypeByIdOrThrow (typeId);
-    return kStatus_NoError;
+    return GetTypeByIdOrThrow (typeId).GetGestalt (selector, answer);
 }
 
 //==============================================================================

@@ -60,8 +60,9 @@ public:
     int32_t GetManufacturerName (int32_t maxLength, char* name) override;
 
     /** A service selector (kServiceGestalts): the answer of the service passed in
-        *answer, else 0. A selector added with AddGestalt: 1. Any other: 0, then the
-        type's own answer (GetTypeGestalt). -7053 for a null answer.
+        *answer, else 0. A selector added with AddGestalt: 1. Any other: the answer
+        of the type `typeId` over a 0 in *answer (-7125 thrown when there is no such
+        type). -7053 for a null answer.
     */
     int32_t GetGestalt (uint32_t typeId, int32_t selector, int32_t* answer) override;
 
@@ -71,14 +72,6 @@ public:
     /** Refuse a chunk of another manufacturer with -7157 before routing. */
     int32_t SetChunk (uint32_t typeId, int32_t instanceId, uint32_t chunkId, SFicPlugInChunk* chunk) override;
     int32_t CompareChunk (uint32_t typeId, int32_t instanceId, SFicPlugInChunk* chunk, uint8_t* isEqual) override;
-
-protected:
-    /** The answer of the type `typeId` to a gestalt selector, over the 0 already in
-        *answer; throws -7125 when there is no such type. A process type serves no
-        gestalt of its own, so the answer stays 0 here; an effect type answers
-        through its own GetGestalt.
-    */
-    virtual int32_t GetTypeGestalt (uint32_t typeId, int32_t selector, int32_t* answer);
 
 private:
     /** -7053 for a null chunk, -7157 for one of another manufacturer, else 0. */
