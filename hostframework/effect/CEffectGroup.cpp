@@ -1,9 +1,10 @@
 #include "effect/CEffectGroup.h"
 
+#include "effect/CEffectType.h"
 #include "effect/SFicPlugInChunk.h"
 #include "abi/FourCharCode.h"
+#include "abi/SFicPlugInSpec.h"
 #include "util/NameText.h"
-#include "util/PString.h"
 
 #include <algorithm>
 #include <iterator>
@@ -12,18 +13,6 @@ namespace
 {
     constexpr int32_t kMaxSettingsNameLength = 127;
     constexpr std::size_t kMaxSettingsPathLength = 255;
-
-    /** The first variant of `variants` that fits, as a length-prefixed name. */
-    int32_t writeNameVariant (const std::string& variants, int32_t maxLength, char* name)
-    {
-        if (name == nullptr)
-            return kStatus_NullPointer;
-
-        auto* text = reinterpret_cast<unsigned char*> (name);
-        text[0] = 0;
-        PStringAppendText (PickNameVariant (variants.c_str(), maxLength), text, maxLength);
-        return kStatus_NoError;
-    }
 }
 
 const CEffectGroup::SServiceGestalt CEffectGroup::kServiceGestalts[] = {
@@ -82,12 +71,12 @@ int32_t CEffectGroup::GetVersion()
 
 int32_t CEffectGroup::GetGroupName (char* name, int32_t maxLength)
 {
-    return writeNameVariant (fPlugInNames, maxLength, name);
+    return WriteNameVariant (fPlugInNames.c_str(), maxLength, name);
 }
 
 int32_t CEffectGroup::GetManufacturerName (int32_t maxLength, char* name)
 {
-    return writeNameVariant (fManufacturerNames, maxLength, name);
+    return WriteNameVariant (fManufacturerNames.c_str(), maxLength, name);
 }
 
 int32_t CEffectGroup::GetGestalt (uint32_t typeId, int32_t selector, int32_t* answer)
@@ -112,13 +101,7 @@ int32_t CEffectGroup::GetGestalt (uint32_t typeId, int32_t selector, int32_t* an
     }
 
     *answer = 0;
-    return GetTypeGestalt (typeId, selector, answer);
-}
-
-int32_t CEffectGroup::GetTypeGestalt (uint32_t typeId, int32_t, int32_t*)
-{
-    GetTypeByIdOrThrow (typeId);
-    return kStatus_NoError;
+    return GetTypeByIdOrThrow (typeId).GetGestalt (selector, answer);
 }
 
 //==============================================================================
@@ -149,4 +132,77 @@ int32_t CEffectGroup::CompareChunk (uint32_t typeId, int32_t instanceId, SFicPlu
 {
     const auto status = CheckChunkOwner (chunk);
     return status != kStatus_NoError ? status : CDSPProcessGroup::CompareChunk (typeId, instanceId, chunk, isEqual);
+}
+
+//==============================================================================
+void CEffectGroup::AddEffectType (CEffectType* type)
+{
+    AddType (type);
+}
+
+CEffectType* CEffectGroup::FindEffectTypeByNumber (int32_t typeNumber)
+{
+    for (auto* type : GetTypes())
+        if (type->GetTypeNumber() == typeNumber)
+            return dynamic_cast<CEffectType*> (type);
+
+    return nullptr;
+}
+
+int32_t CEffectGroup::GetTypeIDs (int32_t typeNumber, uint32_t* manufacturerId, uint32_t* productId, uint32_t* typeId)
+{
+    auto* type = FindEffectTypeByNumber (typeNumber);
+
+    if (type == nullptr)
+        return kStatus_NoTypeOfNumber;
+
+    if (manufacturerId == nullptr || productId == nullptr || typeId == nullptr)
+        return kStatus_NullPointer;
+
+    int32_t code = 0;
+    type->GetTypeID (&code);
+    *manufacturerId = static_cast<uint32_t> (fManufacturerID);
+    *productId = static_cast<uint32_t> (type->GetProductID());
+    *typeId = static_cast<uint32_t> (code);
+    return kStatus_NoError;
+}
+
+int32_t CEffectGroup::Request138 (SFicPlugInSpec* specifier, int32_t format, int32_t inputs, int32_t outputs,
+                                  int32_t inputStem, int32_t outputStem)
+{
+    return FindTypeForStems (specifier, format, static_cast<int16_t> (inputs), static_cast<int16_t> (outputs),
+                             inputStem, outputStem);
+}
+
+int32_t CEffectGroup::FindTypeForStems (SFicPlugInSpec* specifier, int32_t format, int16_t inputs, int16_t outputs,
+                                        int32_t inputStem, int32_t outputStem)
+{
+    if (specifier == nullptr)
+        return kStatus_NullPointer;
+
+    if (specifier->manufacturerId != static_cast<uint32_t> (fManufacturerID))
+        return kStatus_TypeInfoNotAvailable;
+
+    // The specifier's codes are resolved once: a search that finds nothing leaves
+    // them as the caller gave them.
+    const auto* named = dynamic_cast<CEffectType*> (FindTypeById (specifier->productWord));
+
+    if (named == nullptr)
+        return kStatus_TypeInfoNotAvailable;
+
+    for (int32_t number = 1; number <= GetNumTypes(); ++number)
+    {
+        auto* type = FindEffectTypeByNumber (number);
+
+        if (type != nullptr && type->MatchesStems (named->GetFamilyID(), format, inputs, outputs, inputStem, outputStem))
+        {
+            int32_t code = 0;
+            type->GetTypeID (&code);
+            specifier->productId = static_cast<uint32_t> (type->GetProductID());
+            specifier->productWord = static_cast<uint32_t> (code);
+            return kStatus_NoError;
+        }
+    }
+
+    return kStatus_TypeInfoNotAvailable;
 }

@@ -2,6 +2,8 @@
 
 #include "process/CDSPProcessGroup.h"
 
+class CEffectType;
+
 #include <cstdint>
 #include <set>
 #include <string>
@@ -60,10 +62,32 @@ public:
     int32_t GetManufacturerName (int32_t maxLength, char* name) override;
 
     /** A service selector (kServiceGestalts): the answer of the service passed in
-        *answer, else 0. A selector added with AddGestalt: 1. Any other: 0, then the
-        type's own answer (GetTypeGestalt). -7053 for a null answer.
+        *answer, else 0. A selector added with AddGestalt: 1. Any other: the answer
+        of the type `typeId` over a 0 in *answer (-7125 thrown when there is no such
+        type). -7053 for a null answer.
     */
     int32_t GetGestalt (uint32_t typeId, int32_t selector, int32_t* answer) override;
+
+    /** The manufacturer, product and type codes of the type with that number; -77
+        when there is none, with nothing written.
+    */
+    int32_t GetTypeIDs (int32_t typeNumber, uint32_t* manufacturerId, uint32_t* productId, uint32_t* typeId) override;
+
+    /** FindTypeForStems, for the host's stem search. */
+    int32_t Request138 (SFicPlugInSpec* specifier, int32_t format, int32_t inputs, int32_t outputs,
+                        int32_t inputStem, int32_t outputStem) override;
+
+    /** Finds the first type (in number order) of the family and kind of the
+        specifier's type whose stem formats are the pair given (and, where a stem is
+        -1, whose channel counts are those given), and writes its product and type
+        codes into the specifier. -7055, with the specifier untouched, when the
+        specifier is not ours, names no type of ours, or no type matches.
+    */
+    int32_t FindTypeForStems (SFicPlugInSpec* specifier, int32_t format, int16_t inputs, int16_t outputs,
+                              int32_t inputStem, int32_t outputStem);
+
+    /** Adds an effect type to the group's types (which own it from then on). */
+    void AddEffectType (CEffectType* type);
 
     /** Write the version code (byte 4) and the manufacturer (byte 8), then route. */
     int32_t GetChunk (uint32_t typeId, int32_t instanceId, uint32_t chunkId, SFicPlugInChunk* chunk) override;
@@ -72,15 +96,10 @@ public:
     int32_t SetChunk (uint32_t typeId, int32_t instanceId, uint32_t chunkId, SFicPlugInChunk* chunk) override;
     int32_t CompareChunk (uint32_t typeId, int32_t instanceId, SFicPlugInChunk* chunk, uint8_t* isEqual) override;
 
-protected:
-    /** The answer of the type `typeId` to a gestalt selector, over the 0 already in
-        *answer; throws -7125 when there is no such type. A process type serves no
-        gestalt of its own, so the answer stays 0 here; an effect type answers
-        through its own GetGestalt.
-    */
-    virtual int32_t GetTypeGestalt (uint32_t typeId, int32_t selector, int32_t* answer);
-
 private:
+    /** The effect type of that number; null when there is none. */
+    CEffectType* FindEffectTypeByNumber (int32_t typeNumber);
+
     /** -7053 for a null chunk, -7157 for one of another manufacturer, else 0. */
     int32_t CheckChunkOwner (const SFicPlugInChunk* chunk) const;
 

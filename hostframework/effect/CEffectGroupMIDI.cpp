@@ -6,7 +6,12 @@
 #include <limits>
 
 CEffectGroupMIDI::CEffectGroupMIDI() = default;
-CEffectGroupMIDI::~CEffectGroupMIDI() = default;
+CEffectGroupMIDI::~CEffectGroupMIDI()
+{
+    // Instances give their node ids back as they go, so they go while this part of
+    // the group still keeps the ids.
+    DeleteTypes();
+}
 
 void CEffectGroupMIDI::ReserveMidiNodeId (int32_t* id)
 {

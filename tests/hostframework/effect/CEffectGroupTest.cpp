@@ -22,6 +22,19 @@ namespace
     constexpr int32_t kVersion = 0x1000a;
     constexpr int32_t kAddedGestalt = 14;
 
+    /** A type that answers its own gestalts: 1 for those it has. */
+    class CGestaltType : public CTestProcessType
+    {
+    public:
+        CGestaltType() : CTestProcessType ({ FourCC ("tsta"), FourCC ("TDTR"), "Test Stereo", 2, { 41 } }) {}
+
+        int32_t GetGestalt (int32_t selector, int32_t* answer) override
+        {
+            *answer = HasGestalt (selector) ? 1 : *answer;
+            return 0;
+        }
+    };
+
     /** An effect group with the product's identity and one test type, 'tsta'. */
     class CTestEffectGroup : public CEffectGroupMIDI
     {
@@ -35,7 +48,7 @@ namespace
 
         void CreateEffectTypes() override
         {
-            AddType (new CTestProcessType ({ FourCC ("tsta"), FourCC ("TDTR"), "Test Stereo", 2, {} }));
+            AddType (new CGestaltType());
         }
     };
 
@@ -84,7 +97,8 @@ namespace
             { FourCC ("tsta"), 28, FourCC ("MIDI"), 0, 0 },
             { FourCC ("tsta"), 28, 2, 0, 0 },
             { FourCC ("tsta"), kAddedGestalt, 9, 0, 1 },
-            { FourCC ("tsta"), 41, 9, 0, 0 },                     // the type's answer
+            { FourCC ("tsta"), 41, 9, 0, 1 },                     // the type's answer
+            { FourCC ("tsta"), 42, 9, 0, 0 },                     // over a 0
             { FourCC ("none"), 41, 9, -7125, 0 },
         };
 

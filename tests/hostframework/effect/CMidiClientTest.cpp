@@ -4,6 +4,7 @@
 
 #include "host_engine/HostEngineMIDISimulation.h"
 
+#include "ChunkBytes.h"
 #include "MutationFuzzer.h"
 
 #include <gtest/gtest.h>
@@ -25,27 +26,6 @@ namespace
         void SetNodeName (const char* name) override { published.push_back (name); }
 
         std::vector<std::string> published;
-    };
-
-    /** A 'midi' chunk in a buffer of exactly its size. */
-    struct ChunkBytes
-    {
-        explicit ChunkBytes (std::size_t size) : bytes (size) {}
-
-        /** A chunk whose body holds one long entry under `key`. */
-        static ChunkBytes withLong (const std::string& key, int32_t value)
-        {
-            ChunkDataParser body;
-            body.AddLong (key, value);
-            ChunkBytes chunk (static_cast<std::size_t> (body.GetChunkSize()));
-            body.WriteChunk (chunk.get());
-            return chunk;
-        }
-
-        SFicPlugInChunk* get()   { return reinterpret_cast<SFicPlugInChunk*> (bytes.data()); }
-        Bytes body() const       { return Bytes (bytes.begin() + 56, bytes.end()); }
-
-        Bytes bytes;
     };
 
     class CMidiClientTest : public ::testing::Test
