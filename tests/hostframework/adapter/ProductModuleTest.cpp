@@ -62,6 +62,7 @@ namespace
         {
             load();
             ASSERT_EQ (host->Open(), 0);
+            isOpen = true;
         }
 
         int32_t newInstance()
@@ -111,11 +112,17 @@ namespace
 
         void TearDown() override
         {
+            if (isOpen)
+            {
+                EXPECT_EQ (host->Close(), 0);
+            }
+
             host.reset();
         }
 
         TemporaryHome home;
         std::unique_ptr<PlugInModuleHost> host;
+        bool isOpen = false;
     };
 
     //==============================================================================
@@ -371,5 +378,22 @@ namespace
         }
 
         EXPECT_EQ (host->Call<20> (kType, id), 0);
+    }
+
+    /** Every cycle brings JUCE up with an instance and down with it, then maps the
+        module out; the leak checker of the sanitizer build sees what stays.
+    */
+    TEST_F (ProductModuleTest, AHundredCyclesOfLoadingAndUnloadingLeaveNothingBehind)
+    {
+        for (int cycle = 0; cycle < 100; ++cycle)
+        {
+            open();
+            ASSERT_EQ (newInstance(), 1) << cycle;
+            ASSERT_EQ (host->Call<20> (kType, 1), 0) << cycle;
+            ASSERT_EQ (host->Close(), 0) << cycle;
+            isOpen = false;
+            host->Unload();
+            ASSERT_EQ (HostEngineSimulation::GetLiveLockCount(), 0) << cycle;
+        }
     }
 }
