@@ -250,6 +250,31 @@ namespace
         }
     }
 
+    TEST_F (CAdaptorPlugInTest, AHostThatSharesTheCustomBlockSeesItsLayout)
+    {
+        HostObjectRegistrySimulation::ShareDataObjects (true);
+        process.gestalts = { { 5, 9 }, { 48, 1 } };
+        auto adaptor = Make();
+        const auto* data = &adaptor->GetCustomData();
+        EXPECT_EQ (data->GetSize(), static_cast<int32_t> (sizeof (SNativeCustomBlock)));
+        EXPECT_EQ (HostObjectRegistrySimulation::GetSharedBlock (data), nullptr) << "not before it is published";
+
+        adaptor->PublishToHost();
+
+        const auto* shared = static_cast<const SNativeCustomBlock*> (HostObjectRegistrySimulation::GetSharedBlock (data));
+        ASSERT_NE (shared, nullptr);
+        EXPECT_EQ (shared->process, ToHostSlot (static_cast<IAdaptedProcess*> (&process)));
+        EXPECT_EQ (shared->inputChannels, ToHostSlot (inputRecords.data()));
+        EXPECT_EQ (shared->outputChannels, ToHostSlot (outputRecords.data()));
+        EXPECT_EQ (shared->numInputs, 2);
+        EXPECT_EQ (shared->numOutputs, 2);
+        EXPECT_EQ (shared->sideChainInput, 9);
+        EXPECT_EQ (shared->useHostBlockSize, 1);
+
+        adaptor.reset();
+        EXPECT_EQ (HostObjectRegistrySimulation::GetSharedBlock (data), nullptr) << "the host lets the block go with the object";
+    }
+
     TEST_F (CAdaptorPlugInTest, TheRoutineIsTheGivenOneElseTheDefaultOrTheVariant)
     {
         EXPECT_EQ (Make()->GetWorker().GetRoutine(), &RenderNothing);
