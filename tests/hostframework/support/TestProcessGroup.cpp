@@ -4,22 +4,9 @@
 #include "controls/CPluginControl_Discrete.h"
 #include "controls/CPluginControl_OnOff.h"
 #include "util/NameText.h"
-#include "util/PString.h"
 
 namespace
 {
-    /** Writes the first variant that fits as a length-prefixed name. */
-    int32_t writeName (const char* variants, int32_t maxLength, char* name)
-    {
-        if (name == nullptr)
-            return kStatus_NullPointer;
-
-        auto* text = reinterpret_cast<unsigned char*> (name);
-        text[0] = 0;
-        PStringAppendText (PickNameVariant (variants, maxLength), text, maxLength);
-        return kStatus_NoError;
-    }
-
     template <typename Value>
     void answer (Value* out, Value value)
     {
@@ -43,7 +30,7 @@ int32_t CTestProcessType::GetProductID() const noexcept
 
 int32_t CTestProcessType::GetTypeName (int32_t maxLength, char* name)
 {
-    return writeName (fDescription.names, maxLength, name);
+    return WriteNameVariant (fDescription.names, maxLength, name);
 }
 
 int32_t CTestProcessType::GetNumInputs (int32_t, int16_t* count)
@@ -116,12 +103,12 @@ void CTestProcessGroup::CreateProcessTypes()
 
 int32_t CTestProcessGroup::GetGroupName (char* name, int32_t maxLength)
 {
-    return writeName (kGroupNames, maxLength, name);
+    return WriteNameVariant (kGroupNames, maxLength, name);
 }
 
 int32_t CTestProcessGroup::GetManufacturerName (int32_t maxLength, char* name)
 {
-    return writeName (kManufacturer, maxLength, name);
+    return WriteNameVariant (kManufacturer, maxLength, name);
 }
 
 int32_t CTestProcessGroup::GetTypeIDs (int32_t typeNumber, uint32_t* manufacturerId, uint32_t* productId, uint32_t* typeId)
@@ -158,7 +145,7 @@ int32_t CTestDSPProcessType::GetTypeID (int32_t* typeId)
 
 int32_t CTestDSPProcessType::GetTypeName (int32_t maxLength, char* name)
 {
-    return writeName ("Test DSP\nDSP", maxLength, name);
+    return WriteNameVariant ("Test DSP\nDSP", maxLength, name);
 }
 
 int32_t CTestDSPProcessType::GetNumInputs (int32_t, int16_t* count)
