@@ -13,6 +13,7 @@ namespace
     using Slots = std::vector<intptr_t>;
     using Event = HostObjectRegistrySimulation::Event;
 
+    constexpr intptr_t kDescription = 1;
     constexpr int32_t kPlugInKind = 3;
     constexpr int32_t kWorkerKind = 7;
     constexpr std::size_t kPlugInTypeCode = 3;
@@ -40,13 +41,17 @@ namespace
         return Slots (first, first + static_cast<std::ptrdiff_t> (count));
     }
 
-    /** The last message each object sent, of the objects registered now. */
-    std::map<intptr_t, Slots> lastMessages()
+    /** The last description each object sent ([1, ...]; a plug-in's update
+        messages [2] and [3] around it are not descriptions), of the objects
+        registered now.
+    */
+    std::map<intptr_t, Slots> lastDescriptions()
     {
         std::map<intptr_t, Slots> messages;
 
         for (auto& event : HostObjectRegistrySimulation::GetEvents())
-            if (event.kind == Event::Kind::sent && HostObjectRegistrySimulation::GetRegisteredKind (event.object) != 0)
+            if (event.kind == Event::Kind::sent && ! event.message.empty() && event.message.front() == kDescription
+                && HostObjectRegistrySimulation::GetRegisteredKind (event.object) != 0)
                 messages[reinterpret_cast<intptr_t> (event.object)] = std::move (event.message);
 
         return messages;
@@ -74,7 +79,7 @@ struct NativeRenderRoad::Publication
 std::unique_ptr<NativeRenderRoad> NativeRenderRoad::FromPublications (uint32_t typeId, int32_t instanceId,
                                                                       int32_t blockSize, bool inPlace)
 {
-    const auto messages = lastMessages();
+    const auto messages = lastDescriptions();
     Publication publication { typeId, instanceId, 0, nullptr, nullptr, {}, {} };
 
     for (const auto& [object, message] : messages)

@@ -17,11 +17,6 @@ namespace
 {
     constexpr char kUnknownName[] = "<unknown>";
 
-    float* bufferOf (HostSlot entry) noexcept
-    {
-        return entry != 0 ? reinterpret_cast<float*> (reinterpret_cast<const HostSlot*> (entry)[0]) : nullptr;
-    }
-
     /** Whether the host's answer to 'vqta' says that its blocks may differ from the default. */
     bool hostGivesBlockSize()
     {
@@ -32,12 +27,12 @@ namespace
     /** Whether every one of the first `count` entries leads to a buffer. */
     bool allEntriesHaveBuffers (const HostSlot* entries, int32_t count) noexcept
     {
-        return std::all_of (entries, entries + std::max (count, 0), [] (HostSlot entry) { return bufferOf (entry) != nullptr; });
+        return std::all_of (entries, entries + std::max (count, 0), [] (HostSlot entry) { return CAdaptorPlugIn::EntryBuffer (entry) != nullptr; });
     }
 
     void fillRecord (HostSlot* record, HostSlot entry, int32_t sampleCount) noexcept
     {
-        record[CAdaptorPlugIn::kChannelBufferWord] = ToHostSlot (bufferOf (entry));
+        record[CAdaptorPlugIn::kChannelBufferWord] = ToHostSlot (CAdaptorPlugIn::EntryBuffer (entry));
         record[CAdaptorPlugIn::kChannelCountWord] = sampleCount;
     }
 }
@@ -149,6 +144,11 @@ void CAdaptorPlugIn::DeletePorts (CSet<CPlugInPort>& set)
 }
 
 //==============================================================================
+float* CAdaptorPlugIn::EntryBuffer (HostSlot entry) noexcept
+{
+    return entry != 0 ? reinterpret_cast<float*> (reinterpret_cast<const HostSlot*> (entry)[0]) : nullptr;
+}
+
 const SNativeCustomBlock* CAdaptorPlugIn::CustomBlockOf (const HostSlot* instanceRecord) noexcept
 {
     return instanceRecord != nullptr
@@ -166,7 +166,7 @@ bool CAdaptorPlugIn::SetPortBuffers (HostSlot* const* records, const HostSlot* e
 {
     for (int32_t i = 0; i < count; ++i)
     {
-        if (records[i] == nullptr || bufferOf (entries[i]) == nullptr)
+        if (records[i] == nullptr || CAdaptorPlugIn::EntryBuffer (entries[i]) == nullptr)
             return false;
 
         fillRecord (records[i], entries[i], sampleCount);
@@ -193,7 +193,7 @@ void CAdaptorPlugIn::SilenceAndStampOutputs (HostSlot* outputEntries, int32_t co
                                              const HostSlot* context) noexcept
 {
     for (int32_t j = 0; j < count && sampleCount > 0; ++j)
-        if (auto* buffer = bufferOf (outputEntries[j]))
+        if (auto* buffer = CAdaptorPlugIn::EntryBuffer (outputEntries[j]))
             std::fill_n (buffer, sampleCount, 0.0f);
 
     StampOutputs (outputEntries, count, context);

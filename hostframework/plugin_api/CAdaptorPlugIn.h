@@ -65,6 +65,11 @@ public:
     */
     static int32_t BlockSampleCount (const SNativeCustomBlock& block, const HostSlot* context) noexcept;
 
+    /** The buffer of an instance record's port entry (the first word of the host
+        channel structure it points to); null for a null entry.
+    */
+    static float* EntryBuffer (HostSlot entry) noexcept;
+
     /** The custom block an instance record points to; null when there is none. */
     static const SNativeCustomBlock* CustomBlockOf (const HostSlot* instanceRecord) noexcept;
 
