@@ -1,4 +1,5 @@
 #include "TestProcessGroup.h"
+#include "TestNativeProcess.h"
 
 #include "abi/FourCharCode.h"
 #include "controls/CPluginControl_Discrete.h"
@@ -169,4 +170,6 @@ void CTestModuleGroup::CreateProcessTypes()
 {
     CTestProcessGroup::CreateProcessTypes();
     AddType (new CTestDSPProcessType());
+    AddType (TestNativeTypes::MakeStereo());
+    AddType (TestNativeTypes::MakeSideChain());
 }

@@ -97,7 +97,9 @@ protected:
     CDSPProcess* CreateProcessObject() override;
 };
 
-/** The group of the test module: the test group and, last, the test DSP type. */
+/** The group of the test module: the test group, the test DSP type and, last, the
+    test Native types.
+*/
 class CTestModuleGroup : public CTestProcessGroup
 {
 public:
