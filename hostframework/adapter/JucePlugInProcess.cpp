@@ -76,7 +76,7 @@ void JucePlugInProcess::EffectInit()
         return;
 
     sampleRate = static_cast<double> (GetSampleRate());
-    const auto blockSize = 32;
+    const auto blockSize = static_cast<int> (GetMaximumNativeQuantum());
     processor->setPlayConfigDetails (GetNumInputs(), GetNumOutputs(), sampleRate, blockSize);
 
     addControls();
@@ -136,7 +136,7 @@ void JucePlugInProcess::RenderAudio (float** inputs, float** outputs, int32_t nu
 
             juce::AudioSampleBuffer buffer (channelPointers.data(), juce::jmax (numIn, numOut), numSamples);
 
-            if (IsMasterBypassOn())
+            if (IsRenderBypassed())
                 processor->processBlockBypassed (buffer, midiBuffer);
             else
                 processor->processBlock (buffer, midiBuffer);
@@ -151,7 +151,7 @@ void JucePlugInProcess::RenderAudio (float** inputs, float** outputs, int32_t nu
 int32_t JucePlugInProcess::SetControlValue (int32_t index, int32_t value)
 {
     if (index == kMasterBypassControl)
-        return CProcess::SetControlValue (index, value);
+        return CEffectProcessNative::SetControlValue (index, value);
 
     if (processor != nullptr)
     {

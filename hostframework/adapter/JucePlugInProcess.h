@@ -1,6 +1,7 @@
 #pragma once
 
 #include "effect/CEffectProcessMIDI.h"
+#include "effect/CEffectProcessNative.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -23,6 +24,7 @@
     JUCE's GUI layer down again.
 */
 class JucePlugInProcess : public CEffectProcessMIDI,
+                          public CEffectProcessNative,
                           private juce::AudioProcessorListener,
                           private juce::AudioPlayHead
 {
@@ -47,7 +49,7 @@ public:
 
     //==============================================================================
     void EffectInit() override;
-    void RenderAudio (float** inputs, float** outputs, int32_t numSamples);
+    void RenderAudio (float** inputs, float** outputs, int32_t numSamples) override;
 
     int32_t SetControlValue (int32_t index, int32_t value) override;
     int32_t GetChunkSize (uint32_t chunkId, int32_t* size) override;

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -394,6 +395,71 @@ namespace
             isOpen = false;
             host->Unload();
             ASSERT_EQ (HostEngineSimulation::GetLiveLockCount(), 0) << cycle;
+        }
+    }
+
+    //==============================================================================
+    /** A quiet and a loud sine, off the 16-bit and the 24-bit grid. */
+    std::vector<std::vector<float>> stereoInput (int frames)
+    {
+        std::vector<std::vector<float>> channels (2, std::vector<float> (static_cast<size_t> (frames)));
+
+        for (int i = 0; i < frames; ++i)
+        {
+            channels[0][static_cast<size_t> (i)] = static_cast<float> (0.8 * std::sin (0.011 * i));
+            channels[1][static_cast<size_t> (i)] = static_cast<float> (0.0003 * std::sin (0.0037 * i + 0.5));
+        }
+
+        return channels;
+    }
+
+    /** The master bypass gives every sample back; off again, the same instance
+        requantises, and a host that hands each channel one buffer for input and
+        output gets the same samples as one that hands two.
+    */
+    TEST_F (ProductModuleTest, TheMasterBypassGivesTheInputBackAndTheRenderLandsOnItsGrid)
+    {
+        constexpr int frames = 1000;
+        const auto input = stereoInput (frames);
+
+        for (const bool inPlace : { false, true })
+        {
+            open();
+            auto instance = host->NewNativeInstance (kType, inPlace);
+            ASSERT_EQ (instance.status, 0);
+            ASSERT_NE (instance.road, nullptr);
+            auto& road = *instance.road;
+            const auto id = instance.instanceId;
+            ASSERT_EQ (road.ConnectAll (*host), 0);
+
+            EXPECT_EQ (host->Call<99> (kType, id, 5, NormalisedToControlValue (0.5f)), 0);   // 16 bit, no dither
+            const float* in[] = { input[0].data(), input[1].data() };
+
+            for (const int32_t bypass : { INT32_MAX, 0, -1 })
+            {
+                EXPECT_EQ (host->Call<99> (kType, id, 1, bypass), 0);
+                std::vector<std::vector<float>> output (2, std::vector<float> (frames, 7.0f));
+                float* out[] = { output[0].data(), output[1].data() };
+                ASSERT_TRUE (road.Render (in, out, frames));
+
+                if (bypass >= 0)
+                {
+                    EXPECT_EQ (output, input) << bypass << (inPlace ? " in place" : "");
+                    continue;
+                }
+
+                for (const auto& channel : output)
+                    for (const auto sample : channel)
+                        ASSERT_EQ (sample * 32768.0f, std::round (sample * 32768.0f)) << (inPlace ? "in place" : "");
+            }
+
+            // A deleted instance has withdrawn its routine: the host renders no more.
+            EXPECT_EQ (host->DeleteInstance (kType, id), 0);
+            std::vector<std::vector<float>> after (2, std::vector<float> (frames, 7.0f));
+            float* out[] = { after[0].data(), after[1].data() };
+            EXPECT_FALSE (road.Render (in, out, frames));
+            EXPECT_EQ (host->Close(), 0);
+            isOpen = false;
         }
     }
 }
