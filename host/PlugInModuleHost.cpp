@@ -4,6 +4,7 @@
 #include "dsp_manager/DSPManagerSimulation.h"
 #include "host_engine/HostEngineSimulation.h"
 #include "host_registry/HostObjectRegistrySimulation.h"
+#include "system_clock/SystemClockSimulation.h"
 #include "win32_module/Win32ModuleSimulation.h"
 
 #include <filesystem>
@@ -52,6 +53,7 @@ void PlugInModuleHost::SetUpPlatform()
     HostObjectRegistrySimulation::ShareDataObjects (true);
     HostEngineSimulation::SetGestalt (kNativeQuantumSelector, 0, fSetup.nativeQuantum);
     HostEngineSimulation::SetMaximumNativeQuantum (fSetup.maximumNativeQuantum);
+    SystemClockSimulation::Fix (fSetup.clockSeconds);
     fGaveHostCallback = false;
 
     if (fSetup.way != EOpenWay::kWinPlugInOpen)

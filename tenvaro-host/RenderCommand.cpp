@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "DirectPlugIn.h"
 #include "MessagePrefix.h"
+#include "ModulePlugIn.h"
 #include "OutputFile.h"
 #include "StereoSource.h"
 #include "StoredState.h"
@@ -189,26 +190,35 @@ namespace
             << "wrote " << s.output.getFullPathName() << " (" << formatWords[(size_t) s.format] << ")\n";
     }
 
-    std::unique_ptr<RenderedPlugIn> openPlugIn (const RenderCommand::Settings& settings, double, std::string&)
+    std::unique_ptr<RenderedPlugIn> openPlugIn (const RenderCommand::Settings& settings, double sampleRate, std::string& error)
     {
-        return std::make_unique<DirectPlugIn> (settings.seed);
+        if (settings.direct)
+            return std::make_unique<DirectPlugIn> (settings.seed);
+
+        const auto path = settings.module ? settings.module->getFullPathName().toStdString() : RenderCommand::defaultModulePath();
+        return ModulePlugIn::open (path, sampleRate, settings.blockSize, settings.seed, error);
     }
 }
 
 //==============================================================================
+std::string RenderCommand::defaultModulePath()
+{
+    return TENVARO_PRODUCT_MODULE;
+}
+
 const char* RenderCommand::usage()
 {
     return "tenvaro-host render --out OUT.wav [--in IN.wav] [--dither off|tpdf|hp-tpdf] [--shaping off|1|2|3]\n"
            "                    [--bits off|16|20] [--bypass] [--block N] [--seed N] [--format float|pcm16|pcm24]\n"
-           "                    [--load FILE.tdt] [--state-in FILE] [--state-out FILE]\n";
+           "                    [--load FILE.tdt] [--state-in FILE] [--state-out FILE] [--module MODULE.dpm | --direct]\n";
 }
 
 std::optional<RenderCommand::Settings> RenderCommand::parse (const std::vector<std::string>& args, std::string& error)
 {
     const auto line = CommandLine::parseWithOutput ("render", args,
                                                     { "in", "dither", "shaping", "bits", "block", "seed", "format",
-                                                      "load", "state-in", "state-out" },
-                                                    { "bypass" }, error);
+                                                      "load", "state-in", "state-out", "module" },
+                                                    { "bypass", "direct" }, error);
 
     if (! line)
         return std::nullopt;
@@ -219,6 +229,14 @@ std::optional<RenderCommand::Settings> RenderCommand::parse (const std::vector<s
     settings.load = line->fileValue ("load");
     settings.stateIn = line->fileValue ("state-in");
     settings.stateOut = line->fileValue ("state-out");
+    settings.module = line->fileValue ("module");
+    settings.direct = line->has ("direct");
+
+    if (settings.module && settings.direct)
+    {
+        error = "--module and --direct exclude each other";
+        return std::nullopt;
+    }
 
     for (const auto& choice : choices)
     {
