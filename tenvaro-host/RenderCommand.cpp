@@ -1,6 +1,7 @@
 #include "RenderCommand.h"
 
 #include "CommandLine.h"
+#include "MessagePrefix.h"
 #include "OutputFile.h"
 #include "StereoSource.h"
 #include "StoredState.h"
@@ -298,7 +299,7 @@ int RenderCommand::run (const Settings& settings, std::ostream& out, std::ostrea
 {
     const auto fail = [&err] (const std::string& message)
     {
-        err << "tenvaro-host: " << message << "\n";
+        err << messagePrefix << message << "\n";
         return 1;
     };
 
@@ -392,7 +393,7 @@ int RenderCommand::run (const Settings& settings, std::ostream& out, std::ostrea
         return fail (error);
 
     if (stats.frames < source->promised)
-        err << "tenvaro-host: " << settings.input->getFullPathName() << " ends after " << stats.frames << " of the "
+        err << messagePrefix << settings.input->getFullPathName() << " ends after " << stats.frames << " of the "
             << source->promised << " frames its header gives; those were rendered\n";
 
     printSummary (summary, settings, plugin, source->sampleRate, stats);
