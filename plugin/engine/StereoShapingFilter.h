@@ -3,6 +3,7 @@
 #include "NoiseShapingCurves.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 //==============================================================================
