@@ -1,6 +1,10 @@
 #include "engine/Algo.h"
 #include "processor/JucePlugin.h"
 
+#include "ShapingChainBench.h"
+#include "SoxDitherBench.h"
+#include "SwresampleDitherBench.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -55,12 +59,27 @@ namespace
 
 int main (int argc, char** argv)
 {
+    const auto timed = [] (benchmark::internal::Benchmark* b) { b->Unit (benchmark::kMillisecond)->UseRealTime(); };
+
     for (int dither = 0; dither < 3; ++dither)
         for (int curve = 0; curve <= 3; ++curve)
-            benchmark::RegisterBenchmark ((std::string ("Engine/") + ditherNames[dither] + "/" + std::to_string (curve) + "/16").c_str(),
-                                          engineCase, dither, curve)
-                ->Unit (benchmark::kMillisecond)
-                ->UseRealTime();
+            timed (benchmark::RegisterBenchmark ((std::string ("Engine/") + ditherNames[dither] + "/" + std::to_string (curve) + "/16").c_str(),
+                                                 engineCase, dither, curve));
+
+    // The floor under the shaped cases: their sample-by-sample chain alone.
+    timed (benchmark::RegisterBenchmark ("Chain/9-tap/16", shapingChainCase));
+
+    // The peers on the same block. SoX's plain `dither` is TPDF and its
+    // improved-e-weighted filter has 9 taps at 44.1 kHz, like curve 2; SoX has no
+    // high-pass TPDF. libswresample's triangular and triangular_hp match TPDF and
+    // HP TPDF; every one of its noise-shaping methods (each with TPDF dither) is
+    // run, so that its fastest is known.
+    timed (benchmark::RegisterBenchmark ("SoX/tpdf/0/16", soxDitherCase, std::vector<const char*> {}));
+    timed (benchmark::RegisterBenchmark ("SoX/tpdf/improved-e-weighted/16", soxDitherCase, std::vector<const char*> { "-f", "improved-e-weighted" }));
+
+    for (const auto* method : { "triangular", "triangular_hp", "lipshitz", "f_weighted", "modified_e_weighted",
+                                "improved_e_weighted", "shibata", "low_shibata", "high_shibata" })
+        timed (benchmark::RegisterBenchmark ((std::string ("swresample/") + method + "/16").c_str(), swresampleDitherCase, method));
 
     benchmark::Initialize (&argc, argv);
 
