@@ -167,7 +167,24 @@ void Algo::processStereo (float* left, float* right, int numSamples, Target targ
         const auto curve = NoiseShapingCurves::forType (mode.noiseShaping) != nullptr ? mode.noiseShaping : 0;
         const auto count = std::min (framesPerModeCheck, numSamples - done);
 
+        prefetchChunk (left, right, done + framesPerModeCheck, numSamples);
         (this->*chunks[dither][curve]) (left + done, right + done, count, target);
+    }
+}
+
+void Algo::prefetchChunk (const float* left, const float* right, int start, int numSamples) noexcept
+{
+    // A shaped chunk reads its samples in one short burst and then spends far
+    // longer in the feedback loop, which leaves the processor's own prefetcher
+    // nothing to follow; the next chunk's samples are asked for here instead,
+    // so that they have arrived by the time the chunk starts.
+    constexpr int floatsPerLine = 16;
+    const auto end = std::min (start + framesPerModeCheck, numSamples);
+
+    for (int i = start; i < end; i += floatsPerLine)
+    {
+        __builtin_prefetch (left + i, 1);
+        __builtin_prefetch (right + i, 1);
     }
 }
 

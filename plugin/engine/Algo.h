@@ -95,6 +95,11 @@ private:
     void processStereo (float* left, float* right, int numSamples, Target target);
     void processMono (float* samples, int numSamples, Target target);
 
+    /** Asks for frames [start, start + framesPerModeCheck) of both channels to be
+        brought into the cache, as far as the block has them.
+    */
+    static void prefetchChunk (const float* left, const float* right, int start, int numSamples) noexcept;
+
     template <int dither, int curve>
     void requantiseChunk (float* left, float* right, int count, Target target);
 
