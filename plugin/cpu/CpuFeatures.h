@@ -56,6 +56,11 @@ public:
     bool hasOsAvxSupport() const;
     bool isGenuineIntel() const;
 
+    /** Whether code built for AVX2 can run: the processor has AVX2 (with FMA,
+        BMI1 and BMI2) and the operating system saves the AVX registers.
+    */
+    bool canRunAvx2();
+
     uint64_t getDispatchMask() const noexcept   { return dispatchMask; }
     int32_t getLevel() const noexcept           { return level; }
 
@@ -80,4 +85,10 @@ bool cpuFeaturesDetect (uint64_t* mask);
 bool cpuHasCpuid();
 bool cpuHasOsAvxSupport();
 bool cpuIsGenuineIntel();
+
+/** canRunAvx2 of the processor this code runs on, asked once. Its own probe
+    answers, so that a dispatch mask that a caller stored through
+    cpuFeaturesSet never makes it claim what the processor lacks.
+*/
+bool cpuCanRunAvx2();
 void cpuidQuery (uint32_t leaf, uint32_t subLeaf, uint32_t registers[4]);

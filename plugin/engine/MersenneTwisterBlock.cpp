@@ -79,10 +79,6 @@ namespace
     {
         regenerateState<Words8> (state, out);
     }
-
-    // The probe's bits for AVX2 and for the operating system saving AVX registers.
-    constexpr uint64_t avx2Bit = 1ull << 15;
-    constexpr uint64_t osAvxBit = 1ull << 9;
 }
 
 //==============================================================================
@@ -112,15 +108,10 @@ void MersenneTwisterBlock::refill() noexcept
 
 bool MersenneTwisterBlock::isAvailable (Kernel kernel) noexcept
 {
-    if (kernel == Kernel::sse)
-        return true;
-
-    uint64_t features = 0;
-    return processCpuFeatures().detect (&features) && (features & (avx2Bit | osAvxBit)) == (avx2Bit | osAvxBit);
+    return kernel == Kernel::sse || cpuCanRunAvx2();
 }
 
 MersenneTwisterBlock::Kernel MersenneTwisterBlock::fastestKernel() noexcept
 {
-    static const auto kernel = isAvailable (Kernel::avx2) ? Kernel::avx2 : Kernel::sse;
-    return kernel;
+    return isAvailable (Kernel::avx2) ? Kernel::avx2 : Kernel::sse;
 }

@@ -51,7 +51,7 @@ public:
     /** Whether this processor can run `kernel`. */
     static bool isAvailable (Kernel kernel) noexcept;
 
-    /** The fastest kernel this processor runs, decided on the first call. */
+    /** The fastest kernel this processor runs (the probe is asked once per process). */
     static Kernel fastestKernel() noexcept;
 
 private:
