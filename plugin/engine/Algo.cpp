@@ -2,7 +2,6 @@
 
 #include "SaturatingMath.h"
 #include "StereoShapingFilter.h"
-#include "../cpu/CpuFeatures.h"
 #include "../processor/JucePlugin.h"
 
 #include <algorithm>
@@ -147,23 +146,14 @@ void Algo::processMono (float* samples, int numSamples, Target target)
 void Algo::processStereo (float* left, float* right, int numSamples, Target target)
 {
     // One specialised loop per dither type and curve, so that the per-sample work
-    // has no branches on either. The unshaped loops, which run at the speed of
-    // their vector width, have a copy built for AVX2 where the processor has it;
-    // the shaped ones run at the speed of their feedback and gain nothing from it.
+    // has no branches on either.
     using Chunk = void (Algo::*) (float*, float*, int, Target);
-    static constexpr Chunk baseline[3][4] =
+    static constexpr Chunk chunks[3][4] =
     {
         { &Algo::requantiseChunk<0, 0>, &Algo::requantiseChunk<0, 1>, &Algo::requantiseChunk<0, 2>, &Algo::requantiseChunk<0, 3> },
         { &Algo::requantiseChunk<1, 0>, &Algo::requantiseChunk<1, 1>, &Algo::requantiseChunk<1, 2>, &Algo::requantiseChunk<1, 3> },
         { &Algo::requantiseChunk<2, 0>, &Algo::requantiseChunk<2, 1>, &Algo::requantiseChunk<2, 2>, &Algo::requantiseChunk<2, 3> },
     };
-    static constexpr Chunk withAvx2[3][4] =
-    {
-        { &Algo::requantiseUnshapedAvx2<0>, &Algo::requantiseChunk<0, 1>, &Algo::requantiseChunk<0, 2>, &Algo::requantiseChunk<0, 3> },
-        { &Algo::requantiseUnshapedAvx2<1>, &Algo::requantiseChunk<1, 1>, &Algo::requantiseChunk<1, 2>, &Algo::requantiseChunk<1, 3> },
-        { &Algo::requantiseUnshapedAvx2<2>, &Algo::requantiseChunk<2, 1>, &Algo::requantiseChunk<2, 2>, &Algo::requantiseChunk<2, 3> },
-    };
-    static const auto& chunks = cpuCanRunAvx2() ? withAvx2 : baseline;
 
     for (int done = 0; done < numSamples; done += framesPerModeCheck)
     {
@@ -246,14 +236,7 @@ void Algo::requantiseChunk (float* left, float* right, int count, Target target)
 }
 
 template <int dither>
-[[gnu::target ("avx2"), gnu::flatten]] void Algo::requantiseUnshapedAvx2 (float* left, float* right, int count, Target target)
-{
-    // The same loops, compiled into this function for eight lanes.
-    requantiseUnshaped<dither> (left, right, count, target);
-}
-
-template <int dither>
-[[gnu::always_inline]] inline void Algo::requantiseUnshaped (float* left, float* right, int count, Target target)
+void Algo::requantiseUnshaped (float* left, float* right, int count, Target target)
 {
     // Without shaping no sample depends on the one before, so these loops
     // vectorise; only the last error is kept.

@@ -106,10 +106,6 @@ private:
     template <int dither>
     void requantiseUnshaped (float* left, float* right, int count, Target target);
 
-    /** requantiseUnshaped built for AVX2, for processors that have it. */
-    template <int dither>
-    void requantiseUnshapedAvx2 (float* left, float* right, int count, Target target);
-
     template <int dither, int curve>
     void requantiseShaped (float* left, float* right, int count, Target target);
 
