@@ -272,22 +272,21 @@ void Algo::requantiseShaped (float* left, float* right, int count, Target target
     // the two channels side by side as the filter holds them.
     ChunkPairs grid, requantised;
 
-    for (int i = 0; i < count; ++i)
-    {
-        grid[2 * i] = SaturatingMath::toGrid (left[i]);
-        grid[2 * i + 1] = SaturatingMath::toGrid (right[i]);
-    }
+    if constexpr (dither > 0)
+        drawDither<dither> (requantised, count, target.mask);
 
     // The dither and the half step go onto the sample ahead of the loop; the
     // shaped values stay well inside the int32 range (see SaturatingMath), so
     // the order of these additions changes nothing.
-    if constexpr (dither > 0)
-        drawDither<dither> (requantised, count, target.mask);
-    else
-        std::fill (requantised, requantised + 2 * count, 0);
+    const auto offsetOf = [&] (int j) { return (dither > 0 ? requantised[j] : 0) + grid[j] + target.halfStep; };
 
-    for (int j = 0; j < 2 * count; ++j)
-        requantised[j] += grid[j] + target.halfStep;
+    for (int i = 0; i < count; ++i)
+    {
+        grid[2 * i] = SaturatingMath::toGrid (left[i]);
+        grid[2 * i + 1] = SaturatingMath::toGrid (right[i]);
+        requantised[2 * i] = offsetOf (2 * i);
+        requantised[2 * i + 1] = offsetOf (2 * i + 1);
+    }
 
     constexpr auto& shaping = *NoiseShapingCurves::forType (curve);
     StereoShapingFilter<(size_t) shaping.taps> filter (shaping.c.data(), errorHistory);
