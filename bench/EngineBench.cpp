@@ -1,6 +1,7 @@
 #include "engine/Algo.h"
 #include "processor/JucePlugin.h"
 
+#include "RandomDrawBench.h"
 #include "ShapingChainBench.h"
 #include "SoxDitherBench.h"
 #include "SwresampleDitherBench.h"
@@ -66,7 +67,10 @@ int main (int argc, char** argv)
             timed (benchmark::RegisterBenchmark ((std::string ("Engine/") + ditherNames[dither] + "/" + std::to_string (curve) + "/16").c_str(),
                                                  engineCase, dither, curve));
 
-    // The floor under the shaped cases: their sample-by-sample chain alone.
+    // Two floors: TPDF's four draws per frame alone (and what they cost drawn
+    // one at a time), and the shaped cases' sample-by-sample chain alone.
+    timed (benchmark::RegisterBenchmark ("Draws/tpdf/block", randomBlockCase));
+    timed (benchmark::RegisterBenchmark ("Draws/tpdf/std-mt19937", randomStandardCase));
     timed (benchmark::RegisterBenchmark ("Chain/9-tap/16", shapingChainCase));
 
     // The peers on the same block. SoX's plain `dither` is TPDF and its
