@@ -1,10 +1,12 @@
 #include "InfoCommand.h"
 
 #include "CommandLine.h"
+#include "MessagePrefix.h"
+#include "PlugInModuleHost.h"
 
-#include "stand_in_host/StandInHost.h"
-#include "util/EngineStatus.h"
-#include "util/FourCharCode.h"
+#include "abi/EngineStatus.h"
+#include "abi/FourCharCode.h"
+#include "abi/HostRecords.h"
 
 #include <ostream>
 
@@ -14,27 +16,13 @@ namespace
     constexpr int32_t kMaxNameLength = 63;
     constexpr int32_t kMaxTypes = 64;
     constexpr int32_t kGestaltSelectors = 128;
-    constexpr uint32_t kGroupItself = static_cast<uint32_t> (FourCC ("????"));
 
-    /** A status with its name from the framework's status list. The host plays the
-        host engine and does not link the framework, so it reads the list itself
-        rather than the framework's table (DescribeEngineStatus).
-    */
+    /** A failed status with its name from the framework's status table. */
     std::string describe (int32_t status)
     {
-        struct Named { int32_t code; const char* name; };
-        static constexpr Named names[] =
-        {
-           #define TENVARO_STATUS_NAME(name, code, meaning) { code, #name },
-            TENVARO_ENGINE_STATUS_LIST (TENVARO_STATUS_NAME)
-           #undef TENVARO_STATUS_NAME
-        };
-
-        for (const auto& entry : names)
-            if (entry.code == status && status != 0)
-                return std::to_string (status) + " (" + entry.name + ")";
-
-        return std::to_string (status);
+        const auto* entry = status != 0 ? DescribeEngineStatus (status) : nullptr;
+        return entry != nullptr && entry->code == status ? std::to_string (status) + " (" + entry->name + ")"
+                                                         : std::to_string (status);
     }
 
     std::string codeText (uint32_t code)
@@ -59,12 +47,12 @@ namespace
     class Reader
     {
     public:
-        Reader (const StandInHost& hostIn, std::ostream& outIn) : host (hostIn), out (outIn) {}
+        Reader (const PlugInModuleHost& hostIn, std::ostream& outIn) : host (hostIn), out (outIn) {}
 
         void printGroup()
         {
             unsigned char name[kMaxNameLength + 1] {};
-            const auto status = host.Call<5> (kGroupItself, kMaxNameLength, reinterpret_cast<char*> (name));
+            const auto status = host.Call<5> (kGroupItselfTypeId, kMaxNameLength, reinterpret_cast<char*> (name));
             out << "group: " << (status == 0 ? pstring (name) : describe (status)) << "\n";
 
             const auto manufacturer = host.Call<12> (kMaxNameLength, reinterpret_cast<char*> (name));
@@ -119,24 +107,24 @@ namespace
             out << "\n";
         }
 
-        const StandInHost& host;
+        const PlugInModuleHost& host;
         std::ostream& out;
     };
 
     enum class Outcome { kNotLoaded, kNotOpened, kOpened };
 
-    bool load (StandInHost& host, const std::string& path, std::ostream& err)
+    bool load (PlugInModuleHost& host, const std::string& path, std::ostream& err)
     {
         std::string error;
 
         if (host.Load (path, error))
             return true;
 
-        err << "tenvaro-host: " << error << "\n";
+        err << messagePrefix << error << "\n";
         return false;
     }
 
-    int countServedSelectors (const StandInHost& host)
+    int countServedSelectors (const PlugInModuleHost& host)
     {
         int served = 0;
 
@@ -152,7 +140,7 @@ namespace
     /** The host engine's sequence. */
     Outcome playHostEngine (const std::string& path, std::ostream& out, std::ostream& err)
     {
-        StandInHost host;
+        PlugInModuleHost host;
 
         if (! load (host, path, err))
             return Outcome::kNotLoaded;
@@ -176,9 +164,9 @@ namespace
     /** The sequence of a host that calls in itself. */
     Outcome playWinPlugInOpen (const std::string& path, std::ostream& out, std::ostream& err)
     {
-        StandInHost::Setup setup;
-        setup.way = StandInHost::EOpenWay::kWinPlugInOpen;
-        StandInHost host (setup);
+        PlugInModuleHost::Setup setup;
+        setup.way = PlugInModuleHost::EOpenWay::kWinPlugInOpen;
+        PlugInModuleHost host (setup);
 
         if (! load (host, path, err))
             return Outcome::kNotLoaded;
@@ -221,7 +209,7 @@ int InfoCommand::run (const Settings& settings, std::ostream& out, std::ostream&
         return 0;
 
     if (byItself != Outcome::kNotLoaded)
-        err << "tenvaro-host: " << settings.modulePath << ": the module did not open\n";
+        err << messagePrefix << settings.modulePath << ": the module did not open\n";
 
     return kInputError;
 }

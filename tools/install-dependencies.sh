@@ -7,4 +7,5 @@ apt-get install -y --no-install-recommends \
     juce-modules-source cmake make g++ pkg-config \
     libgtest-dev libgmock-dev libbenchmark-dev \
     libsox-dev libswresample-dev libavutil-dev \
-    xvfb xauth
+    xvfb xauth \
+    g++-mingw-w64-x86-64

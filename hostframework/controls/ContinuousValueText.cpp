@@ -1,7 +1,7 @@
 #include "controls/ContinuousValueText.h"
 
+#include "abi/EngineStatus.h"
 #include "util/CEngineError.h"
-#include "util/EngineStatus.h"
 #include "util/DecimalText.h"
 
 #include <algorithm>

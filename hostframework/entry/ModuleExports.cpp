@@ -1,14 +1,18 @@
 // The module's exports: the only symbols the module shows to the loader and the
 // host. Each does nothing but hand over to the framework.
 
+#include "abi/PlugInExports.h"
 #include "entry/PlugInEntry.h"
-#include "entry/PlugInExports.h"
 #include "entry/PlugInGroup.h"
 #include "entry/RoutineDescriptor.h"
 
 #include <type_traits>
 
-#define TENVARO_EXPORT extern "C" __attribute__ ((visibility ("default")))
+#if defined (_WIN32)
+ #define TENVARO_EXPORT extern "C" __declspec (dllexport)
+#else
+ #define TENVARO_EXPORT extern "C" __attribute__ ((visibility ("default")))
+#endif
 
 TENVARO_EXPORT int32_t NewPlugIn (int32_t)
 {
@@ -31,7 +35,7 @@ TENVARO_EXPORT int32_t WinPlugInClose()
 }
 
 /** The loader calls this in place of the Windows module entry, on attach and detach. */
-TENVARO_EXPORT BOOL DllMain (HMODULE instance, DWORD reason, void* reserved)
+TENVARO_EXPORT BOOL TENVARO_STDCALL DllMain (HMODULE instance, DWORD reason, void* reserved)
 {
     return RunModuleEntry (instance, reason, reserved);
 }

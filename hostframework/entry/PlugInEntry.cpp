@@ -1,13 +1,12 @@
 #include "entry/PlugInEntry.h"
 
-#include "entry/PlugInExports.h"
+#include "abi/EngineStatus.h"
+#include "abi/PlugInExports.h"
 #include "entry/PlugInGroup.h"
-#include "entry/PlugInOpenMode.h"
-#include "entry/PlugInResourceFile.h"
 #include "util/CallCatchingEngineErrors.h"
-#include "util/EngineStatus.h"
 #include "util/HostQueries.h"
 #include "util/PlugInModule.h"
+#include "util/PlugInResourceFile.h"
 
 #include "host_engine/HostEngine.h"
 
@@ -53,9 +52,9 @@ namespace
 
     BOOL attach()
     {
-        const auto engine = GetModuleHandleA ("HostEngine.dll");
+        const auto engine = GetModuleHandleA (kHostEngineLibraryName);
         const auto registration = engine != nullptr
-            ? reinterpret_cast<RegistrationProc> (GetProcAddress (engine, "SetPlugInOpenAndCloseProcs"))
+            ? reinterpret_cast<RegistrationProc> (GetProcAddress (engine, kOpenCloseRegistrationExport))
             : nullptr;
         state().registration = registration;
 
@@ -84,7 +83,7 @@ BOOL RunModuleEntry (HMODULE instance, DWORD reason, void* reserved) noexcept
 
     // Loaded by anything other than the host engine, the module waits to be
     // opened through WinPlugInOpen.
-    if (GetModuleHandleA ("HostEngine.dll") == nullptr)
+    if (GetModuleHandleA (kHostEngineLibraryName) == nullptr)
         return 1;
 
     return PlugInDllMain (instance, reason, reserved);
@@ -130,7 +129,13 @@ int32_t PlugInCloseProc() noexcept
     if (s.openCount <= 0)
         return kStatus_NoError;
 
-    if (--s.openCount == 0 && s.isOpened)
+    if (--s.openCount != 0)
+        return kStatus_NoError;
+
+    // A later first open, by whichever way, starts from a closed module.
+    SetOpenedByWinPlugInOpen (false);
+
+    if (s.isOpened)
     {
         s.isOpened = false;
         DeletePlugInGroup();
@@ -143,11 +148,19 @@ int32_t PlugInCloseProc() noexcept
 
 int32_t OpenByWinPlugInOpen (int32_t value) noexcept
 {
+    // Even a refused call forgets an earlier open this way.
+    SetOpenedByWinPlugInOpen (false);
+
     if (value != kWinPlugInOpenKey)
         return kStatus_Refused;
 
     SetOpenedByWinPlugInOpen (true);
-    return static_cast<int16_t> (PlugInOpenProc());
+    const auto status = static_cast<int16_t> (PlugInOpenProc());
+
+    if (status != kStatus_NoError)
+        SetOpenedByWinPlugInOpen (false);
+
+    return status;
 }
 
 int32_t CloseByWinPlugInClose() noexcept

@@ -34,11 +34,14 @@ BOOL PlugInDllMain (HMODULE instance, DWORD reason, void* reserved) noexcept;
 */
 int32_t PlugInOpenProc() noexcept;
 
-/** The close procedure; always 0. */
+/** The close procedure; always 0. The close that ends the last open also forgets
+    that the module was opened through WinPlugInOpen.
+*/
 int32_t PlugInCloseProc() noexcept;
 
-/** WinPlugInOpen: -1, with nothing changed, unless `value` is 73; otherwise marks the
-    module as opened this way and answers the open procedure's status.
+/** WinPlugInOpen: first forgets any earlier open this way; then -1, with nothing
+    opened, unless `value` is 73; otherwise marks the module as opened this way and
+    answers the open procedure's status (a failed open leaves it unmarked).
 */
 int32_t OpenByWinPlugInOpen (int32_t value) noexcept;
 

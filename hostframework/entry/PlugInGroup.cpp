@@ -1,9 +1,9 @@
 #include "entry/PlugInGroup.h"
 
+#include "abi/EngineStatus.h"
 #include "entry/ProcessGroupFactory.h"
 #include "process/CProcessGroupInterface.h"
 #include "util/CallCatchingEngineErrors.h"
-#include "util/EngineStatus.h"
 
 #include <atomic>
 #include <memory>

@@ -1,11 +1,11 @@
 #include "process/CProcessGroup.h"
 
-#include "entry/PlugInOpenMode.h"
-#include "entry/PlugInResourceFile.h"
+#include "abi/FourCharCode.h"
 #include "process/GroupRequestDefaults.h"
 #include "util/CEngineError.h"
-#include "util/FourCharCode.h"
 #include "util/HostQueries.h"
+#include "util/PlugInModule.h"
+#include "util/PlugInResourceFile.h"
 #include "util/PString.h"
 
 #include <atomic>
@@ -14,7 +14,6 @@
 
 namespace
 {
-    constexpr uint32_t kGroupItself = static_cast<uint32_t> (FourCC ("????"));
     constexpr int32_t kSharedDataKind = 57;
     constexpr int32_t kMaxLockNameLength = 63;
     constexpr int32_t kStereoModeCode = 2;
@@ -308,7 +307,7 @@ int32_t CProcessGroup::MoveView (uint32_t typeId, int32_t instanceId, HostExt::P
 
 int32_t CProcessGroup::GetName (uint32_t typeId, int32_t maxLength, char* name)
 {
-    if (typeId == kGroupItself)
+    if (typeId == kGroupItselfTypeId)
         return GetGroupName (name, maxLength);
 
     return GetTypeByIdOrThrow (typeId).GetTypeName (maxLength, name);

@@ -1,7 +1,7 @@
 #include "process/CProcessGroupInterface.h"
 
+#include "abi/FourCharCode.h"
 #include "process/GroupRequestDefaults.h"
-#include "util/FourCharCode.h"
 
 #include "host_engine/HostEngine.h"
 #include "host_extension/HostExtension.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entry/RoutineSelectors.h"
+#include "abi/RoutineSelectors.h"
 
 #include <cstdint>
 

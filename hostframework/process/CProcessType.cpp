@@ -1,7 +1,7 @@
 #include "process/CProcessType.h"
 
+#include "abi/FourCharCode.h"
 #include "process/GroupRequestDefaults.h"
-#include "util/FourCharCode.h"
 #include "util/TextBuffer.h"
 
 CProcessType::~CProcessType() = default;
@@ -49,6 +49,11 @@ int32_t CProcessType::CreateInstance (int32_t*)
 int32_t CProcessType::DeleteInstance (int32_t instanceId)
 {
     return RouteToInstance (instanceId);
+}
+
+int32_t CProcessType::GetTypeInfoText (int32_t value, int32_t code, uint8_t* text)
+{
+    return DefaultRequest<108, kStatus_NoError>::Answer (value, code, text);
 }
 
 int32_t CProcessType::GetHostWordA (int32_t instanceId, int32_t* value)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entry/RoutineSelectors.h"
+#include "abi/RoutineSelectors.h"
 
 #include <cstdint>
 
@@ -64,6 +64,9 @@ public:
 
     /** -7126 here: the type keeps no instances. */
     virtual int32_t DeleteInstance (int32_t instanceId);
+
+    /** The type's information text of `code` (selector 108): an empty text and 0 here. */
+    virtual int32_t GetTypeInfoText (int32_t value, int32_t code, uint8_t* text);
 
     /** The instance's two host words (selectors 36 and 37); -7126 here. */
     virtual int32_t GetHostWordA (int32_t instanceId, int32_t* value);

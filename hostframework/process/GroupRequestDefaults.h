@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entry/HostRecords.h"
+#include "abi/HostRecords.h"
 
 #include <cstdint>
 #include <type_traits>

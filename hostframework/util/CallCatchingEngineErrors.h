@@ -10,8 +10,9 @@
     work through CallCatchingEngineErrors, which answers:
     - kStatus_OutOfMemory (-9006) for std::bad_alloc,
     - the carried status for CEngineError,
-    - kStatus_Unexpected (-7401) for anything else, including the plain numbers some
-      layers throw.
+    - the number itself for a plain 16- or 32-bit number that is a failure status of
+      the framework's table (some layers throw -9060, -1 or -9006 so),
+    - kStatus_Unexpected (-7401) for anything else, numbers that are no status included.
 */
 
 /** What an entry makes of std::bad_alloc. */

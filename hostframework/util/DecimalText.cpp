@@ -1,5 +1,6 @@
 #include "util/DecimalText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstring>
@@ -45,20 +46,41 @@ int32_t ReadLeadingLong (const char* text) noexcept
 
 namespace
 {
-    bool startsNumber (const char* text) noexcept
+    bool isDigit (char c) noexcept
     {
-        const auto digit = [] (char c) { return std::isdigit (static_cast<unsigned char> (c)) != 0; };
-        return digit (text[0]) || (text[0] == '.' && digit (text[1]));
+        return std::isdigit (static_cast<unsigned char> (c)) != 0;
     }
 
-    /** Whether the matched text [begin, end) has a negative exponent. */
-    bool hasNegativeExponent (const char* begin, const char* end) noexcept
+    bool startsNumber (const char* text) noexcept
     {
-        for (const char* c = begin; c + 1 < end; ++c)
-            if ((*c == 'e' || *c == 'E') && c[1] == '-')
-                return true;
+        return isDigit (text[0]) || (text[0] == '.' && isDigit (text[1]));
+    }
 
-        return false;
+    /** The power of ten of the first non-zero digit of the matched number [begin,
+        end): 0 or more for a magnitude of at least 1, negative below. The exponent
+        is cut off where it can no longer change the answer, so nothing overflows.
+    */
+    int64_t decimalOrder (const char* begin, const char* end) noexcept
+    {
+        const auto mantissaEnd = std::find_if (begin, end, [] (char c) { return c == 'e' || c == 'E'; });
+        const auto point = std::find (begin, mantissaEnd, '.');
+        const auto first = std::find_if (begin, mantissaEnd, [] (char c) { return c >= '1' && c <= '9'; });
+        int64_t order = first < point ? point - first - 1 : point - first;
+
+        if (mantissaEnd == end)
+            return order;
+
+        const char* c = mantissaEnd + 1;
+        const bool negative = *c == '-';
+        c += (*c == '-' || *c == '+') ? 1 : 0;
+
+        constexpr int64_t exponentLimit = 1'000'000'000'000;
+        int64_t exponent = 0;
+
+        for (; c < end && isDigit (*c); ++c)
+            exponent = std::min (exponent * 10 + (*c - '0'), exponentLimit);
+
+        return order + (negative ? -exponent : exponent);
     }
 }
 
@@ -81,7 +103,7 @@ bool ReadLeadingDouble (const char* text, double& value, const char*& end) noexc
     const auto [next, error] = std::from_chars (cursor, last, magnitude);
 
     if (error == std::errc::result_out_of_range)
-        magnitude = hasNegativeExponent (cursor, next) ? 0.0 : std::numeric_limits<double>::max();
+        magnitude = decimalOrder (cursor, next) < 0 ? 0.0 : std::numeric_limits<double>::max();
     else if (error != std::errc())
         return false;
 

@@ -1,7 +1,7 @@
 #include "util/ErrorChecks.h"
 
+#include "abi/EngineStatus.h"
 #include "util/CEngineError.h"
-#include "util/EngineStatus.h"
 
 #include "host_extension/HostExtension.h"
 

@@ -1,7 +1,7 @@
 #include "util/HostHandle.h"
 
+#include "abi/EngineStatus.h"
 #include "util/CEngineError.h"
-#include "util/EngineStatus.h"
 
 void HostHandle::New (int32_t size)
 {

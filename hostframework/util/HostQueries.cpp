@@ -1,6 +1,6 @@
 #include "util/HostQueries.h"
 
-#include "util/FourCharCode.h"
+#include "abi/FourCharCode.h"
 
 #include "host_engine/HostEngine.h"
 #include "host_extension/HostExtension.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "abi/EngineStatus.h"
 #include "util/CEngineError.h"
-#include "util/EngineStatus.h"
 
 #include <cassert>
 #include <cstddef>

@@ -1,7 +1,7 @@
 #include "util/StemFormat.h"
 
+#include "abi/EngineStatus.h"
 #include "util/CEngineError.h"
-#include "util/EngineStatus.h"
 
 #include <iterator>
 

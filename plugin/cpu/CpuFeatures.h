@@ -78,17 +78,13 @@ private:
 /** The process-wide probe of the processor this code runs on. */
 CpuFeatures& processCpuFeatures();
 
+/** Probes the processor this code runs on and stores the answer process-wide;
+    safe from several threads at once.
+*/
 int32_t cpuFeaturesInit();
-int32_t cpuFeaturesGet (uint64_t* mask, uint32_t* cpuidRegisters);
-int32_t cpuFeaturesSet (uint64_t requested, int32_t* level);
-bool cpuFeaturesDetect (uint64_t* mask);
-bool cpuHasCpuid();
-bool cpuHasOsAvxSupport();
-bool cpuIsGenuineIntel();
 
-/** canRunAvx2 of the processor this code runs on, asked once. Its own probe
-    answers, so that a dispatch mask that a caller stored through
-    cpuFeaturesSet never makes it claim what the processor lacks.
+/** CpuFeatures::canRunAvx2 of the processor this code runs on, asked once. A
+    probe of its own answers, so that a dispatch mask that a caller stored
+    through the process-wide probe never makes it claim what the processor lacks.
 */
 bool cpuCanRunAvx2();
-void cpuidQuery (uint32_t leaf, uint32_t subLeaf, uint32_t registers[4]);

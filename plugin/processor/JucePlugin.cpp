@@ -27,6 +27,12 @@ namespace
     }
 
     constexpr int numStoredSetValues = fxEnaAB;   // entry 4 of each set is never stored
+
+    /** What the file choosers show: the files with the settings extension. */
+    juce::String settingsFilePattern()
+    {
+        return juce::String ("*") + JucePlugin::settingsFileExtension;
+    }
 }
 
 //==============================================================================
@@ -44,16 +50,16 @@ JucePlugin::JucePlugin()
     for (int index = 0; index < numStoredSetValues; ++index)
         A_Buf[(size_t) index] = B_Buf[(size_t) index] = normalisedValue (index);
 
-    DefaultsFile::Steps current { ditherType, noiseShaping, bitDepth };
+    DefaultsFile::Steps current { engineSettings.ditherType, engineSettings.noiseShaping, engineSettings.bitDepth };
     defaultsFile = DefaultsFile::open (current);
 
     // A new instance starts from the user's defaults; the A/B sets stay as they are.
     const auto defaults = defaultsFile->readSteps (current);
-    ditherType = defaults.ditherType;
-    noiseShaping = defaults.noiseShaping;
-    bitDepth = defaults.bitDepth;
+    engineSettings.ditherType = defaults.ditherType;
+    engineSettings.noiseShaping = defaults.noiseShaping;
+    engineSettings.bitDepth = defaults.bitDepth;
 
-    algo = std::make_unique<Algo> (*this);
+    algo = std::make_unique<Algo> (engineSettings);
 }
 
 JucePlugin::~JucePlugin()
@@ -115,10 +121,10 @@ int32_t JucePlugin::getStep (int index) const noexcept
 {
     switch (index)
     {
-        case fxBypass:       return bypass.load() ? 1 : 0;
-        case fxDitherType:   return ditherType.load();
-        case fxNoiseShaping: return noiseShaping.load();
-        case fxBitDepth:     return bitDepth.load();
+        case fxBypass:       return engineSettings.bypass.load() ? 1 : 0;
+        case fxDitherType:   return engineSettings.ditherType.load();
+        case fxNoiseShaping: return engineSettings.noiseShaping.load();
+        case fxBitDepth:     return engineSettings.bitDepth.load();
         case fxEnaAB:        return enaAB.load() ? 1 : 0;
         default:             return 0;
     }
@@ -128,10 +134,10 @@ void JucePlugin::setStep (int index, int32_t step) noexcept
 {
     switch (index)
     {
-        case fxBypass:       bypass = step != 0; break;
-        case fxDitherType:   ditherType = step; break;
-        case fxNoiseShaping: noiseShaping = step; break;
-        case fxBitDepth:     bitDepth = step; break;
+        case fxBypass:       engineSettings.bypass = step != 0; break;
+        case fxDitherType:   engineSettings.ditherType = step; break;
+        case fxNoiseShaping: engineSettings.noiseShaping = step; break;
+        case fxBitDepth:     engineSettings.bitDepth = step; break;
         case fxEnaAB:        enaAB = step != 0; break;
         default:             break;
     }
@@ -169,13 +175,13 @@ void JucePlugin::setParameter (int index, float newValue)
     if (isParameterIndex (index))
         setStep (index, isToggle (index) ? (isToggleOn (newValue) ? 1 : 0) : stepForValue (index, newValue));
 
-    markEngineChange (index);
+    engineSettings.change.mark (index);
     markEditorChange (index);
 }
 
 int JucePlugin::syncEditorChange() noexcept
 {
-    const auto engine = engineChange.get();
+    const auto engine = engineSettings.change.get();
 
     if (engine < 0)
         editorChange.clear();
@@ -233,7 +239,7 @@ bool JucePlugin::applyStateBlob (const void* data, int sizeInBytes)
         return false;
 
     applyStateXml (*xml);
-    markEngineChange (ChangeIndicator::several);
+    engineSettings.change.mark (ChangeIndicator::several);
     markEditorChange (ChangeIndicator::several);
     return true;
 }
@@ -251,12 +257,12 @@ void JucePlugin::setStateInformation (const void* data, int sizeInBytes)
 //==============================================================================
 bool JucePlugin::saveAsDefaults()
 {
-    return defaultsFile->saveDefaults ({ ditherType, noiseShaping, bitDepth });
+    return defaultsFile->saveDefaults ({ engineSettings.ditherType, engineSettings.noiseShaping, engineSettings.bitDepth });
 }
 
 void JucePlugin::loadSettingsFile()
 {
-    juce::FileChooser chooser ("Open a settings file...", {}, "*.tdt", true, false, nullptr);
+    juce::FileChooser chooser ("Open a settings file...", {}, settingsFilePattern(), true, false, nullptr);
 
     if (chooser.browseForFileToOpen())
         loadSettingsFrom (chooser.getResult());
@@ -264,7 +270,7 @@ void JucePlugin::loadSettingsFile()
 
 void JucePlugin::saveSettingsFile()
 {
-    juce::FileChooser chooser ("Save settings to...", {}, "*.tdt", true, false, nullptr);
+    juce::FileChooser chooser ("Save settings to...", {}, settingsFilePattern(), true, false, nullptr);
 
     if (! chooser.browseForFileToSave (true))
         return;
@@ -289,8 +295,8 @@ juce::File JucePlugin::settingsFileFor (const juce::File& chosen)
 {
     const auto path = chosen.getFullPathName();
 
-    if (chosen.getFileExtension().isEmpty() || ! path.toLowerCase().endsWith (".tdt"))
-        return juce::File (path + ".tdt");
+    if (chosen.getFileExtension().isEmpty() || ! path.endsWithIgnoreCase (settingsFileExtension))
+        return juce::File (path + settingsFileExtension);
 
     return chosen;
 }

@@ -15,4 +15,4 @@
 */
 
 /** Starts the host's stand-alone DSP driver; 0 when it runs. */
-int16_t _InitSADriver();
+extern "C" int16_t _InitSADriver();

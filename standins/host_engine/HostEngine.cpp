@@ -334,14 +334,14 @@ namespace HostEngineSimulation
         std::vector<Win32ModuleSimulation::Export> exports { { "_FicGestalt", reinterpret_cast<FARPROC> (&_FicGestalt) } };
 
         if (withOpenCloseRegistration)
-            exports.emplace_back ("SetPlugInOpenAndCloseProcs", reinterpret_cast<FARPROC> (&SetPlugInOpenAndCloseProcs));
+            exports.emplace_back (kOpenCloseRegistrationExport, reinterpret_cast<FARPROC> (&SetPlugInOpenAndCloseProcs));
 
-        Win32ModuleSimulation::AddLibrary ("HostEngine.dll", std::move (exports));
+        Win32ModuleSimulation::AddLibrary (kHostEngineLibraryName, std::move (exports));
     }
 
     void UnloadHostEngine()
     {
-        Win32ModuleSimulation::RemoveModule ("HostEngine.dll");
+        Win32ModuleSimulation::RemoveModule (kHostEngineLibraryName);
     }
 
     PlugInOpenCloseProc GetRegisteredOpenProc()

@@ -4,7 +4,7 @@
 
 //==============================================================================
 /** Stand-in for the part of the host engine library "HostEngine.dll" that the framework
-    calls.
+    calls. Its functions have C linkage, as the library exports them by name.
 
     Simulated:
     - the capability query: it answers what HostEngineSimulation set up for a
@@ -19,6 +19,14 @@
 
     Not simulated: everything else in the library.
 */
+
+/** The library's file name, by which a module finds it among the loaded ones. */
+inline constexpr char kHostEngineLibraryName[] = "HostEngine.dll";
+
+/** The export through which a module hands over its open and close procedures;
+    older host engines lack it.
+*/
+inline constexpr char kOpenCloseRegistrationExport[] = "SetPlugInOpenAndCloseProcs";
 
 /** The host's answer to a capability query for a selector it does not know. */
 constexpr int32_t kGestaltUndefinedSelector = -5551;
@@ -35,7 +43,7 @@ constexpr int32_t kFicNoSuchObject = -5552;
     Returns 0 when the host answered; the answer is written only then. A null
     answer slot is refused with kGestaltUndefinedSelector.
 */
-int32_t _FicGestalt (int32_t selector, intptr_t* answer);
+extern "C" int32_t _FicGestalt (int32_t selector, intptr_t* answer);
 
 //==============================================================================
 /** A module's open or close procedure: no arguments, a 16-bit status in 32 bits. */
@@ -44,7 +52,7 @@ using PlugInOpenCloseProc = int32_t (*)();
 /** Hands the host the procedures that open and close a plug-in module; from then
     on the host calls them itself. A later call replaces the earlier procedures.
 */
-void SetPlugInOpenAndCloseProcs (PlugInOpenCloseProc openProc, PlugInOpenCloseProc closeProc);
+extern "C" void SetPlugInOpenAndCloseProcs (PlugInOpenCloseProc openProc, PlugInOpenCloseProc closeProc);
 
 //==============================================================================
 /** A lock object of the host's lock service. */
@@ -78,16 +86,16 @@ using FicObject = struct FicObjectRecord*;
 /** 1 when the shared-data service that the capability query 'sdsh' answered with
     is running, else 0.
 */
-int32_t _FicIsAlive (intptr_t service);
+extern "C" int32_t _FicIsAlive (intptr_t service);
 
 /** A new shared-data server; null without the service. */
-FicObject _FicNewServer();
+extern "C" FicObject _FicNewServer();
 
 /** The server's standard type of that kind; null without the service or server. */
-FicObject _FicFindStandardType (FicObject server, int32_t kind);
+extern "C" FicObject _FicFindStandardType (FicObject server, int32_t kind);
 
 /** A new object of `type` in `server`; null when either is unknown. */
-FicObject _FicNewObject (FicObject server, FicObject type);
+extern "C" FicObject _FicNewObject (FicObject server, FicObject type);
 
 /** Deletes a server or object; kFicNoSuchObject for one the host does not know. */
-int32_t _FicDelete (FicObject object);
+extern "C" int32_t _FicDelete (FicObject object);

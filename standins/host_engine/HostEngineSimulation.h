@@ -7,7 +7,7 @@
 #include <vector>
 
 //==============================================================================
-/** What a test or the stand-in host sets up for the host engine stand-in, and
+/** What a test or the module host sets up for the host engine stand-in, and
     what it can read back.
 */
 namespace HostEngineSimulation

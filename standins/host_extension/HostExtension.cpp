@@ -510,4 +510,11 @@ namespace HostExtensionSimulation
         const auto found = a.s.blocks.find (handle);
         return found != a.s.blocks.end() && found->second->isPurgeable;
     }
+
+    std::size_t GetHandleSize (HostExt::Handle handle)
+    {
+        const Access a;
+        const auto found = a.s.blocks.find (handle);
+        return found != a.s.blocks.end() ? found->second->bytes.size() : 0;
+    }
 }

@@ -38,6 +38,9 @@ namespace HostExtensionSimulation
     bool IsHandleLocked (HostExt::Handle handle);
     bool IsHandlePurgeable (HostExt::Handle handle);
 
+    /** The size of a live block; 0 for a handle the heap does not know. */
+    std::size_t GetHandleSize (HostExt::Handle handle);
+
     //==============================================================================
     /** One resource of a simulated resource file, its data in the file's byte order. */
     struct Resource

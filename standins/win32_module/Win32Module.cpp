@@ -1,13 +1,11 @@
 #include "win32_module/Win32Module.h"
+#include "win32_module/ModuleFile.h"
 #include "win32_module/Win32ModuleSimulation.h"
-
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cctype>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <list>
 #include <map>
 #include <mutex>
@@ -72,7 +70,7 @@ namespace
     FARPROC exportOf (const Win32ModuleRecord& module, const char* name)
     {
         if (module.mapping != nullptr)
-            return reinterpret_cast<FARPROC> (dlsym (module.mapping, name));
+            return ModuleFile::Find (module.mapping, name);
 
         const auto found = module.exports.find (name);
         return found != module.exports.end() ? found->second : nullptr;
@@ -91,8 +89,9 @@ namespace
 
     std::string absolutePath (const char* path)
     {
-        char resolved[PATH_MAX];
-        return realpath (path, resolved) != nullptr ? std::string (resolved) : std::string (path);
+        std::error_code error;
+        const auto resolved = std::filesystem::canonical (path, error);
+        return error ? std::string (path) : resolved.string();
     }
 
     /** Maps a module file and runs its attach; the table is not locked, because the
@@ -101,13 +100,13 @@ namespace
     HMODULE loadModuleFile (const char* path)
     {
         auto& s = state();
-        void* mapping = dlopen (path, RTLD_NOW | RTLD_LOCAL);
+        std::string why;
+        void* mapping = ModuleFile::Map (path, why);
 
         if (mapping == nullptr)
         {
-            const char* why = dlerror();
             const std::lock_guard<std::mutex> guard (s.lock);
-            s.lastLoadError = why != nullptr ? why : path;
+            s.lastLoadError = why;
             return fail (kErrorModNotFound);
         }
 
@@ -122,12 +121,12 @@ namespace
             if (module != nullptr)
             {
                 ++module->references;
-                dlclose (mapping);   // the module keeps its first mapping
+                ModuleFile::Unmap (mapping);   // the module keeps its first mapping
                 return module;
             }
 
             s.modules.push_back (Win32ModuleRecord { absolutePath (path), {}, mapping,
-                                                     reinterpret_cast<DllEntryProc> (dlsym (mapping, "DllMain")), 1 });
+                                                     reinterpret_cast<DllEntryProc> (ModuleFile::Find (mapping, "DllMain")), 1 });
             module = &s.modules.back();
         }
 
@@ -140,7 +139,7 @@ namespace
             const std::lock_guard<std::mutex> guard (s.lock);
             forget (s, module);
         }
-        dlclose (mapping);
+        ModuleFile::Unmap (mapping);
         return fail (kErrorDllInitFailed);
     }
 }
@@ -221,7 +220,7 @@ BOOL FreeLibrary (HMODULE module)
     }
 
     if (mapping != nullptr)
-        dlclose (mapping);
+        ModuleFile::Unmap (mapping);
 
     return 1;
 }

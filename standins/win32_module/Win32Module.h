@@ -17,6 +17,17 @@
     detach, and everything else of kernel32.
 */
 
+/** The calling convention of the platform's functions that are bound by decorated
+    names ("_FicGetMaximumNativeQuantum@0": standard call, 0 bytes of arguments)
+    and of a module's entry. Windows uses standard call there, which a 32-bit
+    build would otherwise not; this build has one convention only.
+*/
+#if defined (_WIN32)
+ #define TENVARO_STDCALL __stdcall
+#else
+ #define TENVARO_STDCALL
+#endif
+
 struct Win32ModuleRecord;
 
 using HMODULE = Win32ModuleRecord*;
@@ -29,7 +40,7 @@ using BOOL    = int32_t;
 using FARPROC = void (*)();
 
 /** A module's entry, which the loader calls on attach and detach. */
-using DllEntryProc = BOOL (*) (HMODULE instance, DWORD reason, void* reserved);
+using DllEntryProc = BOOL (TENVARO_STDCALL*) (HMODULE instance, DWORD reason, void* reserved);
 
 constexpr DWORD kDllProcessDetach = 0;
 constexpr DWORD kDllProcessAttach = 1;

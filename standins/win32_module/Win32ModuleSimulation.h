@@ -7,7 +7,7 @@
 #include <vector>
 
 //==============================================================================
-/** What a test or the stand-in host sets up for the Win32 module stand-in. */
+/** What a test or the module host sets up for the Win32 module stand-in. */
 namespace Win32ModuleSimulation
 {
     /** One named export of a stand-in library. */

@@ -1,7 +1,7 @@
 #include "controls/CPluginControl_Continuous.h"
 
+#include "abi/FourCharCode.h"
 #include "util/ControlValueConversions.h"
-#include "util/FourCharCode.h"
 
 #include "ControlTestSupport.h"
 #include "ThrownStatus.h"

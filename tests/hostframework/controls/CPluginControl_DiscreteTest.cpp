@@ -1,6 +1,6 @@
 #include "controls/CPluginControl_Discrete.h"
 
-#include "util/FourCharCode.h"
+#include "abi/FourCharCode.h"
 
 #include "ControlTestSupport.h"
 

@@ -1,6 +1,6 @@
 #include "controls/CPluginControl_OnOff.h"
 
-#include "util/FourCharCode.h"
+#include "abi/FourCharCode.h"
 
 #include "ControlTestSupport.h"
 

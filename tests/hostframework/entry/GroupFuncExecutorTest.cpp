@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <climits>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <new>
@@ -34,7 +36,35 @@ namespace
         std::function<int32_t()> onRequest;
 
         int32_t GetNumControls (uint32_t, int32_t, int16_t*) override { return onRequest ? onRequest() : 0; }
+
+        /** The bytes of the flags that the requests taking one received, in order. */
+        std::vector<int> flags;
+
+        int32_t SetBypassed (uint32_t, int32_t, int32_t, bool flag) override { return note (flag); }
+        int32_t Request50 (uint32_t, int32_t, int32_t, bool flag) override   { return note (flag); }
+        int32_t Request69 (bool flag) override                               { return note (flag); }
+        int32_t Request70 (bool flag) override                               { return note (flag); }
+        int32_t Request71 (uint32_t, int32_t, int32_t, bool flag) override   { return note (flag); }
+        int32_t Request72 (bool flag) override                               { return note (flag); }
+
+    private:
+        /** Notes the flag's byte as it is, not as a bool reads it. */
+        int32_t note (const bool& flag)
+        {
+            unsigned char byte = 0;
+            std::memcpy (&byte, &flag, 1);
+            flags.push_back (byte);
+            return 0;
+        }
     };
+
+    template <uint32_t Selector, typename... Arguments>
+    int32_t callRoutine (Arguments... arguments)
+    {
+        RoutinePtr routine = nullptr;
+        EXPECT_EQ (GetRoutineDescriptor (Selector, &routine), 0);
+        return reinterpret_cast<RoutineOf<Selector>> (routine) (arguments...);
+    }
 
     class GroupFuncExecutorTest : public ::testing::Test
     {
@@ -67,6 +97,8 @@ namespace
         {
             { [] () -> int32_t { throw CEngineError (-7126); },   -7126 },
             { [] () -> int32_t { throw std::bad_alloc(); },    -9006 },
+            { [] () -> int32_t { throw int16_t { -9060 }; },   -9060 },
+            { [] () -> int32_t { throw int32_t { -9006 }; },   -9006 },
             { [] () -> int32_t { throw 42; },                  -7401 },
             { [] () -> int32_t { return 5; },                  5 },
         };
@@ -98,6 +130,31 @@ namespace
             call (c.selector);
             EXPECT_EQ (HostEngineSimulation::GetLockLog(), c.locks ? lockedOnce : Log {})
                 << "level " << c.level << ", selector " << c.selector;
+        }
+    }
+
+    TEST_F (GroupFuncExecutorTest, FlagArgumentsArriveAsZeroOrOneWhateverTheirOtherBits)
+    {
+        const struct { uint32_t selector; std::function<int32_t (int32_t)> call; } routines[] =
+        {
+            { 39, [] (int32_t flag) { return callRoutine<39> (0u, 0, 0, flag); } },
+            { 50, [] (int32_t flag) { return callRoutine<50> (0u, 0, 0, flag); } },
+            { 69, [] (int32_t flag) { return callRoutine<69> (flag); } },
+            { 70, [] (int32_t flag) { return callRoutine<70> (flag); } },
+            { 71, [] (int32_t flag) { return callRoutine<71> (0u, 0, 0, flag); } },
+            { 72, [] (int32_t flag) { return callRoutine<72> (flag); } },
+        };
+        const int32_t hostValues[] = { 0, 1, 2, 0x100, 0x10000, -1, INT32_MIN };
+        const std::vector<int> arriving { 0, 1, 1, 1, 1, 1, 1 };
+
+        for (const auto& routine : routines)
+        {
+            group->flags.clear();
+
+            for (const auto value : hostValues)
+                EXPECT_EQ (routine.call (value), 0);
+
+            EXPECT_EQ (group->flags, arriving) << "selector " << routine.selector;
         }
     }
 

@@ -3,8 +3,8 @@
 
 #include "entry/PlugInEntry.h"
 #include "entry/PlugInGroup.h"
-#include "entry/PlugInOpenMode.h"
 #include "util/CEngineError.h"
+#include "util/PlugInModule.h"
 
 #include <gtest/gtest.h>
 
@@ -98,18 +98,21 @@ namespace
         EXPECT_EQ (std::string (name + 1, static_cast<size_t> (name[0])), "Test Group");
     }
 
-    TEST_F (NewPlugInTest, WinPlugInOpenWithAWrongKeyChangesNothing)
+    TEST_F (NewPlugInTest, WinPlugInOpenWithAWrongKeyOpensNothingAndForgetsAnEarlierOpen)
     {
         for (const bool opened : { false, true })
         {
             SetOpenedByWinPlugInOpen (opened);
             EXPECT_EQ (OpenByWinPlugInOpen (72), -1);
-            EXPECT_EQ (IsOpenedByWinPlugInOpen(), opened);
+            EXPECT_FALSE (IsOpenedByWinPlugInOpen());
             EXPECT_EQ (GetPlugInOpenCount(), 0);
             EXPECT_EQ (EntryTestFactory::Calls(), 0);
         }
 
-        SetOpenedByWinPlugInOpen (false);
+        // Without a module file the open fails, and leaves no mark either.
+        EXPECT_EQ (OpenByWinPlugInOpen (73), -7400);
+        EXPECT_FALSE (IsOpenedByWinPlugInOpen());
+        EXPECT_EQ (GetPlugInOpenCount(), 0);
     }
 
     TEST_F (NewPlugInTest, ACloseWithoutAnOpenLeavesTheCountAtZero)

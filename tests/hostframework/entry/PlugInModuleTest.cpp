@@ -1,10 +1,10 @@
 // The test module as the host engine sees it: loaded from its file by the
-// stand-in host, reached only through its exports and routine selectors.
+// module host, reached only through its exports and routine selectors.
 
+#include "PlugInModuleHost.h"
 #include "SelectorCalls.h"
 
-#include "stand_in_host/StandInHost.h"
-#include "util/FourCharCode.h"
+#include "abi/FourCharCode.h"
 
 #include "dsp_interface/DSPInterfaceSimulation.h"
 #include "host_engine/HostEngineSimulation.h"
@@ -14,14 +14,18 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace
 {
     using Log = std::vector<std::string>;
-    using Way = StandInHost::EOpenWay;
+    using Way = PlugInModuleHost::EOpenWay;
     using Bytes = std::vector<uint8_t>;
 
     constexpr uint32_t code (const char (&text)[5])
@@ -32,9 +36,9 @@ namespace
     constexpr int32_t kNoGroup = -7026;
     const Log lockedOnce { "acquire", "release" };
 
-    StandInHost::Setup setupFor (Way way)
+    PlugInModuleHost::Setup setupFor (Way way)
     {
-        StandInHost::Setup setup;
+        PlugInModuleHost::Setup setup;
         setup.way = way;
         return setup;
     }
@@ -42,9 +46,9 @@ namespace
     class PlugInModuleTest : public ::testing::Test
     {
     protected:
-        void load (StandInHost::Setup setup, const std::string& path = TENVARO_TEST_MODULE)
+        void load (PlugInModuleHost::Setup setup, const std::string& path = TENVARO_TEST_MODULE)
         {
-            host = std::make_unique<StandInHost> (std::move (setup));
+            host = std::make_unique<PlugInModuleHost> (std::move (setup));
             std::string error;
             ASSERT_TRUE (host->Load (path, error)) << error;
         }
@@ -64,12 +68,27 @@ namespace
             return SelectorCalls::kCallers[selector] (routine);
         }
 
+        /** The resource-file calls to the host (by ordinal, in order) while `action` runs. */
+        static std::vector<int32_t> resourceCallsDuring (const std::function<void()>& action)
+        {
+            const std::set<int32_t> resourceCalls { HostExt::kOrdinalCurResFile, HostExt::kOrdinalMakeFileSpec,
+                                                    HostExt::kOrdinalOpenResFile, HostExt::kOrdinalUseResFile,
+                                                    HostExt::kOrdinalCloseResFile };
+            const auto before = HostExtensionSimulation::GetCallLog().size();
+            action();
+            const auto log = HostExtensionSimulation::GetCallLog();
+            std::vector<int32_t> calls;
+            std::copy_if (log.begin() + static_cast<std::ptrdiff_t> (before), log.end(), std::back_inserter (calls),
+                          [&resourceCalls] (int32_t ordinal) { return resourceCalls.count (ordinal) != 0; });
+            return calls;
+        }
+
         static bool isServed (uint32_t selector)
         {
             return kRoutineSelectorTable[selector].kind != ERoutineKind::kUnserved;
         }
 
-        std::unique_ptr<StandInHost> host;
+        std::unique_ptr<PlugInModuleHost> host;
     };
 
     //==============================================================================
@@ -141,7 +160,7 @@ namespace
 
         // An open that fails refuses the load; the detach that follows closes nothing.
         setup.dspDriverStatus = -7777;
-        host = std::make_unique<StandInHost> (setup);
+        host = std::make_unique<PlugInModuleHost> (setup);
         std::string error;
         EXPECT_FALSE (host->Load (TENVARO_TEST_MODULE, error));
         EXPECT_NE (error.find ("refused"), std::string::npos) << error;
@@ -342,6 +361,68 @@ namespace
         EXPECT_EQ (host->Close(), 0);
     }
 
+    TEST_F (PlugInModuleTest, TheFirstInstanceAndTheLastDeleteCallTheResourceFileInTheHostsOrder)
+    {
+        load (setupFor (Way::kHostEngine));
+        ASSERT_EQ (host->Open(), 0);
+        int32_t first = 0;
+        int32_t second = 0;
+
+        // The plug-in's file is opened and made current, then the host's own file is
+        // made current again; the last delete closes it and the host's file is current.
+        using namespace HostExt;
+        const struct { const char* what; std::function<void()> action; std::vector<int32_t> calls; } steps[] =
+        {
+            { "first instance", [&] { host->Call<19> (code ("tsta"), &first); },
+              { kOrdinalCurResFile, kOrdinalMakeFileSpec, kOrdinalOpenResFile, kOrdinalUseResFile, kOrdinalUseResFile } },
+            { "second instance", [&] { host->Call<19> (code ("tstm"), &second); }, {} },
+            { "first delete",    [&] { host->Call<20> (code ("tsta"), first); }, {} },
+            { "last delete",     [&] { host->Call<20> (code ("tstm"), second); },
+              { kOrdinalCloseResFile, kOrdinalUseResFile } },
+            { "first instance again, the file record kept", [&] { host->Call<19> (code ("tsta"), &first); },
+              { kOrdinalCurResFile, kOrdinalOpenResFile, kOrdinalUseResFile, kOrdinalUseResFile } },
+        };
+
+        for (const auto& step : steps)
+            EXPECT_EQ (resourceCallsDuring (step.action), step.calls) << step.what;
+
+        host->Call<20> (code ("tsta"), first);
+        EXPECT_EQ (host->Close(), 0);
+    }
+
+    TEST_F (PlugInModuleTest, OnlyAModuleOpenedThroughWinPlugInOpenNowLeavesTheResourceFileAlone)
+    {
+        struct Case { const char* how; std::function<void (PlugInModuleHost&)> open; bool usesResourceFile; };
+        const auto winOpen = [] (PlugInModuleHost& h, int32_t key) { return h.GetExports().winPlugInOpen (key); };
+        const auto winClose = [] (PlugInModuleHost& h) { return h.GetExports().winPlugInClose(); };
+
+        const Case cases[] =
+        {
+            { "the host engine",           [] (PlugInModuleHost& h) { EXPECT_EQ (h.Open(), 0); },               true },
+            { "WinPlugInOpen",             [&] (PlugInModuleHost& h) { EXPECT_EQ (winOpen (h, 73), 0); },       false },
+            { "WinPlugInOpen, closed, then the host engine",
+              [&] (PlugInModuleHost& h) { winOpen (h, 73); winClose (h); EXPECT_EQ (h.Open(), 0); },          true },
+            { "WinPlugInOpen, then one with a wrong key",
+              [&] (PlugInModuleHost& h) { winOpen (h, 73); EXPECT_EQ (winOpen (h, 72), -1); },                true },
+            { "a wrong key, then WinPlugInOpen",
+              [&] (PlugInModuleHost& h) { winOpen (h, 72); EXPECT_EQ (winOpen (h, 73), 0); },                  false },
+        };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.how);
+            load (setupFor (Way::kHostEngine));
+            c.open (*host);
+
+            int32_t id = 0;
+            const auto calls = resourceCallsDuring ([&] { ASSERT_EQ (host->Call<19> (code ("tsta"), &id), 0); });
+            EXPECT_EQ (std::count (calls.begin(), calls.end(), HostExt::kOrdinalOpenResFile), c.usesResourceFile ? 1 : 0);
+            EXPECT_EQ (host->Call<20> (code ("tsta"), id), 0);
+            EXPECT_EQ (winClose (*host), 0);
+            host->Unload();
+        }
+    }
+
     //==============================================================================
     TEST_F (PlugInModuleTest, NewPlugInMakesOneGroupAndNoHalfBuiltOne)
     {
@@ -439,7 +520,7 @@ namespace
 
     TEST_F (PlugInModuleTest, AFileThatIsNoModuleIsRefusedWithAReason)
     {
-        StandInHost standIn;
+        PlugInModuleHost standIn;
         std::string error;
 
         EXPECT_FALSE (standIn.Load ("/nonexistent/TenvaroTestModule.dpm", error));

@@ -1,5 +1,5 @@
+#include "abi/RoutineSelectors.h"
 #include "entry/RoutineDescriptor.h"
-#include "entry/RoutineSelectors.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +20,6 @@ namespace
                 selectors.insert (entry.selector);
 
         return selectors;
-    }
-
-    std::set<uint32_t> selectorsOfKind (ERoutineKind kind)
-    {
-        return selectorsWhere ([kind] (const RoutineSelectorEntry& entry) { return entry.kind == kind; });
     }
 
     std::set<uint32_t> selectorsWithLock (ELockRule lock)
@@ -52,13 +47,47 @@ namespace
         }
     }
 
-    TEST (RoutineSelectors, KindsAndLockRulesAreThoseOfTheHostTable)
+    /** Where the host engine's request of each selector goes, one letter per
+        selector from 0: I to an instance, T to a type, B to every type, G to the
+        group itself, S through a specifier record, A another selector's routine,
+        0 answered at once, - not served.
+    */
+    constexpr char kHostRouting[] =
+        "IIIIIGGBIIT-G-STBTBGG-BIIT-IIIIIII-GTASIIII0IIIIII"
+        "IIIIII000T--IIIIIIGBGIBSSG000TIII00IIIIISBTGIISS0I"
+        "IIIIII--TIIB00000000ISBGGBIIIIISITTIGTSIIIIIIIIIII"
+        "IIIIIIIIIIIIIIIITTIIIIII";
+
+    char routingLetter (ERoutineKind kind)
     {
-        EXPECT_EQ (selectorsOfKind (ERoutineKind::kUnserved), (std::set<uint32_t> { 11, 13, 21, 26, 34, 60, 61, 106, 107 }));
-        EXPECT_EQ (selectorsOfKind (ERoutineKind::kConstant),
-                   (std::set<uint32_t> { 43, 56, 57, 58, 76, 77, 78, 83, 84, 98, 112, 113, 114, 115, 116, 117, 118, 119 }));
-        EXPECT_EQ (selectorsOfKind (ERoutineKind::kSpecifier),
-                   (std::set<uint32_t> { 14, 38, 73, 74, 90, 96, 97, 121, 131, 138 }));
+        switch (kind)
+        {
+            case ERoutineKind::kInstance:
+            case ERoutineKind::kInstanceByHand:   return 'I';
+            case ERoutineKind::kType:
+            case ERoutineKind::kTypeByHand:       return 'T';
+            case ERoutineKind::kBroadcast:
+            case ERoutineKind::kBroadcastByHand:  return 'B';
+            case ERoutineKind::kGroup:            return 'G';
+            case ERoutineKind::kSpecifier:        return 'S';
+            case ERoutineKind::kAlias:            return 'A';
+            case ERoutineKind::kConstant:         return '0';
+            case ERoutineKind::kUnserved:         return '-';
+        }
+
+        return '?';
+    }
+
+    TEST (RoutineSelectors, EverySelectorIsRoutedAsTheHostExpects)
+    {
+        static_assert (sizeof (kHostRouting) == kRoutineSelectorCount + 1, "one letter per selector");
+
+        for (const auto& entry : kRoutineSelectorTable)
+            EXPECT_EQ (routingLetter (entry.kind), kHostRouting[entry.selector]) << "selector " << entry.selector;
+    }
+
+    TEST (RoutineSelectors, LockRulesAndTheAliasAreThoseOfTheHostTable)
+    {
         EXPECT_EQ (selectorsWithLock (kLockFrom99), (std::set<uint32_t> { 0, 47 }));
         EXPECT_EQ (selectorsWithLock (kLockFrom100), (std::set<uint32_t> { 75, 105, 144 }));
 

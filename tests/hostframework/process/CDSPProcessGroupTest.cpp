@@ -1,7 +1,7 @@
 #include "TestProcessGroup.h"
 
+#include "abi/FourCharCode.h"
 #include "process/CUnknownPtr.h"
-#include "util/FourCharCode.h"
 #include "util/HostQueries.h"
 
 #include "dsp_interface/DSPInterfaceSimulation.h"

@@ -1,5 +1,5 @@
+#include "abi/FourCharCode.h"
 #include "process/CProcessGroupInterface.h"
-#include "util/FourCharCode.h"
 #include "util/HostQueries.h"
 #include "util/PString.h"
 
@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -38,15 +38,22 @@ namespace
         static int16_t hostCallback (int16_t message, ComponentRecord*, HostExt::Handle handle)
         {
             const auto* bytes = reinterpret_cast<const uint8_t*> (*handle);
-            messages.push_back ({ message, { bytes, bytes + 16 } });
+            messages.push_back ({ message, { bytes, bytes + HostExtensionSimulation::GetHandleSize (handle) } });
             return 33;
         }
 
-        static std::vector<int32_t> words (const Message& message, size_t count)
+        /** The bytes of `values`, one after the other, as a record holds them. */
+        template <typename... Values>
+        static std::vector<uint8_t> bytesOf (Values... values)
         {
-            std::vector<int32_t> values (count);
-            std::memcpy (values.data(), message.record.data(), count * sizeof (int32_t));
-            return values;
+            std::vector<uint8_t> bytes;
+            const auto append = [&bytes] (const auto& value)
+            {
+                const auto* first = reinterpret_cast<const uint8_t*> (&value);
+                bytes.insert (bytes.end(), first, first + sizeof (value));
+            };
+            (append (values), ...);
+            return bytes;
         }
 
         static inline std::vector<Message> messages;
@@ -142,15 +149,47 @@ namespace
     TEST_F (CProcessGroupInterfaceTest, AHostMessageHandsItsRecordToTheCallbackInAHostBlock)
     {
         group.SetHostCallback (hostCallback);
+        int context = 0;
+        group.SetHostContext (&context);
+        void* const hostContext = &context;
 
-        EXPECT_EQ (group.SendHostMessage12 (1, 2, 3, 4), 33);
-        EXPECT_EQ (group.SendHostMessage14 (5, 6), 33);
-        ASSERT_EQ (messages.size(), 2u);
-        EXPECT_EQ (messages[0].number, 12);
-        EXPECT_EQ (words (messages[0], 4), std::vector<int32_t> ({ 1, 2, 3, 4 }));
-        EXPECT_EQ (messages[1].number, 14);
-        EXPECT_EQ (words (messages[1], 4), std::vector<int32_t> ({ 5, 6, 0, 0 }));
-        EXPECT_EQ (HostExtensionSimulation::GetLiveHandleCount(), 0u);
+        struct Case
+        {
+            const char* what;
+            std::function<int32_t()> send;
+            bool fastShow;
+            int16_t number;
+            std::vector<uint8_t> record;
+        };
+
+        const Case cases[] =
+        {
+            { "11: two words and the host context", [this] { return group.SendHostMessage11 (1, 2); }, false,
+              11, bytesOf (int32_t { 1 }, int32_t { 2 }, hostContext) },
+            { "12: four words", [this] { return group.SendHostMessage12 (1, 2, 3, 4); }, false,
+              12, bytesOf (int32_t { 1 }, int32_t { 2 }, int32_t { 3 }, int32_t { 4 }) },
+            { "14: two words and two zeros", [this] { return group.SendHostMessage14 (5, 6); }, false,
+              14, bytesOf (int32_t { 5 }, int32_t { 6 }, int32_t { 0 }, int32_t { 0 }) },
+            { "10: the context, four halves and two zero words", [this] { return group.SendHostMessage17 (1, -2, 3, 4, nullptr, nullptr); },
+              false, 10, bytesOf (hostContext, int16_t { 1 }, int16_t { -2 }, int16_t { 3 }, int16_t { 4 }, int32_t { 0 }, int32_t { 0 }) },
+            { "17: as 10, for a host that shows fast", [this] { return group.SendHostMessage17 (1, -2, 3, 4, nullptr, nullptr); },
+              true, 17, bytesOf (hostContext, int16_t { 1 }, int16_t { -2 }, int16_t { 3 }, int16_t { 4 }, int32_t { 0 }, int32_t { 0 }) }
+        };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.what);
+            messages.clear();
+            HostEngineSimulation::SetGestalt (FourCC ("fshw"), 0, c.fastShow ? 1 : 0);
+
+            EXPECT_EQ (c.send(), 33);
+            ASSERT_EQ (messages.size(), 1u);
+            EXPECT_EQ (messages[0].number, c.number);
+            EXPECT_EQ (messages[0].record, c.record);
+            EXPECT_EQ (HostExtensionSimulation::GetLiveHandleCount(), 0u);
+        }
+
+        group.SetHostContext (nullptr);
     }
 
     TEST_F (CProcessGroupInterfaceTest, TheShowMessageIsMessage17OnlyWhenTheHostSaysSo)

@@ -1,6 +1,6 @@
 #include "TestProcessGroup.h"
 
-#include "util/FourCharCode.h"
+#include "abi/FourCharCode.h"
 #include "util/HostQueries.h"
 #include "util/PString.h"
 

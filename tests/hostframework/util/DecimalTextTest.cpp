@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <string>
 
 namespace
 {
@@ -21,6 +23,36 @@ namespace
             EXPECT_EQ (ReadLeadingLong (c.text), c.expected) << c.text;
 
         EXPECT_EQ (ReadLeadingLong (nullptr), 0);
+    }
+
+    TEST (ReadLeadingDouble, BeyondTheRangeTheMagnitudeDecidesBetweenLargestAndZero)
+    {
+        const double largest = std::numeric_limits<double>::max();
+        const std::string zeros (400, '0');
+        const struct { std::string text; double expected; } cases[] =
+        {
+            { "0." + zeros + "1",            0.0 },
+            { "-0." + zeros + "1",           -0.0 },
+            { "0." + zeros + "1e50",         0.0 },
+            { "0." + zeros + "1e800",        largest },
+            { "1" + zeros + "e-1",           largest },
+            { "-1" + zeros + "e-1",          -largest },
+            { "1" + zeros + "e-800",         0.0 },
+            { "000" + zeros + "1e-400",      0.0 },
+            { "1" + zeros,                   largest },
+            { "1e99999999999999999999999",   largest },
+            { "1e-99999999999999999999999",  0.0 },
+        };
+
+        for (const auto& c : cases)
+        {
+            double value = 7.0;
+            const char* end = nullptr;
+            ASSERT_TRUE (ReadLeadingDouble (c.text.c_str(), value, end)) << c.text;
+            EXPECT_EQ (value, c.expected) << c.text;
+            EXPECT_EQ (std::signbit (value), std::signbit (c.expected)) << c.text;
+            EXPECT_STREQ (end, "") << c.text;
+        }
     }
 
     TEST (ReadLeadingDouble, ReadsOnlyNumbers)

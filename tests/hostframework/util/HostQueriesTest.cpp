@@ -1,4 +1,4 @@
-#include "util/FourCharCode.h"
+#include "abi/FourCharCode.h"
 #include "util/HostQueries.h"
 
 #include "host_engine/HostEngineSimulation.h"

@@ -1,6 +1,6 @@
+#include "abi/EngineStatus.h"
 #include "util/CallCatchingEngineErrors.h"
 #include "util/CEngineError.h"
-#include "util/EngineStatus.h"
 #include "util/ErrorChecks.h"
 
 #include "host_extension/HostExtensionSimulation.h"
@@ -10,47 +10,39 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <set>
 #include <stdexcept>
+#include <string>
 
 namespace
 {
 
-    TEST (EngineStatus, ConstantsHaveTheHostsCodes)
+    /** Every status the host may receive from this framework. */
+    constexpr int32_t kHostStatusCodes[] =
     {
-        const struct { int32_t constant; int32_t code; } cases[] =
-        {
-            { kStatus_NoError, 0 },               { kStatus_Refused, -1 },
-            { kStatus_NotImplemented, -7000 },    { kStatus_GroupNotCreated, -7003 },
-            { kStatus_NullPointer, -7053 },       { kStatus_LockServiceTooOld, -7060 },
-            { kStatus_NoLockService, -7075 },     { kStatus_NoSuchType, -7125 },
-            { kStatus_NoSuchInstance, -7126 },    { kStatus_ChunkNotOurs, -7157 },
-            { kStatus_IndexOutOfRange, -7300 },   { kStatus_ConditionFalse, -7400 },
-            { kStatus_Unexpected, -7401 },        { kStatus_OutOfMemory, -9006 },
-            { kStatus_SelectorNotServed, -9007 }, { kStatus_NullOutput, -9013 },
-            { kStatus_DefaultNotAvailable, -9060 }
-        };
+        0, -1, -7000, -7001, -7003, -7026, -7027, -7053, -7054, -7055, -7059, -7060, -7061, -7075, -7077,
+        -7080, -7082, -7083, -7100, -7101, -7102, -7103, -7104, -7106, -7107, -7110, -7125, -7126, -7150,
+        -7152, -7153, -7157, -7175, -7176, -7201, -7218, -7300, -7304, -7400, -7401, -7433, -9006, -9007,
+        -9013, -9060, -9145
+    };
 
-        for (const auto& c : cases)
-            EXPECT_EQ (c.constant, c.code);
-    }
-
-    TEST (EngineStatus, TableIsConsistent)
+    TEST (EngineStatus, TheTableHoldsTheHostsCodesEachOnceWithNameAndMeaning)
     {
         std::set<int32_t> codes;
+        std::set<std::string> names;
 
-        for (int i = 0; i < kEngineStatusTableSize; ++i)
+        for (const auto& entry : kEngineStatusTable)
         {
-            const auto& entry = kEngineStatusTable[i];
             SCOPED_TRACE (entry.name);
             EXPECT_TRUE (codes.insert (entry.code).second) << "duplicate code";
-            EXPECT_LE (entry.code, 0);
-            EXPECT_GE (entry.code, INT16_MIN);
+            EXPECT_TRUE (names.insert (entry.name).second) << "duplicate name";
+            EXPECT_EQ (std::string (entry.name).rfind ("kStatus_", 0), 0u);
             EXPECT_NE (std::string (entry.meaning), "");
             EXPECT_EQ (DescribeEngineStatus (entry.code), &entry);
         }
 
-        EXPECT_EQ (codes.size(), 46u);
+        EXPECT_EQ (codes, std::set<int32_t> (std::begin (kHostStatusCodes), std::end (kHostStatusCodes)));
     }
 
     TEST (EngineStatus, DescribeComparesTheLow16Bits)
@@ -108,8 +100,13 @@ namespace
             { "failure result",   [] { return -7000; },                                         -7000, -7000 },
             { "out of memory",    []() -> int32_t { throw std::bad_alloc(); },                  -9006, -7401 },
             { "framework error",  []() -> int32_t { throw CEngineError (-7126); },                 -7126, -7126 },
-            { "plain number",     []() -> int32_t { throw int32_t { -9006 }; },                 -7401, -7401 },
-            { "16-bit status",    []() -> int32_t { throw int16_t { -9060 }; },                 -7401, -7401 },
+            { "32-bit status",    []() -> int32_t { throw int32_t { -9006 }; },                 -9006, -9006 },
+            { "16-bit status",    []() -> int32_t { throw int16_t { -9060 }; },                 -9060, -9060 },
+            { "16-bit refusal",   []() -> int32_t { throw int16_t { -1 }; },                    -1,    -1 },
+            { "number, no status", []() -> int32_t { throw int32_t { -9005 }; },                -7401, -7401 },
+            { "thrown zero",      []() -> int32_t { throw int16_t { 0 }; },                     -7401, -7401 },
+            { "status in 64 bits", []() -> int32_t { throw int64_t { -9006 }; },                -7401, -7401 },
+            { "32-bit with the low half of a status", []() -> int32_t { throw int32_t { 0x10000 - 9060 }; }, -7401, -7401 },
             { "standard error",   []() -> int32_t { throw std::runtime_error ("card type"); },  -7401, -7401 }
         };
 

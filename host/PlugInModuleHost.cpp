@@ -1,13 +1,10 @@
-#include "stand_in_host/StandInHost.h"
+#include "PlugInModuleHost.h"
 
 #include "dsp_interface/DSPInterfaceSimulation.h"
 #include "host_engine/HostEngineSimulation.h"
 #include "win32_module/Win32ModuleSimulation.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <cstring>
+#include <filesystem>
 
 namespace
 {
@@ -31,16 +28,16 @@ namespace
     }
 }
 
-StandInHost::StandInHost() : StandInHost (Setup {}) {}
+PlugInModuleHost::PlugInModuleHost() : PlugInModuleHost (Setup {}) {}
 
-StandInHost::StandInHost (Setup setup) : fSetup (std::move (setup)) {}
+PlugInModuleHost::PlugInModuleHost (Setup setup) : fSetup (std::move (setup)) {}
 
-StandInHost::~StandInHost()
+PlugInModuleHost::~PlugInModuleHost()
 {
     Unload();
 }
 
-void StandInHost::SetUpPlatform()
+void PlugInModuleHost::SetUpPlatform()
 {
     HostEngineSimulation::Reset();
     HostExtensionSimulation::Reset();
@@ -58,18 +55,19 @@ void StandInHost::SetUpPlatform()
     HostExtensionSimulation::AddResourceFile (GetResourcePath(), fSetup.resources);
 }
 
-bool StandInHost::Load (const std::string& path, std::string& error)
+bool PlugInModuleHost::Load (const std::string& path, std::string& error)
 {
     Unload();
-    char resolved[PATH_MAX];
+    std::error_code failure;
+    const auto resolved = std::filesystem::canonical (path, failure);
 
-    if (realpath (path.c_str(), resolved) == nullptr)
+    if (failure)
     {
-        error = path + ": " + std::strerror (errno);
+        error = path + ": " + failure.message();
         return false;
     }
 
-    fModulePath = resolved;
+    fModulePath = resolved.string();
     SetUpPlatform();
     fModule = LoadLibraryA (fModulePath.c_str());
 
@@ -86,7 +84,7 @@ bool StandInHost::Load (const std::string& path, std::string& error)
     return false;
 }
 
-bool StandInHost::FindExports (std::string& error)
+bool PlugInModuleHost::FindExports (std::string& error)
 {
     return findExport (fModule, kNewPlugInExport, fExports.newPlugIn, error)
         && findExport (fModule, kGetRoutineDescriptorExport, fExports.getRoutineDescriptor, error)
@@ -94,20 +92,20 @@ bool StandInHost::FindExports (std::string& error)
         && findExport (fModule, kWinPlugInCloseExport, fExports.winPlugInClose, error);
 }
 
-int32_t StandInHost::Open()
+int32_t PlugInModuleHost::Open()
 {
     return OpenOrClose (HostEngineSimulation::GetRegisteredOpenProc(),
                         [this] { return fExports.winPlugInOpen (kWinPlugInOpenKey); });
 }
 
-int32_t StandInHost::Close()
+int32_t PlugInModuleHost::Close()
 {
     return OpenOrClose (HostEngineSimulation::GetRegisteredCloseProc(),
                         [this] { return fExports.winPlugInClose(); });
 }
 
 template <typename ByItself>
-int32_t StandInHost::OpenOrClose (PlugInOpenCloseProc registered, ByItself byItself) const
+int32_t PlugInModuleHost::OpenOrClose (PlugInOpenCloseProc registered, ByItself byItself) const
 {
     switch (fSetup.way)
     {
@@ -122,7 +120,7 @@ int32_t StandInHost::OpenOrClose (PlugInOpenCloseProc registered, ByItself byIts
     return 0;
 }
 
-void StandInHost::Unload()
+void PlugInModuleHost::Unload()
 {
     if (fModule == nullptr)
         return;
@@ -135,7 +133,7 @@ void StandInHost::Unload()
     SetPlugInOpenAndCloseProcs (nullptr, nullptr);
 }
 
-int32_t StandInHost::GetRoutine (uint32_t selector, RoutinePtr& routine) const
+int32_t PlugInModuleHost::GetRoutine (uint32_t selector, RoutinePtr& routine) const
 {
     routine = nullptr;
     return fExports.getRoutineDescriptor != nullptr ? fExports.getRoutineDescriptor (selector, &routine)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entry/PlugInExports.h"
+#include "abi/PlugInExports.h"
 #include "host_engine/HostEngine.h"
 #include "host_extension/HostExtensionSimulation.h"
 
@@ -19,7 +19,7 @@
     One module at a time: loading resets every stand-in. Unloading (also on
     destruction) runs the module's detach and unmaps it.
 */
-class StandInHost
+class PlugInModuleHost
 {
 public:
     /** How the host opens the module. */
@@ -61,12 +61,12 @@ public:
     /** What Open and Close answer when the module gave the host nothing to call. */
     static constexpr int32_t kNoProcedure = -1;
 
-    StandInHost();
-    explicit StandInHost (Setup setup);
-    ~StandInHost();
+    PlugInModuleHost();
+    explicit PlugInModuleHost (Setup setup);
+    ~PlugInModuleHost();
 
-    StandInHost (const StandInHost&) = delete;
-    StandInHost& operator= (const StandInHost&) = delete;
+    PlugInModuleHost (const PlugInModuleHost&) = delete;
+    PlugInModuleHost& operator= (const PlugInModuleHost&) = delete;
 
     /** Sets the stand-ins up and loads the module at `path`. False, with `error`
         saying why, when there is no such file, the file cannot be mapped, it lacks
@@ -88,7 +88,7 @@ public:
     bool IsLoaded() const noexcept                  { return fModule != nullptr; }
     const Exports& GetExports() const noexcept      { return fExports; }
     const std::string& GetModulePath() const noexcept    { return fModulePath; }
-    std::string GetResourcePath() const             { return fModulePath + ".rsr"; }
+    std::string GetResourcePath() const             { return fModulePath + kResourceFileSuffix; }
 
     /** Asks the module for the routine of `selector`; answers the status. */
     int32_t GetRoutine (uint32_t selector, RoutinePtr& routine) const;

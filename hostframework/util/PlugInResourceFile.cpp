@@ -1,14 +1,14 @@
-#include "entry/PlugInResourceFile.h"
+#include "util/PlugInResourceFile.h"
 
+#include "abi/FourCharCode.h"
 #include "util/ByteSwap.h"
 #include "util/ErrorChecks.h"
-#include "util/FourCharCode.h"
+#include "util/PlugInModule.h"
 
 #include <cstring>
 
 namespace
 {
-    constexpr char kResourceSuffix[] = ".rsr";
     constexpr int8_t kReadPermission = 1;
 
     constexpr uint32_t kCodeFragmentType = static_cast<uint32_t> (FourCC ("cfrg"));
@@ -23,8 +23,6 @@ namespace
 
     struct ResourceFileState
     {
-        char modulePath[kMaxModulePathLength + 1] {};
-        char resourcePath[kMaxModulePathLength + sizeof (kResourceSuffix)] {};
         int16_t useCount = 0;
         int16_t file = -1;
         HostExt::FSSpec fileSpec {};
@@ -56,42 +54,14 @@ namespace
     }
 }
 
-bool SetUpPlugInResourcePath (HMODULE module)
-{
-    auto& s = state();
-    char path[kMaxModulePathLength + 2] {};
-    const auto length = GetModuleFileNameA (module, path, sizeof (path));
-
-    // One character more than the kept form allows tells a path that does not fit.
-    const bool fits = length > 0 && length <= kMaxModulePathLength;
-    std::memcpy (s.modulePath, path, fits ? length + 1 : 1);
-    s.modulePath[fits ? length : 0] = '\0';
-    std::strcpy (s.resourcePath, s.modulePath);
-
-    if (fits)
-        std::strcat (s.resourcePath, kResourceSuffix);
-
-    return fits;
-}
-
-const char* GetPlugInModulePath() noexcept
-{
-    return state().modulePath;
-}
-
-const char* GetPlugInResourcePath() noexcept
-{
-    return state().resourcePath;
-}
-
 void InstallResourceSwapper()
 {
-    HostExt::AttachResourceFile (state().resourcePath, SwapPlugInResource);
+    HostExt::AttachResourceFile (GetPlugInResourcePath(), SwapPlugInResource);
 }
 
 void ClosePlugInResourceFile()
 {
-    HostExt::DetachResourceFile (state().resourcePath);
+    HostExt::DetachResourceFile (GetPlugInResourcePath());
 }
 
 int32_t SwapPlugInResource (int16_t, uint32_t type, int32_t size, void* data)
@@ -156,8 +126,8 @@ const HostExt::FSSpec& GetPlugInFileSpec()
 
     if (! s.isFileSpecBuilt)
     {
-        char name[sizeof (s.modulePath)];
-        std::memcpy (name, s.modulePath, sizeof (name));
+        char name[kMaxModulePathLength + 1];
+        std::memcpy (name, GetPlugInModulePath(), sizeof (name));
         HostExt::TextToPString (name);
         HostExt::MakeFileSpec (0, 0, reinterpret_cast<const unsigned char*> (name), &s.fileSpec);
         s.isFileSpecBuilt = true;

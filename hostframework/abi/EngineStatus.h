@@ -75,10 +75,23 @@ struct EngineStatusEntry
 };
 
 /** The whole table, in the order of the list above. */
-extern const EngineStatusEntry kEngineStatusTable[];
-extern const int kEngineStatusTableSize;
+inline constexpr EngineStatusEntry kEngineStatusTable[] =
+{
+   #define TENVARO_ENGINE_STATUS_ROW(name, code, meaning) { code, #name, meaning },
+    TENVARO_ENGINE_STATUS_LIST (TENVARO_ENGINE_STATUS_ROW)
+   #undef TENVARO_ENGINE_STATUS_ROW
+};
 
 /** The table row of a status, compared by its low 16 bits; null for a code the
     framework does not use.
 */
-const EngineStatusEntry* DescribeEngineStatus (int32_t status);
+constexpr const EngineStatusEntry* DescribeEngineStatus (int32_t status) noexcept
+{
+    const auto low16 = static_cast<int16_t> (status);
+
+    for (const auto& entry : kEngineStatusTable)
+        if (entry.code == low16)
+            return &entry;
+
+    return nullptr;
+}

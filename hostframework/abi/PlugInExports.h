@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entry/RoutineSelectors.h"
+#include "abi/RoutineSelectors.h"
 #include "win32_module/Win32Module.h"
 
 #include <cstdint>
@@ -29,7 +29,9 @@ inline constexpr const char* kNewPlugInExport            = "NewPlugIn";
 inline constexpr const char* kGetRoutineDescriptorExport = "_PI_GetRoutineDescriptor";
 inline constexpr const char* kWinPlugInOpenExport        = "WinPlugInOpen";
 inline constexpr const char* kWinPlugInCloseExport       = "WinPlugInClose";
-inline constexpr const char* kModuleEntryExport          = "DllMain";
+
+/** A module's resource file is the module's path with this appended. */
+inline constexpr char kResourceFileSuffix[] = ".rsr";
 
 /** The value WinPlugInOpen accepts. */
 constexpr int32_t kWinPlugInOpenKey = 73;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "abi/FourCharCode.h"
 #include "host_extension/HostExtension.h"
 
 #include <cstddef>
@@ -29,6 +30,9 @@ class IHostUnknown;
 
 enum EMeterType : int32_t;
 enum EMeterOrientation : int32_t;
+
+/** The type code by which a type request (a name, for one) asks for the group itself. */
+inline constexpr uint32_t kGroupItselfTypeId = static_cast<uint32_t> (FourCC ("????"));
 
 /** Names one process instance: its type's code and its id. */
 struct SProcessSpecifier

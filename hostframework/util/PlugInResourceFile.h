@@ -1,30 +1,17 @@
 #pragma once
 
 #include "host_extension/HostExtension.h"
-#include "win32_module/Win32Module.h"
 
 #include <cstdint>
 
 //==============================================================================
-/** The plug-in's resource file: the module's path with ".rsr" appended.
+/** The plug-in's resource file, at the resource path of PlugInModule.
 
     On the first open the file is attached with SwapPlugInResource, through which
     the host puts its resources into the host's byte order; the last close detaches
     it. While instances exist, the group keeps the file open for resource lookups
     (UsePlugInResourceFile / RestorePlugInResourceFile, which count their uses).
 */
-
-/** The longest module path the module keeps: the host's path form holds 255 characters. */
-constexpr int32_t kMaxModulePathLength = 255;
-
-/** Reads the path of `module` and builds the resource path from it. False, with
-    both paths empty, when the path cannot be read or is longer than
-    kMaxModulePathLength: the resource path would name another file.
-*/
-bool SetUpPlugInResourcePath (HMODULE module);
-
-const char* GetPlugInModulePath() noexcept;
-const char* GetPlugInResourcePath() noexcept;
 
 /** Attaches the resource file with SwapPlugInResource. */
 void InstallResourceSwapper();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "entry/HostRecords.h"
-#include "util/EngineStatus.h"
+#include "abi/EngineStatus.h"
+#include "abi/HostRecords.h"
 
 #include <cstdint>
 
@@ -19,7 +19,8 @@
     - BROADCAST: every type, in order, is asked; the first non-zero status is kept.
     - GROUP: the group answers itself.
     - ..._BY_HAND: as the kind says, but the group's step is written out by hand
-      because it does more than route (a default first, a fallback, a stored value).
+      because it does more than route (a default first, a fallback, a stored value,
+      the type code in another place); so is the type's side of a TYPE row.
     - SPECIFIER: a fixed, non-virtual group routine, such as one that unpacks a
       specifier record the host passes and calls a group request.
     - ALIAS: runs the routine of another selector.
@@ -69,7 +70,7 @@
     INSTANCE          (33,  DisconnectOutput,           kLockAlways,  kStatus_NoError,              (uint32_t typeId, int32_t instanceId, int32_t index), (typeId, instanceId, index)) \
     UNSERVED          (34) \
     GROUP             (35,  Request35,                  kLockAlways,  kStatus_NoError,              (int32_t* value, char** text), (value, text)) \
-    GROUP             (36,  GetHostWords,               kLockAlways,  kStatus_NoError,              (int32_t* first, int32_t* second, uint32_t typeId, int32_t instanceId, int32_t value), (first, second, typeId, instanceId, value)) \
+    TYPE_BY_HAND      (36,  GetHostWords,               kLockAlways,  kStatus_NoError,              (int32_t* first, int32_t* second, uint32_t typeId, int32_t instanceId, int32_t value), (first, second, typeId, instanceId, value)) \
     ALIAS             (37,  36) \
     SPECIFIER         (38,  SetHostContext,                                                      (void* context)) \
     INSTANCE          (39,  SetBypassed,                kLockAlways,  kStatus_NoError,              (uint32_t typeId, int32_t instanceId, int32_t control, bool bypassed), (typeId, instanceId, control, bypassed)) \
@@ -249,7 +250,7 @@
     itself, or broadcast to every type.
 */
 #define TENVARO_FOR_EACH_TYPE_REQUEST(FOR_INSTANCE, FOR_TYPE, BROADCAST) \
-    TENVARO_ROUTINE_SELECTORS (FOR_INSTANCE, FOR_INSTANCE, FOR_TYPE, FOR_TYPE, BROADCAST, TENVARO_IGNORE_ROW, \
+    TENVARO_ROUTINE_SELECTORS (FOR_INSTANCE, FOR_INSTANCE, FOR_TYPE, TENVARO_IGNORE_ROW, BROADCAST, TENVARO_IGNORE_ROW, \
                                TENVARO_IGNORE_ROW, TENVARO_IGNORE_ROW, TENVARO_IGNORE_ROW, TENVARO_IGNORE_ROW, \
                                TENVARO_IGNORE_ROW) \
     TENVARO_SPECIFIER_REQUESTS (FOR_INSTANCE, TENVARO_IGNORE_ROW)
