@@ -1,5 +1,6 @@
 #include "engine/Algo.h"
 
+#include "BenchSignal.h"
 #include "RandomDrawBench.h"
 #include "ShapingChainBench.h"
 #include "SoxDitherBench.h"
@@ -7,16 +8,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
-    constexpr int numFrames = 1000000;
     const char* const ditherNames[] = { "off", "tpdf", "hp-tpdf" };
 
-    /** Reports ns per stereo frame of the engine over one 1,000,000-frame block
-        of a quiet sine, with the given settings at 16 bit.
+    /** Reports ns per stereo frame of the engine over the benchmark's block, with
+        the given settings at 16 bit.
     */
     void engineCase (benchmark::State& state, int dither, int curve)
     {
@@ -27,18 +27,14 @@ namespace
         settings.bitDepth = bitDepth16;
         Algo algo (settings);
         algo.seedRandom (1);
-        algo.reset (44100.0, numFrames);
+        algo.reset (44100.0, BenchSignal::numFrames);
 
-        juce::AudioSampleBuffer input (2, numFrames);
+        const auto& signal = BenchSignal::quietSine();
+        juce::AudioSampleBuffer input (2, BenchSignal::numFrames);
+        input.copyFrom (0, 0, signal.left.data(), BenchSignal::numFrames);
+        input.copyFrom (1, 0, signal.right.data(), BenchSignal::numFrames);
 
-        for (int i = 0; i < numFrames; ++i)
-        {
-            const auto v = (float) (0.25 * std::sin (0.0142 * i));
-            input.setSample (0, i, v);
-            input.setSample (1, i, -v);
-        }
-
-        juce::AudioSampleBuffer buffer (2, numFrames);
+        juce::AudioSampleBuffer buffer (2, BenchSignal::numFrames);
         juce::MidiBuffer midi;
 
         for (auto _ : state)
@@ -52,9 +48,7 @@ namespace
             benchmark::ClobberMemory();
         }
 
-        // A rate of (frames / 1e9) per second, inverted, is nanoseconds per frame.
-        state.counters["ns_per_frame"] = benchmark::Counter ((double) numFrames * 1.0e-9,
-                                                             benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        BenchSignal::reportNsPerFrame (state);
     }
 }
 
