@@ -190,6 +190,8 @@ void Algo::prefetchChunk (const float* left, const float* right, int start, int 
 template <int dither>
 void Algo::drawDither (ChunkPairs& noise, int count, int32_t mask) noexcept
 {
+    static_assert (4 * framesPerModeCheck <= MersenneTwisterBlock::maxRun, "a TPDF chunk's draws must come in one run");
+
     // Both kinds are a new uniform value minus an earlier one. TPDF draws b0, b1,
     // a0, a1 for each frame and subtracts the b's; HP TPDF draws a0, a1 and
     // subtracts the previous frame's. Either way the a's of a frame sit side by
