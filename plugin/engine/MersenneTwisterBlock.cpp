@@ -7,7 +7,7 @@
 
 namespace
 {
-    // MT19937's published parameters.
+    // MT19937's published parameters (the tempering's are in regenerateWords).
     constexpr int n = 624;
     constexpr int m = 397;
     constexpr uint32_t upperBit = 0x80000000u;
@@ -36,6 +36,7 @@ namespace
         current = far ^ (y >> 1) ^ ((Words {} - (y & 1u)) & twistMatrix);
         std::memcpy (word, &current, sizeof (Words));
 
+        // MT19937's published tempering.
         current ^= current >> 11;
         current ^= (current << 7) & 0x9d2c5680u;
         current ^= (current << 15) & 0xefc60000u;
