@@ -4,9 +4,10 @@
 # - JUCE is included only by the plug-in, the framework's adapter, the
 #   command-line host, the benchmark and their tests: the framework, its contract,
 #   the platform stand-ins and the module host carry none.
-# - The framework's layers depend one way, abi <- util, dsp <- process <- the
-#   middle layers (controls, effect, plugin_api, adapter) <- entry: no file
-#   includes a layer above its own.
+# - The framework's layers depend one way, abi <- util, dsp, controls <- process
+#   <- the middle layers (effect, plugin_api, adapter) <- entry: no file includes
+#   a layer above its own. An instance owns its controls, so controls sit below
+#   process.
 # - The module host and the command-line host see the framework only through abi.
 
 set(juceAllowed
@@ -17,6 +18,7 @@ set(frameworkLayers abi util dsp process controls effect plugin_api adapter entr
 set(rank_abi 0)
 set(rank_util 1)
 set(rank_dsp 1)
+set(rank_controls 1)
 set(rank_process 2)
 set(rank_entry 4)
 set(middleRank 3)   # any other folder of hostframework/

@@ -1,6 +1,7 @@
 #include "PlugInModuleHost.h"
 
 #include "dsp_interface/DSPInterfaceSimulation.h"
+#include "dsp_manager/DSPManagerSimulation.h"
 #include "host_engine/HostEngineSimulation.h"
 #include "win32_module/Win32ModuleSimulation.h"
 
@@ -42,6 +43,7 @@ void PlugInModuleHost::SetUpPlatform()
     HostEngineSimulation::Reset();
     HostExtensionSimulation::Reset();
     DSPInterfaceSimulation::Reset();
+    DSPManagerSimulation::Reset();
     Win32ModuleSimulation::Reset();
 
     if (fSetup.way != EOpenWay::kWinPlugInOpen)
@@ -52,6 +54,7 @@ void PlugInModuleHost::SetUpPlatform()
 
     HostEngineSimulation::SetSharedDataServiceAvailable (fSetup.hasSharedDataService);
     DSPInterfaceSimulation::SetInitSADriverStatus (fSetup.dspDriverStatus);
+    DSPManagerSimulation::SetAvailable (fSetup.hasDSPManager);
     HostExtensionSimulation::AddResourceFile (GetResourcePath(), fSetup.resources);
 }
 

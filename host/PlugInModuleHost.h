@@ -40,6 +40,9 @@ public:
         /** Whether the host offers its shared-data service ('sdsh'). */
         bool hasSharedDataService = false;
 
+        /** Whether the host has a DSP manager ("DSPManager.dll"). */
+        bool hasDSPManager = true;
+
         /** What starting the host's stand-alone DSP driver answers (0: it starts). */
         int16_t dspDriverStatus = 0;
 

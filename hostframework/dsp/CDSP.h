@@ -25,6 +25,24 @@ public:
     /** Gives the card's resources for this DSP back; nothing to give here. */
     virtual void DetachDSP();
 
+    /** The two values that identify the DSP to the host (its id and its card's); 0 here. */
+    virtual int32_t GetDSPId() const       { return 0; }
+    virtual int32_t GetCardId() const      { return 0; }
+
+    /** The DSP's load as its shell reports it; 0 here. */
+    virtual int16_t GetLoadValue() const   { return 0; }
+
+    /** The two requests an instance passes on for the host; 0 here. */
+    virtual int32_t CallA (int32_t)        { return 0; }
+    virtual int32_t CallB (int32_t)        { return 0; }
+
+    /** Connects or disconnects a port of an instance running on the DSP; 0 here. */
+    virtual int32_t Connect (int16_t, int16_t, int32_t, int32_t)  { return 0; }
+    virtual int32_t Disconnect (int16_t, int16_t, int32_t)        { return 0; }
+
+    /** Makes the shell ready again once no instance uses the DSP; 0 here. */
+    virtual int32_t InitShell()            { return 0; }
+
 private:
     int16_t fUserCount = 0;
 };

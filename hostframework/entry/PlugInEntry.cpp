@@ -4,6 +4,7 @@
 #include "abi/PlugInExports.h"
 #include "entry/PlugInGroup.h"
 #include "util/CallCatchingEngineErrors.h"
+#include "util/DSPManagerInterface.h"
 #include "util/HostQueries.h"
 #include "util/PlugInModule.h"
 #include "util/PlugInResourceFile.h"
@@ -141,6 +142,7 @@ int32_t PlugInCloseProc() noexcept
         DeletePlugInGroup();
         ClosePlugInResourceFile();
         ForgetHostGestaltCache();
+        ForgetDSPManagerInterface();
     }
 
     return kStatus_NoError;

@@ -1,5 +1,6 @@
 #include "process/CDSPProcessGroup.h"
 
+#include "process/CDSPProcessType.h"
 #include "util/ErrorChecks.h"
 
 #include "dsp_interface/DSPInterface.h"
@@ -35,6 +36,15 @@ CDSPProcessGroup::CDSPProcessGroup()
 
 CDSPProcessGroup::~CDSPProcessGroup()
 {
+    // The types and their instances go first: they hold the lists and the DSPs.
+    try
+    {
+        DeleteTypes();
+    }
+    catch (...)
+    {
+    }
+
     DeleteLists();
 }
 
@@ -43,8 +53,11 @@ int32_t CDSPProcessGroup::Initialize()
     try
     {
         fDSPList = std::make_unique<PtrArray<CDSP>>();
+        fSecondList = std::make_unique<PtrArray<CDSP>>();
+        fThirdList = std::make_unique<PtrArray<CDSP>>();
         ThrowIfError (_InitSADriver());
         CProcessGroup::Initialize();
+        HandListsToTypes();
     }
     catch (...)
     {
@@ -53,6 +66,20 @@ int32_t CDSPProcessGroup::Initialize()
     }
 
     return kStatus_NoError;
+}
+
+void CDSPProcessGroup::HandListsToTypes()
+{
+    for (auto* type : GetTypes())
+    {
+        if (auto* dspType = dynamic_cast<CDSPProcessType*> (type))
+        {
+            dspType->SetSecondDSPList (fSecondList.get());
+            dspType->SetThirdDSPList (fThirdList.get());
+            dspType->SetDSPList (fDSPList.get());
+            dspType->SetDSPGroup (this);
+        }
+    }
 }
 
 void CDSPProcessGroup::DeleteLists() noexcept
@@ -73,6 +100,20 @@ void CDSPProcessGroup::DeleteLists() noexcept
     }
 
     fDSPList.reset();
+    fSecondList.reset();
+    fThirdList.reset();
+}
+
+bool CDSPProcessGroup::KeepsDSP (const CDSP* dsp) const noexcept
+{
+    if (fDSPList == nullptr)
+        return false;
+
+    for (auto* kept : *fDSPList)
+        if (kept == dsp)
+            return true;
+
+    return false;
 }
 
 int32_t CDSPProcessGroup::DeleteProcessInstance (uint32_t typeId, int32_t instanceId)
@@ -83,7 +124,6 @@ int32_t CDSPProcessGroup::DeleteProcessInstance (uint32_t typeId, int32_t instan
         return status;
 
     std::vector<CDSP*> unused;
-    auto kept = std::make_unique<PtrArray<CDSP>>();
 
     for (auto* dsp : *fDSPList)
     {
@@ -92,15 +132,13 @@ int32_t CDSPProcessGroup::DeleteProcessInstance (uint32_t typeId, int32_t instan
 
         if (dsp->GetUserCount() == 0)
             unused.push_back (dsp);
-        else
-            kept->Add (dsp);
     }
 
-    fDSPList = std::move (kept);
     int32_t hookStatus = kStatus_NoError;
 
     for (auto* dsp : unused)
     {
+        fDSPList->Remove (dsp);
         dsp->DetachDSP();
         hookStatus = OnDSPReleased (*dsp);
         delete dsp;

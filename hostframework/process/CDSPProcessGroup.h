@@ -11,10 +11,12 @@
 /** The process group with the side of the host that runs plug-in code on DSP
     cards, and the group's face to the host's COM-style object model.
 
-    Initialize starts the host's stand-alone DSP driver (a failure to start is
-    thrown, so that creating the plug-in fails with its status) and makes the
-    group's DSP list. The group keeps the DSP objects its instances use and
-    releases a DSP when no instance uses it any more.
+    Initialize makes the group's three lists (its DSP list and two further ones),
+    starts the host's stand-alone DSP driver (a failure to start is thrown, so that
+    creating the plug-in fails with its status) and hands the lists and itself to
+    every DSP process type. The lists live as long as the group: a list handed out
+    stays valid. The group keeps the DSP objects its instances use and releases a
+    DSP when no instance uses it any more.
 
     The two requests of IProcessGroup (selectors 35 and 136) never throw: anything
     thrown inside them answers -7401.
@@ -50,6 +52,9 @@ public:
 
     int32_t NonDelegatingQueryInterface (const DOA::InterfaceId& id, void** out) override;
 
+    /** Whether the DSP is one the group keeps. */
+    bool KeepsDSP (const CDSP* dsp) const noexcept;
+
 protected:
     /** Run for each DSP after it was released and before it is deleted; 0 here. */
     virtual int32_t OnDSPReleased (CDSP& dsp);
@@ -57,8 +62,15 @@ protected:
     /** The DSP objects the group keeps (and owns); null before Initialize. */
     PtrArray<CDSP>* GetDSPList() const noexcept   { return fDSPList.get(); }
 
+    /** The two further lists handed to the DSP types; null before Initialize. */
+    PtrArray<CDSP>* GetSecondList() const noexcept   { return fSecondList.get(); }
+    PtrArray<CDSP>* GetThirdList() const noexcept    { return fThirdList.get(); }
+
 private:
+    void HandListsToTypes();
     void DeleteLists() noexcept;
 
+    std::unique_ptr<PtrArray<CDSP>> fSecondList;
     std::unique_ptr<PtrArray<CDSP>> fDSPList;
+    std::unique_ptr<PtrArray<CDSP>> fThirdList;
 };

@@ -267,6 +267,11 @@ FicObject CProcessGroup::GetSDSObject() noexcept
     return moduleState.sdsObject.load();
 }
 
+FicObject CProcessGroup::GetSDSServer() noexcept
+{
+    return moduleState.sdsServer.load();
+}
+
 int16_t CProcessGroup::GetInstanceTotal() noexcept
 {
     return moduleState.instanceTotal.load();

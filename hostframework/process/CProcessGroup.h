@@ -79,6 +79,9 @@ public:
     /** The shared-data object through which automation messages go; null without one. */
     static FicObject GetSDSObject() noexcept;
 
+    /** The shared-data server that made the object; null without one. */
+    static FicObject GetSDSServer() noexcept;
+
     /** Instances ever created by this module's group (a 16-bit count). */
     static int16_t GetInstanceTotal() noexcept;
 

@@ -104,6 +104,11 @@ int32_t CProcessGroupInterface::SetHostCallback (HostCallback callback)
     return kStatus_NoError;
 }
 
+HostCallback CProcessGroupInterface::GetHostCallback() noexcept
+{
+    return hostCallback.load();
+}
+
 int32_t CProcessGroupInterface::SetHostContext (void* context)
 {
     fHostContext = context;

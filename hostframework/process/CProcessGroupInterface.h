@@ -53,6 +53,11 @@ public:
         through selectors 14, 38, 73, 74, 90, 96, 97, 121, 131 and 138.
     */
     int32_t SetHostCallback (HostCallback callback);
+
+    /** The callback the host gave (selector 14), for every layer that talks to the
+        host through it; null until then.
+    */
+    static HostCallback GetHostCallback() noexcept;
     int32_t SetHostContext (void* context);
 
     /** Store what Request73 / Request74 answer through `answer`; answer 0. */

@@ -68,13 +68,21 @@ struct DefaultRequest<12, Status>
 template <int32_t Status>
 struct DefaultYesRequest
 {
+    /** As an instance answers it, for a control or port index. */
     template <typename Value>
-    static int32_t Answer (uint32_t, int32_t, int32_t, Value* answer) noexcept
+    static int32_t Answer (int32_t, Value* answer) noexcept
     {
         if (answer != nullptr)
             *answer = 1;
 
         return Status;
+    }
+
+    /** As the group answers it, for a type code, an instance id and an index. */
+    template <typename Value>
+    static int32_t Answer (uint32_t, int32_t, int32_t index, Value* answer) noexcept
+    {
+        return Answer (index, answer);
     }
 };
 

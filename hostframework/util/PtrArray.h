@@ -45,6 +45,23 @@ public:
         }
     }
 
+    /** Takes the first occurrence of `element` out of the array, keeping the order of
+        the rest, without deleting it; false when it is not there.
+    */
+    bool Remove (const Element* element) noexcept
+    {
+        for (auto item = fItems.begin(); item != fItems.end(); ++item)
+        {
+            if (*item == element)
+            {
+                fItems.erase (item);
+                return true;
+            }
+        }
+
+        return false;
+    }
+
     int32_t Count() const noexcept { return static_cast<int32_t> (fItems.size()); }
 
     bool IsValidIndex (int32_t index) const noexcept { return index >= 1 && index <= Count(); }

@@ -189,11 +189,10 @@ void JuceEditor::resized()
 //==============================================================================
 void JuceEditor::timerCallback()
 {
-    if (plugin.getEditorChange() >= 0)
-    {
+    // Taken before the parameters are read: a change made during the refresh
+    // stays pending for the next tick.
+    if (plugin.syncEditorChange() >= 0)
         updateDisplay();
-        plugin.syncEditorChange();
-    }
 }
 
 void JuceEditor::updateDisplay()

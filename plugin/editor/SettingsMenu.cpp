@@ -53,7 +53,7 @@ void SettingsMenu::saveAsDefault()
     else
         dialogs.showMessage (juce::MessageBoxIconType::WarningIcon, productName,
                              "The default settings could not be saved to "
-                                 + plugin.getDefaultsFile()->getFile().getFullPathName() + ".");
+                                 + DefaultsFile::options().getDefaultFile().getFullPathName() + ".");
 }
 
 void SettingsMenu::openHelp()

@@ -68,7 +68,7 @@ void Algo::clearShapingState() noexcept
 
 void Algo::timerCallback()
 {
-    const auto change = settings.change.get();
+    const auto change = settings.change.take();
 
     if (change < 0)
         return;
@@ -77,8 +77,6 @@ void Algo::timerCallback()
     // the dither, the curve or the word length must not inherit old errors.
     if (change != fxBypass && change != fxEnaAB)
         resetPending.store (true, std::memory_order_release);
-
-    settings.change.clear();
 }
 
 double Algo::filterError (double error, int taps, const double* coefficients, double* history) noexcept

@@ -23,6 +23,12 @@ public:
     int32_t get() const noexcept                 { return value.load (std::memory_order_acquire); }
     void clear() noexcept                        { value.store (nothingPending, std::memory_order_release); }
 
+    /** Returns what is pending and clears it in one step, so that a mark arriving
+        meanwhile is kept for the next take instead of being cleared unseen. A
+        consumer takes before it looks at the parameters.
+    */
+    int32_t take() noexcept                      { return value.exchange (nothingPending, std::memory_order_acq_rel); }
+
     /** Records a change of parameter `index`: it stays `index` if nothing else is
         pending or the same index is, and becomes `several` otherwise.
     */

@@ -27,12 +27,6 @@ namespace
     }
 
     constexpr int numStoredSetValues = fxEnaAB;   // entry 4 of each set is never stored
-
-    /** What the file choosers show: the files with the settings extension. */
-    juce::String settingsFilePattern()
-    {
-        return juce::String ("*") + JucePlugin::settingsFileExtension;
-    }
 }
 
 //==============================================================================
@@ -179,14 +173,14 @@ void JucePlugin::setParameter (int index, float newValue)
     markEditorChange (index);
 }
 
-int JucePlugin::syncEditorChange() noexcept
+int32_t JucePlugin::syncEditorChange() noexcept
 {
-    const auto engine = engineSettings.change.get();
+    const auto change = editorChange.take();
 
-    if (engine < 0)
-        editorChange.clear();
+    if (change >= 0 && engineSettings.change.get() >= 0)
+        editorChange.mark (change);
 
-    return engine;
+    return change;
 }
 
 //==============================================================================
@@ -262,7 +256,7 @@ bool JucePlugin::saveAsDefaults()
 
 void JucePlugin::loadSettingsFile()
 {
-    juce::FileChooser chooser ("Open a settings file...", {}, settingsFilePattern(), true, false, nullptr);
+    juce::FileChooser chooser (loadChooserTitle, {}, settingsFilePattern(), true, false, nullptr);
 
     if (chooser.browseForFileToOpen())
         loadSettingsFrom (chooser.getResult());
@@ -270,7 +264,7 @@ void JucePlugin::loadSettingsFile()
 
 void JucePlugin::saveSettingsFile()
 {
-    juce::FileChooser chooser ("Save settings to...", {}, settingsFilePattern(), true, false, nullptr);
+    juce::FileChooser chooser (saveChooserTitle, {}, settingsFilePattern(), true, false, nullptr);
 
     if (! chooser.browseForFileToSave (true))
         return;
@@ -295,8 +289,8 @@ juce::File JucePlugin::settingsFileFor (const juce::File& chosen)
 {
     const auto path = chosen.getFullPathName();
 
-    if (chosen.getFileExtension().isEmpty() || ! path.endsWithIgnoreCase (settingsFileExtension))
-        return juce::File (path + settingsFileExtension);
+    if (chosen.getFileExtension().isEmpty() || ! path.toLowerCase().endsWith (settingsFileSuffix))
+        return juce::File (path + settingsFileSuffix);
 
     return chosen;
 }

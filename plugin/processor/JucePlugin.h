@@ -93,8 +93,9 @@ public:
     int32_t getEditorChange() const noexcept          { return editorChange.get(); }
     void markEditorChange (int index) noexcept        { editorChange.mark (index); }
 
-    /** Called by the editor after each refresh: the editor's indicator is cleared
-        only once the engine has taken the change too. Returns the engine's value.
+    /** Called by the editor's timer before each refresh: takes the editor's pending
+        change and returns it. While the engine has not taken its own change, the
+        editor's stays marked, so the editor keeps refreshing until then.
     */
     int32_t syncEditorChange() noexcept;
 
@@ -150,8 +151,11 @@ public:
     */
     static juce::File settingsFileFor (const juce::File& chosen);
 
-    /** The extension of settings files, which the file choosers also offer. */
-    static constexpr const char* settingsFileExtension = ".tdt";
+    /** What the settings file choosers show, and the files they offer: "*.tdt". */
+    static constexpr const char* settingsFileSuffix = ".tdt";
+    static constexpr const char* loadChooserTitle = "Open a settings file...";
+    static constexpr const char* saveChooserTitle = "Save settings to...";
+    static juce::String settingsFilePattern()         { return juce::String ("*") + settingsFileSuffix; }
 
     //==============================================================================
     /** Bypass, dither type, noise shaping, bit depth and the engine's change indicator. */

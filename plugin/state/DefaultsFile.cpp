@@ -1,6 +1,7 @@
 #include "DefaultsFile.h"
 
 #include "ValueText.h"
+#include "XmlTextCheck.h"
 #include "../processor/ProductInfo.h"
 
 #include <mutex>
@@ -12,10 +13,34 @@ namespace
     {
         return juce::String (productName).fromFirstOccurrenceOf (" ", false, false).replaceCharacter (' ', '_');
     }
+
+    /** A defaults file holds a few hundred bytes; anything this large is not one. */
+    constexpr juce::int64 largestLoadableSize = 1 << 20;
+
+    /** The file JUCE may load the properties from: the options' file when it is
+        missing or holds well-formed XML, otherwise none at all. JUCE's reader must
+        never see anything else (see XmlTextCheck), and as it reads the file as soon
+        as the object is made, the file is read and checked here first.
+    */
+    juce::File loadableFile (const juce::PropertiesFile::Options& fileOptions)
+    {
+        const auto file = fileOptions.getDefaultFile();
+
+        if (! file.exists())
+            return file;
+
+        juce::MemoryBlock data;
+
+        if (file.existsAsFile() && file.getSize() <= largestLoadableSize && file.loadFileAsData (data)
+             && XmlTextCheck::isWellFormed ({ static_cast<const char*> (data.getData()), data.getSize() }))
+            return file;
+
+        return {};
+    }
 }
 
 DefaultsFile::DefaultsFile (const juce::PropertiesFile::Options& fileOptions)
-    : juce::PropertiesFile (fileOptions)
+    : juce::PropertiesFile (loadableFile (fileOptions), fileOptions)
 {
 }
 
@@ -53,7 +78,11 @@ std::shared_ptr<DefaultsFile> DefaultsFile::open (const Steps& firstRunSteps)
 
 void DefaultsFile::initialise (const Steps& firstRunSteps)
 {
-    if (getFile().existsAsFile())
+    // A file that exists but could not be loaded is left as it is: this object
+    // starts empty and never writes over it.
+    const auto location = options().getDefaultFile();
+
+    if (location.exists())
         return;
 
     // Systems with a library folder may hold the file under another sub-folder;
@@ -62,9 +91,9 @@ void DefaultsFile::initialise (const Steps& firstRunSteps)
     {
         const auto otherOptions = options (subFolder);
 
-        if (otherOptions.getDefaultFile() != getFile() && otherOptions.getDefaultFile().existsAsFile())
+        if (otherOptions.getDefaultFile() != location && otherOptions.getDefaultFile().existsAsFile())
         {
-            juce::PropertiesFile other (otherOptions);
+            const DefaultsFile other (otherOptions);
             addAllPropertiesFrom (other);
             save();
             return;

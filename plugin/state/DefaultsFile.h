@@ -12,6 +12,10 @@
     as Default" cannot be undone by another instance writing its older copy of
     the file when it closes. The file itself is written 3 seconds after a change,
     at once by `saveDefaults`, and when the last instance lets go of it.
+
+    A file that exists but does not hold well-formed XML (not valid UTF-8, cut
+    short, another format) is never handed to JUCE's reader: the object then has
+    no file, starts empty, and leaves what is on disk as it is.
 */
 class DefaultsFile : public juce::PropertiesFile
 {
@@ -47,6 +51,9 @@ public:
     /** The stored steps; a missing or unreadable value reads as the one in `current`. */
     Steps readSteps (const Steps& current) const;
 
+    /** Loads the options' file if it holds well-formed XML; otherwise the object
+        has no file (getFile() is empty) and saves nothing.
+    */
     explicit DefaultsFile (const juce::PropertiesFile::Options&);
 
 private:

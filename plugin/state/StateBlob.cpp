@@ -1,5 +1,7 @@
 #include "StateBlob.h"
 
+#include "XmlTextCheck.h"
+
 namespace
 {
     void putLittleEndian (char* destination, uint32_t value) noexcept
@@ -42,7 +44,11 @@ std::optional<StateElement> StateBlob::read (const void* data, int sizeInBytes)
     const auto available = std::min (sizeInBytes - 8, length);
     std::string_view text (reinterpret_cast<const char*> (bytes + 8), (size_t) available);
 
-    // Text ends at a zero byte, as a C string would.
+    // Text ends at a zero byte, as a C string would; it must be UTF-8 throughout.
     text = text.substr (0, text.find ('\0'));
+
+    if (! XmlTextCheck::isValidUtf8 (text))
+        return std::nullopt;
+
     return StateElement::parse (text);
 }

@@ -18,7 +18,8 @@ struct StateBlob
     static void write (const StateElement& element, juce::MemoryBlock& destination);
 
     /** The element a blob holds. Nothing when the data is 8 bytes or fewer, lacks
-        the magic, gives a length of 0 or less, or does not parse. A length beyond
+        the magic, gives a length of 0 or less, holds text that is not valid UTF-8,
+        or does not parse. A length beyond
         the data is read from the bytes that are there.
     */
     static std::optional<StateElement> read (const void* data, int sizeInBytes);

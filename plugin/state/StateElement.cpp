@@ -1,14 +1,11 @@
 #include "StateElement.h"
 
+#include "XmlScanner.h"
+
 #include <cstdint>
 
 namespace
 {
-    bool isBlank (char c) noexcept
-    {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-    }
-
     std::string escaped (const std::string& value)
     {
         std::string text;
@@ -117,78 +114,28 @@ namespace
         return text;
     }
 
-    /** Walks an XML text from the front. */
-    class Scanner
+    /** A run of characters that can make up a name: the state's tag begins with a digit. */
+    std::string_view name (XmlScanner& in)
     {
-    public:
-        explicit Scanner (std::string_view textIn) : text (textIn) {}
-
-        bool atEnd() const noexcept                       { return pos >= text.size(); }
-        bool startsWith (std::string_view s) const        { return text.substr (pos, s.size()) == s; }
-        char peek() const noexcept                        { return atEnd() ? '\0' : text[pos]; }
-
-        void skipBlanks()
+        return in.takeWhile ([] (char c)
         {
-            while (! atEnd() && isBlank (text[pos]))
-                ++pos;
-        }
+            return ! XmlScanner::isBlank (c) && c != '=' && c != '/' && c != '>' && c != '<';
+        });
+    }
 
-        bool skip (std::string_view s)
-        {
-            if (! startsWith (s))
-                return false;
+    std::optional<std::string_view> quoted (XmlScanner& in)
+    {
+        const auto quote = in.peek();
+        std::string_view value;
 
-            pos += s.size();
-            return true;
-        }
+        if ((quote != '"' && quote != '\'') || ! in.skip (std::string_view (&quote, 1)) || ! in.takeUpTo (quote, value))
+            return std::nullopt;
 
-        /** Moves past the next `terminator`; false if there is none. */
-        bool skipPast (std::string_view terminator)
-        {
-            const auto found = text.find (terminator, pos);
-
-            if (found == std::string_view::npos)
-                return false;
-
-            pos = found + terminator.size();
-            return true;
-        }
-
-        /** A run of characters that can make up a name. */
-        std::string_view name()
-        {
-            const auto start = pos;
-
-            while (! atEnd() && ! isBlank (text[pos]) && text[pos] != '=' && text[pos] != '/' && text[pos] != '>' && text[pos] != '<')
-                ++pos;
-
-            return text.substr (start, pos - start);
-        }
-
-        std::optional<std::string_view> quoted()
-        {
-            const auto quote = peek();
-
-            if (quote != '"' && quote != '\'')
-                return std::nullopt;
-
-            const auto end = text.find (quote, pos + 1);
-
-            if (end == std::string_view::npos)
-                return std::nullopt;
-
-            const auto value = text.substr (pos + 1, end - pos - 1);
-            pos = end + 1;
-            return value;
-        }
-
-    private:
-        std::string_view text;
-        size_t pos = 0;
-    };
+        return value;
+    }
 
     /** Declarations, comments and a document type may come before the root. */
-    bool skipProlog (Scanner& in)
+    bool skipProlog (XmlScanner& in)
     {
         in.skip ("\xEF\xBB\xBF");
 
@@ -257,12 +204,12 @@ std::string StateElement::toText() const
 
 std::optional<StateElement> StateElement::parse (std::string_view text)
 {
-    Scanner in (text);
+    XmlScanner in (text);
 
     if (! skipProlog (in) || ! in.skip ("<"))
         return std::nullopt;
 
-    const auto tagName = in.name();
+    const auto tagName = name (in);
 
     if (tagName.empty())
         return std::nullopt;
@@ -293,20 +240,20 @@ std::optional<StateElement> StateElement::parse (std::string_view text)
             }
         }
 
-        const auto name = in.name();
+        const auto attributeName = name (in);
         in.skipBlanks();
 
-        if (name.empty() || ! in.skip ("="))
+        if (attributeName.empty() || ! in.skip ("="))
             return std::nullopt;
 
         in.skipBlanks();
-        const auto value = in.quoted();
+        const auto value = quoted (in);
 
         if (! value)
             return std::nullopt;
 
         // The first of two attributes with one name is the one that counts.
-        if (! element.getAttribute (name))
-            element.attributes.emplace_back (std::string (name), unescaped (*value));
+        if (! element.getAttribute (attributeName))
+            element.attributes.emplace_back (std::string (attributeName), unescaped (*value));
     }
 }

@@ -36,6 +36,37 @@ namespace
 
         return end - from;
     }
+
+    /** The power of ten of a number's first significant digit: 2 for "123", -3 for
+        "0.001e0", 0 for "10e-1". Saturates far beyond any double's range, so that an
+        exponent of any length cannot overflow. `number` is non-zero, as written by
+        readDouble: digits, an optional fraction, an optional exponent.
+    */
+    int64_t decimalExponent (std::string_view number) noexcept
+    {
+        constexpr int64_t limit = int64_t { 1 } << 40;
+        const auto exponentMark = std::min (number.find_first_of ("eE"), number.size());
+        const auto mantissa = number.substr (0, exponentMark);
+        const auto point = std::min (mantissa.find ('.'), mantissa.size());
+        const auto first = std::min (mantissa.find_first_of ("123456789"), mantissa.size());
+
+        // Digits between the first significant one and the point, counted from 0.
+        int64_t exponent = first < point ? (int64_t) (point - first) - 1 : -(int64_t) (first - point);
+
+        auto written = number.substr (std::min (exponentMark + 1, number.size()));
+        const bool negative = ! written.empty() && written.front() == '-';
+
+        if (! written.empty() && (written.front() == '-' || written.front() == '+'))
+            written.remove_prefix (1);
+
+        int64_t value = 0;
+
+        for (const auto c : written)
+            value = std::min (value * 10 + (c - '0'), limit);
+
+        exponent += negative ? -value : value;
+        return std::clamp (exponent, -limit, limit);
+    }
 }
 
 std::string ValueText::formatDouble (double value)
@@ -89,13 +120,10 @@ double ValueText::readDouble (std::string_view text)
     const auto number = rest.substr (0, end);
     const auto result = std::from_chars (number.data(), number.data() + number.size(), magnitude);
 
+    // Beyond the range, or below the smallest subnormal: the number's own size tells
+    // which, as "0.000...1" has no exponent at all and "1000...e-1" a negative one.
     if (result.ec == std::errc::result_out_of_range)
-    {
-        // Beyond the range, or below the smallest subnormal: tell them apart by the exponent's sign.
-        const auto exponentMark = number.find_first_of ("eE");
-        const bool tiny = exponentMark != std::string_view::npos && number.substr (exponentMark + 1, 1) == "-";
-        magnitude = tiny ? 0.0 : std::numeric_limits<double>::max();
-    }
+        magnitude = decimalExponent (number) < 0 ? 0.0 : std::numeric_limits<double>::max();
 
     return negative ? -magnitude : magnitude;
 }

@@ -24,7 +24,8 @@ namespace ValueText
     /** The decimal number at the start of `text` (after white space: an optional
         sign, digits, an optional fraction and exponent), or 0 when it does not
         start with one. "nan" and "inf" are not numbers; a number beyond the double
-        range reads as the largest double of its sign.
+        range reads as the largest double of its sign, and one too small for the
+        smallest subnormal as 0, however its digits and exponent are written.
     */
     double readDouble (std::string_view text);
 

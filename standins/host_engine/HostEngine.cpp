@@ -1,4 +1,5 @@
 #include "host_engine/HostEngine.h"
+#include "host_engine/HostEngineObjects.h"
 #include "host_engine/HostEngineSimulation.h"
 
 #include "win32_module/Win32ModuleSimulation.h"
@@ -21,7 +22,8 @@ struct FicLockRecord
 struct FicObjectRecord
 {
     bool isServer = false;
-    std::unique_ptr<FicObjectRecord> standardType;   // a server's, made on first request
+    int32_t kind = -1;                                            // an object's standard kind
+    std::map<int32_t, std::unique_ptr<FicObjectRecord>> standardTypes;   // a server's, made on first request
 };
 
 namespace
@@ -258,7 +260,7 @@ FicObject _FicNewServer()
     return locked (state(), [&] (auto& s) { return s.sharedDataAvailable ? keep (s, true) : nullptr; });
 }
 
-FicObject _FicFindStandardType (FicObject server, int32_t)
+FicObject _FicFindStandardType (FicObject server, int32_t kind)
 {
     auto& s = state();
     const std::lock_guard<std::mutex> guard (s.lock);
@@ -266,10 +268,15 @@ FicObject _FicFindStandardType (FicObject server, int32_t)
     if (s.sharedData.count (server) == 0 || ! server->isServer)
         return nullptr;
 
-    if (server->standardType == nullptr)
-        server->standardType = std::make_unique<FicObjectRecord>();
+    auto& type = server->standardTypes[kind];
 
-    return server->standardType.get();
+    if (type == nullptr)
+    {
+        type = std::make_unique<FicObjectRecord>();
+        type->kind = kind;
+    }
+
+    return type.get();
 }
 
 FicObject _FicNewObject (FicObject server, FicObject type)
@@ -277,10 +284,30 @@ FicObject _FicNewObject (FicObject server, FicObject type)
     auto& s = state();
     const std::lock_guard<std::mutex> guard (s.lock);
 
-    if (s.sharedData.count (server) == 0 || type == nullptr || server->standardType.get() != type)
+    if (s.sharedData.count (server) == 0 || type == nullptr)
         return nullptr;
 
-    return keep (s, false);
+    const auto found = server->standardTypes.find (type->kind);
+
+    if (found == server->standardTypes.end() || found->second.get() != type)
+        return nullptr;
+
+    auto* object = keep (s, false);
+    object->kind = type->kind;
+    return object;
+}
+
+namespace HostEngineObjects
+{
+    int32_t KindOf (FicObject object)
+    {
+        return locked (state(), [&] (auto& s) { return s.sharedData.count (object) != 0 ? object->kind : -1; });
+    }
+
+    bool IsSharedDataAvailable()
+    {
+        return locked (state(), [&] (auto& s) { return s.sharedDataAvailable; });
+    }
 }
 
 int32_t _FicDelete (FicObject object)
@@ -302,6 +329,8 @@ namespace HostEngineSimulation
             s.sharedDataAvailable = false;
             s.sharedData.clear();
         }
+
+        HostEngineObjects::ResetServices();
 
         auto& l = lockState();
         const std::lock_guard<std::mutex> guard (l.lock);

@@ -15,7 +15,13 @@
     - the registration of a module's open and close procedures;
     - the shared-data server and object calls, present only while the simulation
       offers the service 'sdsh'; without it they create nothing, as on a host
-      without that service.
+      without that service;
+    - the shared-data token service: names and their ids, listener objects with
+      their attributes, dispatched tokens (recorded), and incoming tokens (a queue
+      the test fills) handed out with the task value of the listener they reach;
+      the personality layer's idle call (counted);
+    - the connection preparation and the talker and listener switches, logged,
+      each with a status a test may set, and the plug-in spec records they use.
 
     Not simulated: everything else in the library.
 */
@@ -99,3 +105,95 @@ extern "C" FicObject _FicNewObject (FicObject server, FicObject type);
 
 /** Deletes a server or object; kFicNoSuchObject for one the host does not know. */
 extern "C" int32_t _FicDelete (FicObject object);
+
+//==============================================================================
+/** The shared-data token service. Names form a tree of texts joined by "/"; a
+    name's handle is also its id. Parent 0 is the root, under which the host keeps
+    "Plug-Ins".
+*/
+
+/** Status of a name that is already reserved, or of one that does not exist. */
+constexpr int32_t kFicNameTaken = -5553;
+constexpr int32_t kFicNoSuchName = -5554;
+
+/** Reserves `name` under the name `parent` and writes its handle. */
+extern "C" int32_t _FicSDSReserveName (int32_t parent, const char* name, int32_t* handle);
+
+/** Writes the id of the existing name `name` under `parent`. */
+extern "C" int32_t _FicSDSGetNameId (int32_t parent, const char* name, int32_t* id);
+
+/** Frees the name `name` under the handle `handle`, or the handle's own name when
+    `name` is null.
+*/
+extern "C" int32_t _FicSDSFreeName (int32_t handle, const char* name);
+
+/** The attributes a listener object is given after its name, by their codes. */
+enum EFicListenerField : int32_t
+{
+    kFicListenerType         = 0x74797065,   ///< 'type': the token command it listens for
+    kFicListenerSubtype      = 0x73756274,   ///< 'subt': the token kind
+    kFicListenerGoal         = 0x676F616C,   ///< 'goal'
+    kFicListenerCritical     = 0x63726974,   ///< 'crit'
+    kFicListenerLatest       = 0x6C617465,   ///< 'late'
+    kFicListenerTaskValue    = 0x7476616C,   ///< 'tval': handed out with every token it takes
+    kFicListenerTask         = 0x7461736B,   ///< 'task': the shared-data object that drains it
+    kFicListenerProtocol     = 0x70726F74,   ///< 'prot'
+    kFicListenerManufacturer = 0x6D616E75    ///< 'manu'
+};
+
+/** Makes the listener object listen to tokens addressed to the name id `nameId`. */
+extern "C" int32_t _FicSDSSetListenerName (FicObject listener, int32_t nameId, int32_t flags);
+
+/** Sets one attribute of a listener object. */
+extern "C" int32_t _FicSDSSetListenerField (FicObject listener, int32_t field, intptr_t value);
+
+/** Sends a token; the token's length is the 16-bit number at byte 36. */
+extern "C" int16_t _FicSDSDispatchToken (const void* token);
+
+/** Hands out the next incoming token for the shared-data object `sds` (null in
+    `token` when none waits) with the task value of the listener it reached (null
+    when none listens to it). The token stays the host's until given back.
+*/
+extern "C" int32_t _FicSDSGetTokenAndTaskVal (FicObject sds, int32_t* word, void** taskValue, void** token);
+
+/** Gives a token handed out above back to the host. */
+extern "C" void _FicSDSDoneWithToken (void* token);
+
+/** Lets the host's personality layer run. */
+extern "C" void _FicPersonalityDoIdle();
+
+//==============================================================================
+/** Connections. A preparation brackets talker and listener switches so that the
+    host engine sees them together.
+*/
+
+/** Non-zero while a preparation is open. */
+extern "C" int32_t _FicPrepareForConnectionsStatus (int32_t which);
+
+/** Opens (`open` 1) or closes (0) a preparation. */
+extern "C" int32_t _FicPrepareForConnections (int32_t which, int32_t open);
+
+/** The host's record of a plug-in spec, made from the spec's 13 words. */
+using FicPlugInSpec = struct FicPlugInSpecRecord*;
+extern "C" FicPlugInSpec _FicCreatePlugInSpec (const uint32_t* specWords);
+
+/** What the connection services know of one process instance, built by the plug-in. */
+struct SConversantInfo
+{
+    int16_t typeNumber = 0;
+    int16_t instanceId = 0;
+    int32_t hostWordA = 0;
+    int32_t hostWordB = 0;
+    FicPlugInSpec spec = nullptr;
+
+    /** A connection property of one port of the instance. */
+    virtual int32_t GetConnectionProperty (int32_t port, int32_t property) = 0;
+
+protected:
+    ~SConversantInfo() = default;
+};
+
+extern "C" int32_t _FicDeactivateTalker (SConversantInfo* conversant);
+extern "C" int32_t _FicDeactivateListener (SConversantInfo* conversant);
+extern "C" int32_t _FicReactivateTalker (SConversantInfo* conversant);
+extern "C" int32_t _FicReactivateListener (SConversantInfo* conversant);

@@ -72,4 +72,67 @@ namespace HostEngineSimulation
         type lives and goes with its server and is not counted.
     */
     int GetLiveSharedDataObjectCount();
+
+    //==============================================================================
+    /** The names reserved and not freed, as full paths, in the order of reservation
+        ("Plug-Ins" is there from the start).
+    */
+    std::vector<std::string> GetReservedNames();
+
+    /** The id of the name at `path`; 0 when it is not reserved. */
+    int32_t GetNameId (const std::string& path);
+
+    /** The shared-data calls about names, in order: "reserve <path>", "name-id <path>",
+        "free <path>", with " failed" appended to a refused one.
+    */
+    std::vector<std::string> GetNameLog();
+
+    /** Listener objects that exist, in the order of their creation. */
+    std::vector<FicObject> GetListeners();
+
+    /** The attributes a listener was given, in order: "name <id>", "type <4cc>",
+        "subtype <4cc>", "goal <n>", "critical <n>", "latest <n>", "task value <n>",
+        "task <n>", "protocol <4cc>", "manufacturer <hex>".
+    */
+    std::vector<std::string> GetListenerAttributes (FicObject listener);
+
+    /** The task value a listener was given; null when it was given none. */
+    void* GetListenerTaskValue (FicObject listener);
+
+    /** From now on, dispatching a token answers `status`. */
+    void SetDispatchStatus (int16_t status);
+
+    /** The tokens dispatched, byte for byte (as long as each said it was). */
+    std::vector<std::vector<uint8_t>> GetDispatchedTokens();
+    void ClearDispatchedTokens();
+
+    /** Queues a token for the plug-in to drain. */
+    void QueueIncomingToken (std::vector<uint8_t> token);
+
+    /** Tokens queued and not handed out; tokens handed out and not given back;
+        tokens given back.
+    */
+    int GetQueuedTokenCount();
+    int GetTokensHandedOut();
+    int GetTokensGivenBack();
+
+    /** How often the personality layer's idle ran. */
+    int GetPersonalityIdleCount();
+
+    //==============================================================================
+    /** The connection calls, in order: "status", "open", "close",
+        "deactivate talker <id>", "deactivate listener <id>", "reactivate talker <id>",
+        "reactivate listener <id>" (the instance id), "spec <manufacturer> <product> <word>"
+        with the words in hex.
+    */
+    std::vector<std::string> GetConnectionLog();
+    void ClearConnectionLog();
+
+    /** From now on the connection call named as in the log ("open", "deactivate
+        talker" and so on, without the id) answers `status`.
+    */
+    void SetConnectionStatus (const std::string& call, int32_t status);
+
+    /** Whether a preparation counts as already open. */
+    void SetPreparationOpen (bool open);
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -18,6 +19,7 @@ namespace
         char* master = nullptr;   // the handle points here
         bool isLocked = false;
         bool isPurgeable = true;
+        const HostExtensionSimulation::Resource* resource = nullptr;   // set for a resource's copy
     };
 
     struct ResourceFile
@@ -43,6 +45,7 @@ namespace
         int16_t nextResourceFile = 100;
         int16_t currentResourceFile = HostExt::kHostResourceFile;
         std::function<void()> eventPollHook;
+        std::vector<std::string> namedLookups;
     };
 
     HostExtensionState& state()
@@ -77,6 +80,26 @@ namespace
         bool isOpenFile (int16_t file) const
         {
             return file == HostExt::kHostResourceFile || s.openResourceFiles.count (file) != 0;
+        }
+
+        /** The resources of the current resource file; null for the host's own file. */
+        std::vector<HostExtensionSimulation::Resource>* currentResources()
+        {
+            const auto open = s.openResourceFiles.find (s.currentResourceFile);
+            auto* file = open != s.openResourceFiles.end() ? findFile (open->second) : nullptr;
+            return file != nullptr ? &file->resources : nullptr;
+        }
+
+        /** A new block holding a copy of `resource`'s data. */
+        HostExt::Handle copyOf (const HostExtensionSimulation::Resource& resource)
+        {
+            auto block = std::make_unique<Block>();
+            block->bytes.assign (resource.bytes.begin(), resource.bytes.end());
+            block->master = block->bytes.data();
+            block->resource = &resource;
+            const auto handle = &block->master;
+            s.blocks.emplace (handle, std::move (block));
+            return handle;
         }
 
         /** The block behind a handle; null, with the memory error set, when unknown. */
@@ -135,6 +158,14 @@ namespace HostExt
         const auto now = call.s.ticks;
         call.s.ticks += call.s.tickStep;
         return now;
+    }
+
+    uint32_t TickCount()
+    {
+        const Call call (kOrdinalTickCount);
+        const auto now = call.s.ticks;
+        call.s.ticks += call.s.tickStep;
+        return static_cast<uint32_t> (now);
     }
 
     const uint8_t* GetHostBlock32()
@@ -350,6 +381,99 @@ namespace HostExt
             call.s.currentResourceFile = file;
     }
 
+    namespace
+    {
+        bool sameNameNoCase (const std::string& a, const unsigned char* name)
+        {
+            if (name == nullptr || a.size() != name[0])
+                return false;
+
+            for (std::size_t i = 0; i < a.size(); ++i)
+                if (std::tolower (static_cast<unsigned char> (a[i])) != std::tolower (name[i + 1]))
+                    return false;
+
+            return true;
+        }
+    }
+
+    Handle GetNamedResource (uint32_t type, const unsigned char* name)
+    {
+        Call call (kOrdinalGetNamedResource);
+        const char code[] = { static_cast<char> (type >> 24), static_cast<char> (type >> 16),
+                              static_cast<char> (type >> 8), static_cast<char> (type), 0 };
+        call.s.namedLookups.push_back (std::string (code) + " "
+                                       + (name != nullptr ? std::string (reinterpret_cast<const char*> (name + 1), name[0]) : ""));
+
+        if (auto* resources = call.currentResources())
+            for (const auto& resource : *resources)
+                if (resource.type == type && sameNameNoCase (resource.name, name))
+                    return call.copyOf (resource);
+
+        return nullptr;
+    }
+
+    int16_t CountResources (uint32_t type)
+    {
+        Call call (kOrdinalCountResources);
+        auto* resources = call.currentResources();
+
+        if (resources == nullptr)
+            return 0;
+
+        return static_cast<int16_t> (std::count_if (resources->begin(), resources->end(),
+                                                    [type] (const auto& resource) { return resource.type == type; }));
+    }
+
+    Handle GetIndResource (uint32_t type, int16_t index)
+    {
+        Call call (kOrdinalGetIndResource);
+        int16_t position = 0;
+
+        if (auto* resources = call.currentResources())
+            for (const auto& resource : *resources)
+                if (resource.type == type && ++position == index)
+                    return call.copyOf (resource);
+
+        return nullptr;
+    }
+
+    void GetResourceInfo (Handle handle, int16_t* id, uint32_t* type, unsigned char* name)
+    {
+        Call call (kOrdinalGetResourceInfo);
+        auto* block = call.find (handle);
+
+        if (block == nullptr || block->resource == nullptr)
+            return;
+
+        if (id != nullptr)
+            *id = block->resource->id;
+
+        if (type != nullptr)
+            *type = block->resource->type;
+
+        if (name != nullptr)
+        {
+            const auto length = std::min<std::size_t> (block->resource->name.size(), 255);
+            name[0] = static_cast<unsigned char> (length);
+            std::memcpy (name + 1, block->resource->name.data(), length);
+        }
+    }
+
+    void ReleaseResource (Handle handle)
+    {
+        Call call (kOrdinalReleaseResource);
+
+        if (auto* block = call.find (handle); block != nullptr && block->resource != nullptr)
+            call.s.blocks.erase (handle);
+    }
+
+    int32_t GetHandleSize (Handle handle)
+    {
+        Call call (kOrdinalGetHandleSize);
+        auto* block = call.find (handle);
+        return block != nullptr ? static_cast<int32_t> (block->bytes.size()) : 0;
+    }
+
     bool GetNextEvent (uint16_t, EventRecord* event)
     {
         std::function<void()> hook;
@@ -397,6 +521,7 @@ namespace HostExtensionSimulation
         a.s.nextResourceFile = 100;
         a.s.currentResourceFile = HostExt::kHostResourceFile;
         a.s.eventPollHook = nullptr;
+        a.s.namedLookups.clear();
     }
 
     void AddResourceFile (const std::string& path, std::vector<Resource> resources)
@@ -434,6 +559,19 @@ namespace HostExtensionSimulation
             paths.push_back (file.second);
 
         return paths;
+    }
+
+    std::vector<std::string> GetNamedLookups()
+    {
+        const Access a;
+        return a.s.namedLookups;
+    }
+
+    std::size_t GetHeldResourceCount()
+    {
+        const Access a;
+        return static_cast<std::size_t> (std::count_if (a.s.blocks.begin(), a.s.blocks.end(),
+                                                        [] (const auto& entry) { return entry.second->resource != nullptr; }));
     }
 
     void SetEventPollHook (std::function<void()> hook)

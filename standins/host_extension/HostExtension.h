@@ -22,7 +22,12 @@
     resource file (kHostResourceFile) is open from the start and current. And the
     event poll, which always answers that no event is waiting.
 
-    Not simulated: drawing, reading resources, menus, text editing and everything
+    Simulated as well: reading the resources of the current resource file by type
+    and name (the name compared without regard to case, as the host does) or by
+    index, their names, and releasing them; and the 32-bit tick count, which runs
+    on the same clock as the 64-bit one.
+
+    Not simulated: drawing, reading resources by id, menus, text editing and everything
     else the library offers. An operation on a handle the heap does not know does
     nothing and sets the memory error to kHandleUnknown.
 */
@@ -35,6 +40,13 @@ namespace HostExt
         kOrdinalCurResFile        = 238,
         kOrdinalLockHandle        = 248,
         kOrdinalDisposeHandle     = 250,
+        kOrdinalGetNamedResource  = 291,
+        kOrdinalCountResources    = 292,
+        kOrdinalGetIndResource    = 293,
+        kOrdinalGetResourceInfo   = 294,
+        kOrdinalReleaseResource   = 455,
+        kOrdinalGetHandleSize     = 458,
+        kOrdinalTickCount         = 521,
         kOrdinalGetNextEvent      = 267,
         kOrdinalGetKeys           = 305,
         kOrdinalNewHandle         = 387,
@@ -158,6 +170,9 @@ namespace HostExt
     /** The host's 64-bit tick counter. */
     uint64_t TickCount64();
 
+    /** The host's tick count: the low 32 bits of the same counter. */
+    uint32_t TickCount();
+
     /** Points to a 32-byte block that the host keeps. */
     const uint8_t* GetHostBlock32();
 
@@ -213,6 +228,31 @@ namespace HostExt
 
     /** Makes an open resource file current; an unknown reference changes nothing. */
     void UseResFile (int16_t file);
+
+    //==============================================================================
+    /** A copy of the first resource of `type` in the current resource file whose name
+        equals the length-prefixed `name` without regard to case; null when none.
+        The copy is the caller's until ReleaseResource.
+    */
+    Handle GetNamedResource (uint32_t type, const unsigned char* name);
+
+    /** How many resources of `type` the current resource file holds. */
+    int16_t CountResources (uint32_t type);
+
+    /** A copy of the resource of `type` at the 1-based `index` of the current file;
+        null outside 1..CountResources.
+    */
+    Handle GetIndResource (uint32_t type, int16_t index);
+
+    /** The id, type and length-prefixed name (256 bytes) of a resource read above;
+        each out-argument may be null.
+    */
+    void GetResourceInfo (Handle resource, int16_t* id, uint32_t* type, unsigned char* name);
+
+    void ReleaseResource (Handle resource);
+
+    /** The size in bytes of a block; 0 for an unknown handle. */
+    int32_t GetHandleSize (Handle handle);
 
     //==============================================================================
     /** Lets the host handle its pending events; answers whether an event of the

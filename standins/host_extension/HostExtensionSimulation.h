@@ -48,6 +48,7 @@ namespace HostExtensionSimulation
         uint32_t type;
         int16_t id;
         std::vector<uint8_t> bytes;
+        std::string name = {};
     };
 
     /** Makes a resource file exist at `path` with these resources. */
@@ -63,6 +64,14 @@ namespace HostExtensionSimulation
 
     /** The paths of the resource files opened and not yet closed, by reference order. */
     std::vector<std::string> GetOpenResourceFiles();
+
+    /** The lookups by name since the last reset, in order, each as the type's four
+        characters, a blank and the name.
+    */
+    std::vector<std::string> GetNamedLookups();
+
+    /** Resources read and not yet released. */
+    std::size_t GetHeldResourceCount();
 
     /** Called inside every event poll, after the poll has been logged. */
     void SetEventPollHook (std::function<void()> hook);

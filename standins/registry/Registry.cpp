@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 
 namespace
 {
@@ -12,6 +14,7 @@ namespace
     {
         std::mutex lock;
         std::map<std::string, std::string> values;
+        std::string valuesFile = TENVARO_REGISTRY_VALUES_FILE;
     };
 
     RegistryState& state()
@@ -28,14 +31,44 @@ namespace
                         [] (unsigned char c) { return static_cast<char> (std::toupper (c)); });
         return key;
     }
+
+    /** The value's text in the values file: the last line that holds its path, a
+        tab and the text. Read at every call, as install steps may write it at any time.
+    */
+    std::optional<std::string> readFromFile (const std::string& file, const std::string& key)
+    {
+        std::optional<std::string> found;
+
+        if (file.empty())
+            return found;
+
+        std::ifstream in (file);
+
+        for (std::string line; std::getline (in, line);)
+        {
+            if (! line.empty() && line.back() == '\r')
+                line.pop_back();
+
+            const auto tab = line.find ('\t');
+
+            if (tab != std::string::npos && keyFor (line.substr (0, tab)) == key)
+                found = line.substr (tab + 1);
+        }
+
+        return found;
+    }
 }
 
 std::string Registry::getValue (const std::string& valuePath, const std::string& defaultValue)
 {
     auto& s = state();
     const std::lock_guard<std::mutex> guard (s.lock);
-    const auto found = s.values.find (keyFor (valuePath));
-    return found != s.values.end() ? found->second : defaultValue;
+    const auto key = keyFor (valuePath);
+
+    if (const auto found = s.values.find (key); found != s.values.end())
+        return found->second;
+
+    return readFromFile (s.valuesFile, key).value_or (defaultValue);
 }
 
 void RegistrySimulation::Reset()
@@ -43,6 +76,7 @@ void RegistrySimulation::Reset()
     auto& s = state();
     const std::lock_guard<std::mutex> guard (s.lock);
     s.values.clear();
+    s.valuesFile.clear();
 }
 
 void RegistrySimulation::SetValue (const std::string& valuePath, const std::string& text)
@@ -50,4 +84,16 @@ void RegistrySimulation::SetValue (const std::string& valuePath, const std::stri
     auto& s = state();
     const std::lock_guard<std::mutex> guard (s.lock);
     s.values[keyFor (valuePath)] = text;
+}
+
+void RegistrySimulation::UseValuesFile (const std::string& file)
+{
+    auto& s = state();
+    const std::lock_guard<std::mutex> guard (s.lock);
+    s.valuesFile = file;
+}
+
+std::string RegistrySimulation::InstalledValuesFile()
+{
+    return TENVARO_REGISTRY_VALUES_FILE;
 }

@@ -1,4 +1,5 @@
 #include "AssertionsFailTests.h"
+#include "ChildProcessHelper.h"
 #include "JuceTestEnvironment.h"
 #include "TemporaryHome.h"
 #include "X11ErrorHandler.h"
@@ -50,6 +51,15 @@ bool haveDisplay()
 
 int main (int argc, char** argv)
 {
+    if (const auto helper = ChildProcessHelper::requested (argc, argv))
+    {
+        JuceEnvironment environment;
+        environment.SetUp();
+        const auto result = helper();
+        environment.TearDown();
+        return result;
+    }
+
     ::testing::InitGoogleTest (&argc, argv);
     ::testing::AddGlobalTestEnvironment (new JuceEnvironment());
     return RUN_ALL_TESTS();

@@ -304,7 +304,7 @@ namespace
 
         uint32_t ids[3] {};
         EXPECT_EQ (nameOf (code ("tstc")), "-7125");
-        EXPECT_EQ (host->Call<6> (3, &ids[0], &ids[1], &ids[2]), -7125);
+        EXPECT_EQ (host->Call<6> (4, &ids[0], &ids[1], &ids[2]), -7125);
 
         EXPECT_EQ (host->Call<91> (7), 0);
         EXPECT_EQ (nameOf (code ("tstc")), "Test Card");
@@ -370,12 +370,22 @@ namespace
 
         // The plug-in's file is opened and made current, then the host's own file is
         // made current again; the last delete closes it and the host's file is current.
+        // The first instance of each type reads the ten controller page tables, each
+        // lookup with the plug-in's file current.
         using namespace HostExt;
+        std::vector<int32_t> pageTables;
+
+        for (int controller = 0; controller < 10; ++controller)
+            pageTables.insert (pageTables.end(), { kOrdinalCurResFile, kOrdinalUseResFile, kOrdinalUseResFile });
+
+        auto firstCalls = std::vector<int32_t> { kOrdinalCurResFile, kOrdinalMakeFileSpec, kOrdinalOpenResFile,
+                                                 kOrdinalUseResFile, kOrdinalUseResFile };
+        firstCalls.insert (firstCalls.end(), pageTables.begin(), pageTables.end());
+
         const struct { const char* what; std::function<void()> action; std::vector<int32_t> calls; } steps[] =
         {
-            { "first instance", [&] { host->Call<19> (code ("tsta"), &first); },
-              { kOrdinalCurResFile, kOrdinalMakeFileSpec, kOrdinalOpenResFile, kOrdinalUseResFile, kOrdinalUseResFile } },
-            { "second instance", [&] { host->Call<19> (code ("tstm"), &second); }, {} },
+            { "first instance", [&] { host->Call<19> (code ("tsta"), &first); }, firstCalls },
+            { "second instance", [&] { host->Call<19> (code ("tstm"), &second); }, pageTables },
             { "first delete",    [&] { host->Call<20> (code ("tsta"), first); }, {} },
             { "last delete",     [&] { host->Call<20> (code ("tstm"), second); },
               { kOrdinalCloseResFile, kOrdinalUseResFile } },

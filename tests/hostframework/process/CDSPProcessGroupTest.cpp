@@ -103,6 +103,43 @@ namespace
         EXPECT_EQ (group.GetDSPList()->Count(), 1);
     }
 
+    TEST_F (CDSPProcessGroupTest, TheListsLiveAsLongAsTheGroupAndReachTheDSPTypes)
+    {
+        struct CGroupWithDSPType : CDSPGroup
+        {
+            void CreateProcessTypes() override
+            {
+                CDSPGroup::CreateProcessTypes();
+                AddType (new CTestDSPProcessType());
+            }
+
+            using CDSPProcessGroup::GetSecondList;
+            using CDSPProcessGroup::GetThirdList;
+        };
+
+        CGroupWithDSPType group;
+        group.Initialize();
+        auto& type = dynamic_cast<CTestDSPProcessType&> (group.GetTypeByIdOrThrow (CTestDSPProcessType::kTypeId));
+        auto* list = group.GetDSPList();
+
+        EXPECT_EQ (type.GetDSPList(), list);
+        EXPECT_EQ (type.GetSecondDSPList(), group.GetSecondList());
+        EXPECT_EQ (type.GetThirdDSPList(), group.GetThirdList());
+        EXPECT_EQ (type.GetDSPGroup(), &group);
+        EXPECT_NE (group.GetSecondList(), nullptr);
+        EXPECT_NE (group.GetThirdList(), nullptr);
+        EXPECT_NE (group.GetSecondList(), group.GetThirdList());
+
+        // Deleting an instance releases the unused DSP in place: the list handed out
+        // before is the list still.
+        group.AddDSP (new CCountingDSP (0, log, "a"));
+        group.AddDSP (new CCountingDSP (1, log, "b"));
+        EXPECT_EQ (group.DeleteProcessInstance (static_cast<uint32_t> (FourCC ("tsta")), newInstance (group)), 0);
+        EXPECT_EQ (group.GetDSPList(), list);
+        EXPECT_EQ (type.GetDSPList()->Count(), 1);
+        EXPECT_TRUE (group.KeepsDSP (*type.GetDSPList()->begin()));
+    }
+
     TEST_F (CDSPProcessGroupTest, ANegativeUserCountStopsTheRelease)
     {
         CDSPGroup group;

@@ -8,5 +8,5 @@
 
 CProcessGroupInterface* CreateNewProcessGroup()
 {
-    return new (std::nothrow) CTestProcessGroup();
+    return new (std::nothrow) CTestModuleGroup();
 }

@@ -1,6 +1,8 @@
 #include "TestProcessGroup.h"
 
 #include "abi/FourCharCode.h"
+#include "controls/CPluginControl_Discrete.h"
+#include "controls/CPluginControl_OnOff.h"
 #include "util/NameText.h"
 #include "util/PString.h"
 
@@ -124,18 +126,60 @@ int32_t CTestProcessGroup::GetManufacturerName (int32_t maxLength, char* name)
 
 int32_t CTestProcessGroup::GetTypeIDs (int32_t typeNumber, uint32_t* manufacturerId, uint32_t* productId, uint32_t* typeId)
 {
-    auto& type = dynamic_cast<CTestProcessType&> (GetTypeByNumber (static_cast<int16_t> (typeNumber)));
+    auto& type = GetTypeByNumber (static_cast<int16_t> (typeNumber));
+    auto* testType = dynamic_cast<CTestProcessType*> (&type);
     int32_t id = 0;
     type.GetTypeID (&id);
     answer (manufacturerId, static_cast<uint32_t> (FourCC ("TNVR")));
-    answer (productId, static_cast<uint32_t> (type.GetProductID()));
+    answer (productId, static_cast<uint32_t> (testType != nullptr ? testType->GetProductID() : CTestDSPProcessType::kProductId));
     answer (typeId, static_cast<uint32_t> (id));
     return kStatus_NoError;
 }
 
 int32_t CTestProcessGroup::GetGestalt (uint32_t typeId, int32_t selector, int32_t* value)
 {
-    auto& type = dynamic_cast<CTestProcessType&> (GetTypeByIdOrThrow (typeId));
-    answer (value, type.HasGestalt (selector) ? 1 : 0);
+    auto* type = dynamic_cast<CTestProcessType*> (&GetTypeByIdOrThrow (typeId));
+    answer (value, type != nullptr && type->HasGestalt (selector) ? 1 : 0);
     return kStatus_NoError;
+}
+
+//==============================================================================
+CTestProcess::CTestProcess()
+{
+    AddControl (new CPluginControl_OnOff (kBypassId, "Bypass\nByp", 0, true, nullptr, nullptr));
+    AddControl (new CPluginControl_Discrete (kModeId, "Mode\nMd", 0, 4, 2, true));
+}
+
+int32_t CTestDSPProcessType::GetTypeID (int32_t* typeId)
+{
+    answer (typeId, kTypeId);
+    return kStatus_NoError;
+}
+
+int32_t CTestDSPProcessType::GetTypeName (int32_t maxLength, char* name)
+{
+    return writeName ("Test DSP\nDSP", maxLength, name);
+}
+
+int32_t CTestDSPProcessType::GetNumInputs (int32_t, int16_t* count)
+{
+    answer<int16_t> (count, 2);
+    return kStatus_NoError;
+}
+
+int32_t CTestDSPProcessType::GetNumOutputs (int32_t, int16_t* count)
+{
+    answer<int16_t> (count, 2);
+    return kStatus_NoError;
+}
+
+CDSPProcess* CTestDSPProcessType::CreateProcessObject()
+{
+    return new CTestProcess();
+}
+
+void CTestModuleGroup::CreateProcessTypes()
+{
+    CTestProcessGroup::CreateProcessTypes();
+    AddType (new CTestDSPProcessType());
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "abi/FourCharCode.h"
+#include "process/CDSPProcess.h"
 #include "process/CDSPProcessGroup.h"
+#include "process/CDSPProcessType.h"
 
 #include <set>
 
@@ -61,4 +64,42 @@ public:
     int32_t GetManufacturerName (int32_t maxLength, char* name) override;
     int32_t GetTypeIDs (int32_t typeNumber, uint32_t* manufacturerId, uint32_t* productId, uint32_t* typeId) override;
     int32_t GetGestalt (uint32_t typeId, int32_t selector, int32_t* answer) override;
+};
+
+//==============================================================================
+/** An instance of the test DSP type: an on/off control "Bypass" ('Byps') and a
+    discrete control "Mode" over 0..4 ('Mode', default 2).
+*/
+class CTestProcess : public CDSPProcess
+{
+public:
+    static constexpr int32_t kBypassId = FourCC ("Byps");
+    static constexpr int32_t kModeId = FourCC ("Mode");
+
+    CTestProcess();
+};
+
+/** A DSP process type whose instances are CTestProcess, created through the
+    framework's own paths ('tstd').
+*/
+class CTestDSPProcessType : public CDSPProcessType
+{
+public:
+    static constexpr int32_t kTypeId = FourCC ("tstd");
+    static constexpr int32_t kProductId = FourCC ("TSTD");
+
+    int32_t GetTypeID (int32_t* typeId) override;
+    int32_t GetTypeName (int32_t maxLength, char* name) override;
+    int32_t GetNumInputs (int32_t instanceId, int16_t* count) override;
+    int32_t GetNumOutputs (int32_t instanceId, int16_t* count) override;
+
+protected:
+    CDSPProcess* CreateProcessObject() override;
+};
+
+/** The group of the test module: the test group and, last, the test DSP type. */
+class CTestModuleGroup : public CTestProcessGroup
+{
+public:
+    void CreateProcessTypes() override;
 };

@@ -52,6 +52,22 @@ namespace
         array.Reset();
     }
 
+    TEST_F (PtrArrayTest, RemoveTakesOutTheFirstOccurrenceInPlace)
+    {
+        Element first (deleted, 1), second (deleted, 2);
+
+        for (auto* element : { &first, &second, &first })
+            array.Add (element);
+
+        EXPECT_TRUE (array.Remove (&first));
+        EXPECT_EQ (array.Count(), 2);
+        EXPECT_EQ (array.At (1), &second);
+        EXPECT_EQ (array.At (2), &first);
+        EXPECT_FALSE (array.Remove (nullptr));
+        EXPECT_TRUE (deleted.empty());
+        array.Reset();
+    }
+
     TEST_F (PtrArrayTest, NullIsRefusedAndLeavesTheCount)
     {
         Element first (deleted, 1);

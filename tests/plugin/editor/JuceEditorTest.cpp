@@ -1,5 +1,6 @@
 #include "editor/JuceEditor.h"
 #include "editor/ParameterAccess.h"
+#include "engine/Algo.h"
 
 #include "EditorTestSupport.h"
 #include "JuceTestEnvironment.h"
@@ -70,6 +71,20 @@ namespace
         EXPECT_EQ (button (ButtonId::ab).findColour (juce::TextButton::textColourOnId),
                    button (ButtonId::ab).findColour (juce::TextButton::textColourOffId));
         EXPECT_FALSE (button (ButtonId::bypass).isColourSpecified (juce::TextButton::textColourOnId));
+    }
+
+    TEST_F (JuceEditorTest, RefreshPeriodsAndTheTooltipDelayAreThoseUsersKnow)
+    {
+        struct Fact { const char* name; int actual, expected; };
+        const Fact facts[] =
+        {
+            { "editor refresh",  editor->getTimerInterval(),           20 },
+            { "engine refresh",  plugin.getAlgo().getTimerInterval(),  50 },
+            { "tooltip delay",   JuceEditor::tooltipDelayMs,           700 },
+        };
+
+        for (const auto& fact : facts)
+            EXPECT_EQ (fact.actual, fact.expected) << fact.name;
     }
 
     TEST_F (JuceEditorTest, AHostSizeLaysTheColumnOutAtFourTenthsOfTheWidth)

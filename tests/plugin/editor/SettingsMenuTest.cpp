@@ -252,4 +252,42 @@ namespace
         ASSERT_EQ (dialogs.messages.size(), 1u);
         EXPECT_EQ (dialogs.messages[0].text, "Help file Guide.pdf not found. Please re-install the software.");
     }
+
+    TEST_F (SettingsMenuTest, HelpFollowsWhatTheInstallStepRecordedInTheValuesFile)
+    {
+        const juce::TemporaryFile manual ("Manual.html");
+        ASSERT_TRUE (manual.getFile().create());
+        const juce::TemporaryFile valuesFile ("values.txt");
+        const auto line = [] (const juce::String& path) { return juce::String (helpFileValuePath) + "\t" + path + "\n"; };
+
+        struct Case { const char* name; juce::String values; juce::String expectedMessage; };
+        const Case cases[] =
+        {
+            { "the document",        line (manual.getFile().getFullPathName()), {} },
+            { "its last record",     line ("/gone/Old.html") + line (manual.getFile().getFullPathName()), {} },
+            { "a missing document",  line ("/gone/Gone.html"), "Help file Gone.html not found. Please re-install the software." },
+            { "no record",           "HKEY_LOCAL_MACHINE\\SOFTWARE\\Other\tx\n", "Help file  not found. Please re-install the software." },
+        };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.name);
+            ASSERT_TRUE (valuesFile.getFile().replaceWithText (c.values));
+            RegistrySimulation::UseValuesFile (valuesFile.getFile().getFullPathName().toStdString());
+            dialogs.calls.clear();
+            dialogs.messages.clear();
+
+            menu.handleResult (SettingsMenu::helpId);
+
+            if (c.expectedMessage.isEmpty())
+            {
+                EXPECT_EQ (dialogs.calls, juce::StringArray ("open " + manual.getFile().getFullPathName()));
+                continue;
+            }
+
+            ASSERT_EQ (dialogs.messages.size(), 1u);
+            EXPECT_EQ (dialogs.messages[0].title, "Error!");
+            EXPECT_EQ (dialogs.messages[0].text, c.expectedMessage);
+        }
+    }
 }

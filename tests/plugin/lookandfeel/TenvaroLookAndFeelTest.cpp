@@ -1,6 +1,7 @@
 #include "lookandfeel/TenvaroLookAndFeel.h"
 #include "resources/EmbeddedResources.h"
 
+#include "ChildProcessHelper.h"
 #include "JuceTestEnvironment.h"
 #include "PixelTestSupport.h"
 
@@ -691,26 +692,32 @@ namespace
     }
 
     constexpr const char* survivedShutdown = "look-and-feel survived JUCE's shutdown";
+    constexpr const char* helperDone = "look-and-feel used";
 
-    /** Run only by the test below, in a process of its own: it ends with JUCE's
-        shutdown, which must delete the look-and-feel and leave no leaked objects.
+    /** Run in a process of its own, which ends with JUCE's shutdown: that must
+        delete the look-and-feel and leave no leaked objects.
     */
-    TEST (TenvaroLookAndFeelShutdown, DISABLED_UseTheLookAndLetJuceShutDown)
+    const ChildProcessHelper useTheLookAndLetJuceShutDown ("look-and-feel-shutdown", []
     {
         juce::LookAndFeel::setDefaultLookAndFeel (TenvaroLookAndFeel::getInstance());
 
         juce::Label label ({}, "Tenvaro Dither");
         label.setSize (100, 20);
-        EXPECT_FALSE (boundsWhere (snapshot (label), isDark).isEmpty());
-        EXPECT_TRUE (EmbeddedResources::getPicture (EmbeddedResources::Picture::about).isValid());
 
-        // Runs after the test environment has shut JUCE down.
+        if (boundsWhere (snapshot (label), isDark).isEmpty()
+             || ! EmbeddedResources::getPicture (EmbeddedResources::Picture::about).isValid())
+            return 1;
+
+        // Runs after JUCE has been shut down.
         std::atexit ([]
         {
             if (TenvaroLookAndFeel::getInstanceWithoutCreating() != nullptr)
                 std::fprintf (stderr, "%s\n", survivedShutdown);
         });
-    }
+
+        std::printf ("%s\n", helperDone);
+        return 0;
+    });
 
     TEST (TenvaroLookAndFeelInstance, IsDeletedWhenJuceShutsDownWithoutLeaks)
     {
@@ -718,15 +725,15 @@ namespace
 
         juce::ChildProcess child;
         ASSERT_TRUE (child.start (juce::StringArray { self.getFullPathName(),
-                                                      "--gtest_filter=TenvaroLookAndFeelShutdown.*",
-                                                      "--gtest_also_run_disabled_tests" },
+                                                      ChildProcessHelper::switchFor ("look-and-feel-shutdown") },
                                   juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr));
 
         const auto output = child.readAllProcessOutput();
         ASSERT_TRUE (child.waitForProcessToFinish (60000));
 
         EXPECT_EQ (child.getExitCode(), 0u) << output;
-        EXPECT_TRUE (output.contains ("[  PASSED  ] 1 test")) << output;
+        EXPECT_TRUE (output.contains (helperDone)) << output;
+        EXPECT_FALSE (output.contains ("JUCE Assertion failure")) << output;
         EXPECT_FALSE (output.contains ("Leaked objects detected")) << output;
         EXPECT_FALSE (output.contains (survivedShutdown)) << output;
     }

@@ -144,6 +144,9 @@ namespace
             { "fxDitherType=\"nan\" A_Buf0=\"inf\"",      true,  0, 0.0f },   // not numbers: read as 0
             { "fxDitherType=\"1e300\" A_Buf0=\"-1e300\"", true,  std::numeric_limits<int32_t>::max(), -std::numeric_limits<float>::max() },
             { "fxDitherType=\"-1e999\"",                  true,  std::numeric_limits<int32_t>::min(), 1.0f },
+            // Too many digits for a double: their size decides, so "off" stays off.
+            { "fxDitherType=\"0." + std::string (400, '0') + "1\" A_Buf0=\"1" + std::string (400, '0') + "e-1\"",
+                                                          true,  0, std::numeric_limits<float>::max() },
         };
 
         for (const auto& c : cases)
@@ -171,6 +174,19 @@ namespace
         Folder()    { root.createDirectory(); }
         ~Folder()   { root.deleteRecursively(); }
     };
+
+    TEST_F (JucePluginState, TheFileChoosersShowWhatUsersAndTheirFilesKnow)
+    {
+        const std::pair<juce::String, juce::String> facts[] =
+        {
+            { JucePlugin::loadChooserTitle, "Open a settings file..." },
+            { JucePlugin::saveChooserTitle, "Save settings to..." },
+            { JucePlugin::settingsFilePattern(), "*.tdt" },
+        };
+
+        for (const auto& [actual, expected] : facts)
+            EXPECT_EQ (actual, expected);
+    }
 
     TEST_F (JucePluginState, SettingsFileNamesEndInTdt)
     {
@@ -223,6 +239,20 @@ namespace
 
         EXPECT_EQ (plugin.loadSettingsFrom (small), JucePlugin::SettingsLoad::notSettings);
         EXPECT_EQ (plugin.loadSettingsFrom (other), JucePlugin::SettingsLoad::notSettings);
+
+        // Text that is not UTF-8, bare or inside a blob whose element is otherwise sound.
+        const std::string notUtf8[] =
+        {
+            "<?" "?><PROPERTIEs><?" "?>\xC0", "<?<?xml\xFF", blobOf ("<?" "?><PROPERTIEs><?" "?>\xC0"), blobOf ("<?<?xml\xFF"),
+            blobOf ("<1413764178 fxDitherType=\"2\" A_Buf0=\"\xC0\"/>"),
+        };
+
+        for (const auto& bytes : notUtf8)
+        {
+            const auto file = folder.root.getChildFile ("bad.tdt");
+            ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
+            EXPECT_EQ (plugin.loadSettingsFrom (file), JucePlugin::SettingsLoad::notSettings) << bytes;
+        }
         EXPECT_EQ (plugin.loadSettingsFrom (folder.root.getChildFile ("missing.tdt")), JucePlugin::SettingsLoad::unreadable);
         EXPECT_EQ (plugin.loadSettingsFrom (folder.root), JucePlugin::SettingsLoad::unreadable);
         EXPECT_TRUE (Snapshot (plugin) == before);

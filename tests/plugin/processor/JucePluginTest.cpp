@@ -150,8 +150,9 @@ namespace
         EXPECT_EQ (plugin.getEditorChange(), 5);
 
         plugin.engineSettings.change.clear();
-        EXPECT_EQ (plugin.syncEditorChange(), -1);
+        EXPECT_EQ (plugin.syncEditorChange(), 5);
         EXPECT_EQ (plugin.getEditorChange(), -1);
+        EXPECT_EQ (plugin.syncEditorChange(), -1);
     }
 
     TEST (JucePlugin, ProcessBlockClearsOutputChannelsThatHaveNoInput)

@@ -34,6 +34,36 @@ namespace
         }
     };
 
+    TEST_F (DefaultsFileTest, OptionsAndKeysAreThoseThatStoredFilesHave)
+    {
+        const auto options = DefaultsFile::options();
+        const auto text = [] (bool b) { return juce::String (b ? "true" : "false"); };
+
+        const std::pair<juce::String, juce::String> facts[] =
+        {
+            { options.applicationName, "Dither" },
+            { options.folderName, "Dither" },
+            { options.filenameSuffix, ".settings" },
+            { options.osxLibrarySubFolder, "Application Support" },
+            { text (options.commonToAllUsers), "false" },
+            { text (options.ignoreCaseOfKeyNames), "false" },
+            { text (options.doNotSave), "false" },
+            { juce::String (options.millisecondsBeforeSaving), "3000" },
+            { text (options.storageFormat == juce::PropertiesFile::storeAsXML), "true" },
+            { text (options.processLock == nullptr), "true" },
+            { options.getDefaultFile().getRelativePathFrom (juce::File (juce::String (home.path()))), "Dither/Dither.settings" },
+            { DefaultsFile::ditherTypeKey, "zeTyc4KU5HB" },
+            { DefaultsFile::noiseShapingKey, "WMFLWlN9u2G" },
+            { DefaultsFile::bitDepthKey, "VgVZZ62N1QI" },
+            { DefaultsFile::tooltipsKey, "Rj3PktA2kCQ" },
+            { DefaultsFile::tooltipsShown, "1" },
+            { DefaultsFile::tooltipsHidden, "0" },
+        };
+
+        for (const auto& [actual, expected] : facts)
+            EXPECT_EQ (actual, expected);
+    }
+
     TEST_F (DefaultsFileTest, FirstRunWritesTheFourKeysAndStartsFromZero)
     {
         ASSERT_FALSE (settingsFile().exists());
@@ -116,5 +146,45 @@ namespace
         }
 
         EXPECT_EQ (settingsFile().loadFileAsString(), "not a settings file");
+    }
+
+    TEST_F (DefaultsFileTest, FilesThatJuceCannotReadSafelyAreLeftAloneAndTheInstanceStartsEmpty)
+    {
+        const std::string written = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<PROPERTIES>\n"
+                                    "  <VALUE name=\"zeTyc4KU5HB\" val=\"2\"/>\n</PROPERTIES>\n";
+
+        struct Case { const char* name; std::string bytes; bool loaded; int ditherType; };
+        const Case cases[] =
+        {
+            { "as JUCE writes it",       written, true, 2 },
+            // These hung the constructor, or made JUCE read past the end of the text.
+            { "21 bytes",                "<?" "?><PROPERTIEs><?" "?>\xC0", false, 0 },
+            { "8 bytes",                 "<?<?xml\xFF", false, 0 },
+            { "a value not UTF-8",       "<PROPERTIES><VALUE name=\"zeTyc4KU5HB\" val=\"2\xE2\x82\"/></PROPERTIES>", false, 0 },
+            { "cut short",               written.substr (0, written.size() - 8), false, 0 },
+            { "JUCE's binary format",    std::string ("PROP\1\0\0\0zeTyc4KU5HB\0" "2\0", 22), false, 0 },
+            { "a document type",         "<!DOCTYPE P [<!ENTITY e SYSTEM \"/etc/hostname\">]><PROPERTIES>&e;</PROPERTIES>", false, 0 },
+        };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.name);
+            ASSERT_TRUE (settingsFile().getParentDirectory().createDirectory());
+            ASSERT_TRUE (settingsFile().replaceWithData (c.bytes.data(), c.bytes.size()));
+
+            {
+                JucePlugin plugin;
+                EXPECT_EQ (plugin.engineSettings.ditherType.load(), c.ditherType);
+                EXPECT_EQ (plugin.getDefaultsFile()->getFile() == settingsFile(), c.loaded);
+
+                // Nothing this instance does writes over a file it could not read.
+                plugin.getDefaultsFile()->setValue (DefaultsFile::tooltipsKey, DefaultsFile::tooltipsHidden);
+                EXPECT_EQ (plugin.saveAsDefaults(), c.loaded);
+            }
+
+            juce::MemoryBlock onDisk;
+            ASSERT_TRUE (settingsFile().loadFileAsData (onDisk));
+            EXPECT_EQ (std::string (static_cast<const char*> (onDisk.getData()), onDisk.getSize()) == c.bytes, ! c.loaded);
+        }
     }
 }

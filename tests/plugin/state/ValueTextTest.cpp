@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 
 namespace
 {
@@ -32,13 +33,20 @@ namespace
     TEST (ValueText, ReadsTheNumberAtTheStartAndZeroForAnythingElse)
     {
         const auto huge = std::numeric_limits<double>::max();
-        struct Case { const char* text; double value; };
+        const auto tinyWithoutExponent = "0." + std::string (400, '0') + "1";
+        const auto hugeWithNegativeExponent = "1" + std::string (400, '0') + "e-1";
+        struct Case { std::string text; double value; };
         const Case cases[] =
         {
             { "2", 2.0 }, { "2.9", 2.9 }, { " -1.5e3", -1500.0 }, { "+.5", 0.5 }, { "5.", 5.0 }, { "1e", 1.0 },
             { "3x", 3.0 }, { "0.3333333432674407959", (double) (1.0f / 3.0f) }, { "1e-400", 0.0 },
             { "abc", 0.0 }, { "", 0.0 }, { ".", 0.0 }, { "-", 0.0 }, { "nan", 0.0 }, { "inf", 0.0 }, { "-Infinity", 0.0 },
             { "1e400", huge }, { "-1e400", -huge },
+            // Out of range either way: the digits' own size decides, not the exponent's sign.
+            { tinyWithoutExponent, 0.0 }, { hugeWithNegativeExponent, huge },
+            { "-" + hugeWithNegativeExponent, -huge }, { tinyWithoutExponent + "e-5", 0.0 },
+            { "0.0001e-321", 0.0 }, { "1000e306", huge }, { "1e-99999999999999999999999", 0.0 },
+            { "1e+99999999999999999999999", huge },
         };
 
         for (const auto& c : cases)

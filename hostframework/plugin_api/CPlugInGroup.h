@@ -1,0 +1,75 @@
+#pragma once
+
+#include "plugin_api/CDefaultPlugInType.h"
+
+//==============================================================================
+/** The group of plug-in types of the older interface: its types, the types
+    selected by kind, and the broadcasts that reach every plug-in of every type.
+    It owns the types added to it; its default type answers for identities it does
+    not know. It registers as a group when made and withdraws when destroyed; the
+    operations are in the host's table order.
+*/
+class CPlugInGroup
+{
+public:
+    explicit CPlugInGroup (HostSlot groupId);
+    CPlugInGroup (const CPlugInGroup&) = delete;
+    CPlugInGroup& operator= (const CPlugInGroup&) = delete;
+
+    virtual ~CPlugInGroup();                                                          //  1
+
+    /** The type of the identity in a host record's slots 8 to 12. */
+    virtual CPlugInType* FindTypeOfRecord (const HostSlot* record);                   //  2
+
+    /** The type whose identity matches in its codes and group id, else the default type. */
+    virtual CPlugInType* FindType (const SPlugInIdentity* identity);                  //  3
+    virtual CPlugInType* GetDefaultType();                                            //  4
+    virtual CPlugIn* FindPlugInOfRecord (const HostSlot* record);                     //  5
+    virtual CPlugIn* FindPlugIn (const SPlugInIdentity* identity);                    //  6
+    virtual int32_t CountSelectedTypes();                                             //  7
+
+    /** Writes the identity of the selected type at a 1-based position (the default
+        type's past the end) into `identity`, and answers it.
+    */
+    virtual SPlugInIdentity* GetSelectedType (int32_t position, SPlugInIdentity* identity); //  8
+    virtual int32_t Operation9();                                                     //  9: -7055
+
+    /** Every type of this kind joins the selected types; 0. */
+    virtual int32_t SelectTypesByKind (int32_t kind);                                 // 10
+    virtual bool Operation11 (HostSlot, HostSlot);                                    // 11: false
+    virtual void Operation12 (HostSlot, HostSlot);                                    // 12: nothing
+    virtual void SetGroupId (HostSlot groupId);                                       // 13
+    virtual void GetName (SPlugInText* name);                                         // 14
+    virtual void GetManufacturerName (SPlugInText* name);                             // 15
+    virtual void Operation16 (HostSlot* first, HostSlot* second);                     // 16: 0 in both
+    virtual void Operation17 (HostSlot, HostSlot* out);                               // 17: 0 in `out`
+    virtual int32_t Operation18 (HostSlot, HostSlot);                                 // 18: 0
+
+    /** Keeps the value and broadcasts it to every plug-in's operation 49. */
+    virtual int32_t SetBroadcastValue (HostSlot value);                               // 19
+    virtual int32_t Broadcast50 (HostSlot value);                                     // 20
+    virtual int32_t Broadcast51 (HostSlot value);                                     // 21
+    virtual int32_t Broadcast52 (HostSlot first, HostSlot second);                    // 22
+    virtual int32_t Broadcast54 (uint8_t value);                                      // 23
+
+    //==============================================================================
+    /** Takes over `type`; the group deletes it. */
+    void AddType (CPlugInType* type);
+
+    HostSlot GetGroupId() const noexcept         { return fGroupId; }
+    HostSlot GetBroadcastValue() const noexcept  { return fBroadcastValue; }
+
+private:
+    /** Calls `operation` on every plug-in of every type in order, up to the first
+        that answers a status other than 0, which it answers.
+    */
+    int32_t Broadcast (int32_t (CPlugIn::*operation) (HostSlot, HostSlot), HostSlot first, HostSlot second);
+
+    CPlugInNameList fNames;
+    CPlugInNameList fManufacturerNames;
+    HostSlot fGroupId;
+    CDefaultPlugInType fDefaultType;
+    CSet<CPlugInType> fTypes;
+    CSet<CPlugInType> fSelectedTypes;
+    HostSlot fBroadcastValue = 0;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "plugin_api/CSet.h"
+#include "plugin_api/PlugInRegistry.h"
+
+#include <cstdint>
+
+class CPlugIn;
+
+//==============================================================================
+/** A port of a plug-in of the older interface: its connection (0 when it has none),
+    its plug-in and its 1-based index. The operations are in the host's table order.
+    A port made on its own neither registers nor joins a set; CPlugInInput and
+    CPlugInOutput join their plug-in's set and register, and leave both when destroyed.
+*/
+class CPlugInPort
+{
+public:
+    CPlugInPort (CPlugIn* owner, int32_t index) noexcept;
+    CPlugInPort (const CPlugInPort&) = delete;
+    CPlugInPort& operator= (const CPlugInPort&) = delete;
+
+    virtual ~CPlugInPort();                                          //  1
+    virtual bool IsConnected();                                      //  2
+    virtual bool Operation3();                                       //  3: true
+    virtual int32_t Connect (HostSlot connection);                   //  4
+    virtual int32_t Disconnect();                                    //  5
+    /** Clears both answers (either may be null); -9007. */
+    virtual int32_t Operation6 (HostSlot* first, HostSlot* second);  //  6
+    virtual int32_t Operation7 (HostSlot, HostSlot);                 //  7: 0
+    virtual int32_t Operation8 (HostSlot, HostSlot);                 //  8: -9007
+    virtual int32_t Operation9 (HostSlot, HostSlot);                 //  9: -9007
+    virtual int32_t Operation10 (HostSlot, HostSlot);                // 10-14: -9007
+    virtual int32_t Operation11 (HostSlot, HostSlot);
+    virtual int32_t Operation12 (HostSlot, HostSlot);
+    virtual int32_t Operation13 (HostSlot, HostSlot);
+    virtual int32_t Operation14 (HostSlot, HostSlot);
+    virtual int32_t Operation15 (HostSlot, HostSlot);                // 15: 0
+    virtual void Operation16 (HostSlot, HostSlot);                   // 16: nothing
+    /** Sends [1, plug-in, index]. */
+    virtual int32_t PublishToHost();                                 // 17
+
+    CPlugIn* GetOwner() const noexcept      { return fOwner; }
+    int32_t GetIndex() const noexcept       { return fIndex; }
+    HostSlot GetConnection() const noexcept { return fConnection; }
+
+protected:
+    /** Joins `set` and registers as `kind`; index 0 means one more than the set holds. */
+    CPlugInPort (CPlugIn* owner, int32_t index, CSet<CPlugInPort>& set, EPlugInObjectKind kind);
+
+private:
+    HostSlot fConnection = 0;
+    CPlugIn* fOwner;
+    int32_t fIndex;
+    CSet<CPlugInPort>* fSet = nullptr;
+};

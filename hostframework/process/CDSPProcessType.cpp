@@ -1,0 +1,353 @@
+#include "process/CDSPProcessType.h"
+
+#include "abi/FourCharCode.h"
+#include "dsp/CDSP.h"
+#include "process/CDSPProcess.h"
+#include "process/CDSPProcessGroup.h"
+#include "util/CallCatchingEngineErrors.h"
+#include "util/CEngineError.h"
+#include "util/DSPManagerInterface.h"
+#include "util/PlugInModule.h"
+
+#include <utility>
+
+namespace
+{
+    /** Runs a request of the COM face: nothing it throws reaches the host. */
+    template <typename Request>
+    int32_t guarded (Request&& request) noexcept
+    {
+        return CallCatchingEngineErrors (std::forward<Request> (request), EOutOfMemoryAnswer::kUnexpected);
+    }
+}
+
+CDSPProcessType::CDSPProcessType() : DOA::CDelegatingUnknown<IProcessType2> (this) {}
+
+CDSPProcessType::~CDSPProcessType()
+{
+    // While the type is whole: its instances hold its interface.
+    DeleteAllInstances();
+}
+
+int32_t CDSPProcessType::NonDelegatingQueryInterface (const DOA::InterfaceId& id, void** out)
+{
+    auto* face = static_cast<IProcessType2*> (this);
+    return QueryAmong (id, out, { { IID_IProcessType, face }, { IID_IProcessType2, face } });
+}
+
+//==============================================================================
+int32_t CDSPProcessType::ReleaseDSP (CDSP* dsp)
+{
+    return guarded ([&] { return DeleteDSP (dsp); });
+}
+
+int32_t CDSPProcessType::AcquireDSP (CDSP** dsp, int32_t flags)
+{
+    return guarded ([&] { return FindOrCreateDSP (dsp, flags); });
+}
+
+int32_t CDSPProcessType::GetTypeNameOfIndex (int32_t index, char* text)
+{
+    return guarded ([&] { return GetTypeName (index, text); });
+}
+
+int32_t CDSPProcessType::CheckDSP (CDSP* dsp)
+{
+    return guarded ([&]
+    {
+        // A DSP the group no longer keeps is dropped from the type's list.
+        if (fDSPGroup == nullptr || ! fDSPGroup->KeepsDSP (dsp))
+            DropDSP (dsp);
+
+        return kStatus_NoError;
+    });
+}
+
+int32_t CDSPProcessType::GetUsableDSP (CDSP** dsp)
+{
+    return guarded ([&] { return CreateDSP (dsp); });
+}
+
+void* CDSPProcessType::GetGroupRecord()
+{
+    return fDSPGroup;
+}
+
+int32_t CDSPProcessType::GetTypeID (int32_t* typeId)
+{
+    if (typeId != nullptr)
+        *typeId = FourCC ("swDS");
+
+    return kStatus_NoError;
+}
+
+int32_t CDSPProcessType::GroupRequestA (int32_t, int32_t)
+{
+    return guarded ([&] { return fDSPGroup != nullptr ? kStatus_NoError : kStatus_NotAvailable; });
+}
+
+int32_t CDSPProcessType::GroupRequestB (int16_t code, int32_t* answer, int32_t count, void* buffer)
+{
+    return guarded ([&]
+    {
+        if (answer != nullptr)
+            *answer = 0;
+
+        if (fDSPGroup == nullptr)
+            return static_cast<int32_t> (kStatus_NotAvailable);
+
+        return fDSPGroup->GetGroupInfo (code, static_cast<int16_t> (count), buffer);
+    });
+}
+
+//==============================================================================
+int32_t CDSPProcessType::NewInstance (int32_t* instanceId)
+{
+    int32_t id = 0;
+    const auto status = CProcessType::NewInstance (&id);
+
+    if (instanceId != nullptr)
+        *instanceId = id;
+
+    auto* process = dynamic_cast<CDSPProcess*> (FindInstanceById (id));
+
+    if (status != kStatus_NoError || process == nullptr || IsOpenedByWinPlugInOpen())
+        return status;
+
+    return RegisterWithManager (*process);
+}
+
+int32_t CDSPProcessType::RegisterWithManager (CDSPProcess& process)
+{
+    auto* manager = GetDSPManagerInterface();
+
+    if (manager == nullptr)
+    {
+        Unmake (process);
+        return kStatus_NoDSPManager;
+    }
+
+    auto* face = static_cast<IProcess2*> (&process);
+
+    if (const auto status = manager->RegisterProcess (face); status != 0)
+    {
+        Unmake (process);
+        return status;
+    }
+
+    process.SetRegistered (true);
+
+    if (const auto status = manager->ActivateProcess (face); status != 0)
+    {
+        manager->UnregisterProcess (face);
+        process.SetRegistered (false);
+        Unmake (process);
+        return status;
+    }
+
+    return kStatus_NoError;
+}
+
+int32_t CDSPProcessType::CreateInstance (int32_t* instanceId)
+{
+    auto* process = CreateProcessObject();
+
+    if (process == nullptr)
+        return kStatus_NullPointer;
+
+    const auto id = SmallestFreeId();
+
+    try
+    {
+        AddInstance (process);
+    }
+    catch (...)
+    {
+        delete process;
+        throw;
+    }
+
+    if (instanceId != nullptr)
+        *instanceId = id;
+
+    try
+    {
+        Wire (*process, id);
+    }
+    catch (...)
+    {
+        Unmake (*process);
+        throw;
+    }
+
+    return kStatus_NoError;
+}
+
+int32_t CDSPProcessType::SmallestFreeId() const
+{
+    int32_t candidate = 1;
+
+    // A match sends the walk back to the start: ids need not be in list order.
+    for (bool taken = true; taken;)
+    {
+        taken = false;
+
+        for (auto* instance : GetInstances())
+        {
+            if (instance->GetId() == candidate)
+            {
+                ++candidate;
+                taken = true;
+                break;
+            }
+        }
+    }
+
+    return candidate;
+}
+
+void CDSPProcessType::Wire (CDSPProcess& process, int32_t id)
+{
+    process.SetOwner (this);
+    process.SetTypeLink (this);
+    process.SetTypeNumber (GetTypeNumber());
+    process.SetId (static_cast<int16_t> (id));
+    process.Initialize();
+    process.SetSampleRate (GetSampleRate());
+    process.SetTypeWord2 (GetTypeWord2());
+}
+
+void CDSPProcessType::Unmake (CDSPProcess& process)
+{
+    process.Request144();
+    RemoveInstance (&process);
+}
+
+int32_t CDSPProcessType::DeleteInstance (int32_t instanceId)
+{
+    if (auto* process = dynamic_cast<CDSPProcess*> (FindInstanceById (instanceId)))
+    {
+        process->ResetPlugInSpec();
+        auto* dsp = process->GetProcessDSP();
+
+        try
+        {
+            UnregisterFromManager (*process);
+
+            if (dsp != nullptr)
+                DeleteDSP (dsp);
+        }
+        catch (...)
+        {
+            // The instance goes in every case, so that the group's count stays true.
+            CProcessType::DeleteInstance (instanceId);
+            throw;
+        }
+    }
+
+    return CProcessType::DeleteInstance (instanceId);
+}
+
+void CDSPProcessType::UnregisterFromManager (CDSPProcess& process)
+{
+    if (! process.IsRegistered())
+        return;
+
+    // A manager that went away has nothing left to unregister.
+    process.SetRegistered (false);
+    auto* manager = GetDSPManagerInterface();
+
+    if (manager == nullptr)
+        return;
+
+    auto* face = static_cast<IProcess2*> (&process);
+    manager->DeactivateProcess (face);
+    manager->UnregisterProcess (face);
+}
+
+double CDSPProcessType::GetDSPLoadOn (int32_t dspId)
+{
+    double sum = 0.0;
+
+    for (auto* instance : GetInstances())
+        if (auto* process = dynamic_cast<CDSPProcess*> (instance))
+            if (auto* dsp = process->GetProcessDSP(); dsp != nullptr && dsp->GetDSPId() == dspId)
+                sum += process->GetDSPValue();
+
+    return sum;
+}
+
+CDSPProcess* CDSPProcessType::CreateProcessObject()
+{
+    return nullptr;
+}
+
+//==============================================================================
+void CDSPProcessType::GetDSPShellRange (int16_t* first, int16_t* last)
+{
+    for (auto* answer : { first, last })
+        if (answer != nullptr)
+            *answer = 0;
+}
+
+void CDSPProcessType::GetDSPLimits (int32_t* first, int32_t* second, int32_t* third, int32_t* fourth)
+{
+    const std::pair<int32_t*, int32_t> answers[] = { { first, 1 }, { second, 1 }, { third, 0 }, { fourth, 0 } };
+
+    for (const auto& answer : answers)
+        if (answer.first != nullptr)
+            *answer.first = answer.second;
+}
+
+bool CDSPProcessType::IsDSPUnused (const CDSP& dsp) noexcept
+{
+    return dsp.GetUserCount() == 0;
+}
+
+int32_t CDSPProcessType::DeleteDSP (CDSP* dsp)
+{
+    if (dsp == nullptr || ! IsDSPUnused (*dsp))
+        return kStatus_NoError;
+
+    // Only an object this type made is this type's to delete; the group's DSPs are
+    // the group's.
+    if (fSecondDSPList != nullptr && fSecondDSPList->Remove (dsp))
+    {
+        dsp->DetachDSP();
+        DropDSP (dsp);
+        delete dsp;
+    }
+
+    return kStatus_NoError;
+}
+
+int32_t CDSPProcessType::FindOrCreateDSP (CDSP** dsp, int32_t)
+{
+    // No DSP-side object of this type is ever of a supported kind, so none is reused.
+    return CreateProcessDSP (dsp);
+}
+
+int32_t CDSPProcessType::CreateProcessDSP (CDSP** dsp)
+{
+    if (dsp != nullptr)
+        *dsp = nullptr;
+
+    return kStatus_NoDSPAvailable;
+}
+
+int32_t CDSPProcessType::CreateDSP (CDSP** dsp)
+{
+    if (dsp != nullptr)
+        *dsp = nullptr;
+
+    if (fDSPGroup == nullptr || fDSPList == nullptr)
+        throw CEngineError (kStatus_NoDSPSideObject);
+
+    return kStatus_NoDSPAvailable;
+}
+
+void CDSPProcessType::DropDSP (CDSP* dsp)
+{
+    if (fDSPList != nullptr)
+        fDSPList->Remove (dsp);
+}

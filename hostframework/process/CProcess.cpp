@@ -1,0 +1,778 @@
+#include "process/CProcess.h"
+
+#include "process/CProcessGroup.h"
+#include "process/CProcessType.h"
+#include "process/PageTable.h"
+#include "process/SdsControlToken.h"
+#include "util/CEngineError.h"
+#include "util/PString.h"
+#include "util/TextBuffer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <utility>
+
+namespace
+{
+    constexpr int32_t kListenerKind = 56;
+    constexpr int32_t kControlNameLength = 31;
+    constexpr int32_t kHostNameLengthOffset = 100;
+    constexpr int32_t kNoKey = FourCC ("NONE");
+    constexpr int32_t kTypingController = FourCC ("PcTL");
+    constexpr uint32_t kChangeCountMask = 0x7FFFFFFFu;
+
+    /** The command and kind each of an instance's three listeners waits for. */
+    constexpr int32_t kListenedTokens[3][2] =
+    {
+        { SdsControlToken::kCurrentValue, SdsControlToken::kValue },
+        { SdsControlToken::kGetValue,     SdsControlToken::kValue },
+        { SdsControlToken::kSetValue,     SdsControlToken::kHighlight }
+    };
+
+    template <typename Value>
+    void answer (Value* out, Value value) noexcept
+    {
+        if (out != nullptr)
+            *out = value;
+    }
+
+    /** `value` + `delta`, held at the ends of the range instead of wrapping. */
+    int32_t saturatingAdd (int32_t value, int32_t delta) noexcept
+    {
+        const auto sum = int64_t { value } + delta;
+        return static_cast<int32_t> (std::clamp<int64_t> (sum, std::numeric_limits<int32_t>::min(),
+                                                          std::numeric_limits<int32_t>::max()));
+    }
+}
+
+CProcess::SdsTables::SdsTables (std::size_t size)
+    : ids (size, 0), touchCounts (size, 0), tasks (size, TaskRecord { nullptr, 0 })
+{
+    for (auto& table : listeners)
+        table.assign (size, nullptr);
+}
+
+CProcess::CProcess() = default;
+
+CProcess::~CProcess()
+{
+    try
+    {
+        fControls.DeleteAll();
+    }
+    catch (...)
+    {
+        // A control that fails to go away must not take the host down.
+    }
+}
+
+//==============================================================================
+void CProcess::Initialize()
+{
+    if (CProcessGroup::GetSDSObject() == nullptr)
+        return;
+
+    // Two more than the controls, and one more for the unused index 0.
+    fSds = std::make_unique<SdsTables> (static_cast<std::size_t> (GetNumControls()) + 3);
+
+    for (const auto status : { ReserveSdsName (0), ReserveControlSdsNames(), CreateSdsListener() })
+        if (status != 0)
+            throw CEngineError (status);
+}
+
+void CProcess::Uninitialize()
+{
+    if (fSds == nullptr)
+        return;
+
+    DeleteSdsListener();
+    FreeControlSdsNames();
+    FreeSdsName();
+    fSds.reset();
+}
+
+void CProcess::AddControl (CPluginControl* control)
+{
+    fControls.Add (control);
+}
+
+CPluginControl* CProcess::GetControl (int32_t index) const
+{
+    return fControls.At (index);
+}
+
+//==============================================================================
+int32_t CProcess::Idle (HostExt::EventRecord*)
+{
+    DrainTokens();
+    return kStatus_NoError;
+}
+
+int32_t CProcess::SetInputFormat16 (int16_t format)
+{
+    if (! CanSetInputFormat())
+        return kStatus_InputCountFixed;
+
+    fInputFormat = static_cast<uint16_t> (format);
+    return kStatus_NoError;
+}
+
+int32_t CProcess::SetOutputFormat16 (int16_t format)
+{
+    if (! CanSetOutputFormat())
+        return kStatus_OutputCountFixed;
+
+    fOutputFormat = static_cast<uint16_t> (format);
+    return kStatus_NoError;
+}
+
+int32_t CProcess::IsInputConnected (int32_t, uint8_t* connected)
+{
+    answer<uint8_t> (connected, 1);
+    return kStatus_NoError;
+}
+
+int32_t CProcess::Request28 (int32_t, uint8_t* connected)
+{
+    answer<uint8_t> (connected, 0);
+    return kStatus_NoError;
+}
+
+int32_t CProcess::GetNumControls (int16_t* count)
+{
+    answer (count, static_cast<int16_t> (GetNumControls()));
+    return kStatus_NoError;
+}
+
+int32_t CProcess::IsControlAutomatable (int32_t index, int16_t* automatable)
+{
+    answer<int16_t> (automatable, fControls.IsValidIndex (index) && GetControl (index)->IsAutomatable() ? 1 : 0);
+    return kStatus_NoError;
+}
+
+int32_t CProcess::GetControlNumSteps (int32_t index, int32_t* steps)
+{
+    answer (steps, fControls.IsValidIndex (index) ? GetControl (index)->GetNumSteps() : 0);
+    return kStatus_NoError;
+}
+
+int32_t CProcess::GetControlName (int32_t index, char* name)
+{
+    if (name == nullptr)
+        return kStatus_NoError;
+
+    name[0] = 0;
+
+    if (fControls.IsValidIndex (index))
+        GetControl (index)->GetNameOfLength (name, kControlNameLength, kTypingController);
+
+    return kStatus_NoError;
+}
+
+int32_t CProcess::GetControlValue (int32_t index, int32_t* value)
+{
+    answer (value, fControls.IsValidIndex (index) ? GetControl (index)->GetValue() : 0);
+    return kStatus_NoError;
+}
+
+int32_t CProcess::PostControlValue (int32_t index, int32_t value)
+{
+    if (fSds == nullptr)
+    {
+        if (fControls.IsValidIndex (index))
+        {
+            SetControlValue (index, value);
+            RefreshControlView (index, value);
+        }
+
+        return kStatus_NoError;
+    }
+
+    if (SdsIdSlot (index) == nullptr)
+        return kStatus_NoError;
+
+    TouchControl (index);
+    const auto status = Send (SdsControlToken::MakeSetValue (value, GetControlSdsIdOf (index)));
+    ReleaseControl (index);
+    return status;
+}
+
+//==============================================================================
+int32_t CProcess::GetChunkID (int32_t, uint32_t* chunkId)
+{
+    answer (chunkId, static_cast<uint32_t> (FourCC ("    ")));
+    return kStatus_ChunkNotOurs;
+}
+
+int32_t CProcess::GetChunkName (uint32_t, uint8_t* name)
+{
+    answer<uint8_t> (name, 0);
+    return kStatus_ChunkNotOurs;
+}
+
+int32_t CProcess::GetChunkSize (uint32_t, int32_t* size)
+{
+    answer (size, 0);
+    return kStatus_ChunkNotOurs;
+}
+
+int32_t CProcess::GetChunk (uint32_t, SFicPlugInChunk*)   { return kStatus_ChunkNotOurs; }
+int32_t CProcess::SetChunk (uint32_t, SFicPlugInChunk*)   { return kStatus_ChunkNotOurs; }
+
+int32_t CProcess::CompareChunk (SFicPlugInChunk*, uint8_t* isEqual)
+{
+    answer<uint8_t> (isEqual, 0);
+    return kStatus_NoError;
+}
+
+//==============================================================================
+int32_t CProcess::PostControlValueDelta (int32_t index, int32_t delta)
+{
+    PostControlValue (index, AddDelta (index, delta));
+    return kStatus_NoError;
+}
+
+int32_t CProcess::SetControlValueDelta (int32_t index, int32_t delta)
+{
+    SetControlValue (index, AddDelta (index, delta));
+    return kStatus_NoError;
+}
+
+int32_t CProcess::AddDelta (int32_t index, int32_t delta)
+{
+    int32_t value = 0;
+    GetControlValue (index, &value);
+    return saturatingAdd (value, delta);
+}
+
+int32_t CProcess::Request82 (int32_t index, int32_t* extraInfo)
+{
+    answer (extraInfo, fControls.IsValidIndex (index) ? GetControl (index)->GetExtraInfo() : 0);
+    return kStatus_NoError;
+}
+
+int32_t CProcess::GetSdsName (void** name)
+{
+    answer (name, reinterpret_cast<void*> (intptr_t { fSdsName }));
+    return kStatus_NoError;
+}
+
+int32_t CProcess::GetControlSdsId (int32_t index, void** sdsId)
+{
+    answer (sdsId, reinterpret_cast<void*> (intptr_t { GetControlSdsIdOf (index) }));
+    return kStatus_NoError;
+}
+
+int32_t CProcess::Request88 (int32_t index, int32_t* isContinuous)
+{
+    answer<int32_t> (isContinuous, fControls.IsValidIndex (index) ? GetControl (index)->IsContinuous() : 1);
+    return kStatus_NoError;
+}
+
+int32_t CProcess::Request89 (int32_t index, int32_t* orientation)
+{
+    answer (orientation, fControls.IsValidIndex (index) ? GetControl (index)->GetOrientation() : 0);
+    return kStatus_NoError;
+}
+
+int32_t CProcess::Request90 (int32_t index, int32_t value, char* text, int32_t length)
+{
+    return GetControlValueStringOfLength (index, value, text, length);
+}
+
+int32_t CProcess::GetConnectionFormat (int16_t, int16_t, char*)        { return kStatus_NoError; }
+int32_t CProcess::SetConnectionFormat (int16_t, int16_t, const char*)  { return kStatus_NoError; }
+int32_t CProcess::Request102 (int32_t, int32_t)                        { return kStatus_NoError; }
+
+int32_t CProcess::Request103 (int16_t, int32_t, int32_t* answerWord)
+{
+    answer (answerWord, 0);
+    return kStatus_NoError;
+}
+
+int32_t CProcess::Request104 (int32_t* answerWord) { answer (answerWord, 0); return kStatus_NoError; }
+int32_t CProcess::Request105 (int32_t* answerWord) { answer (answerWord, 0); return kStatus_NoError; }
+
+int32_t CProcess::SetControlValue (int32_t index, int32_t value)
+{
+    fChangeCount = NextChangeCount (fChangeCount);
+
+    if (! fControls.IsValidIndex (index))
+        return kStatus_NoError;
+
+    GetControl (index)->SetValue (value);
+    ControlValueChanged (index);
+
+    if (SdsIdSlot (index) == nullptr)
+        return kStatus_NoError;
+
+    return Send (SdsControlToken::MakeCurve (value, GetControlSdsIdOf (index)));
+}
+
+int32_t CProcess::GetControlDefaultValue (int32_t index, int32_t* value)
+{
+    if (! fControls.IsValidIndex (index))
+        return GetControlValue (index, value);
+
+    answer (value, GetControl (index)->GetDefaultValue());
+    return kStatus_NoError;
+}
+
+int32_t CProcess::SetControlDefaultValue (int32_t index, int32_t value)
+{
+    if (fControls.IsValidIndex (index))
+        GetControl (index)->SetDefaultValue (value);
+
+    return kStatus_NoError;
+}
+
+int32_t CProcess::GetChangeCount (int32_t* count)
+{
+    answer (count, fChangeCount);
+    return kStatus_NoError;
+}
+
+int32_t CProcess::NextChangeCount (int32_t count) noexcept
+{
+    return static_cast<int32_t> ((static_cast<uint32_t> (count) + 1u) & kChangeCountMask);
+}
+
+int32_t CProcess::SetListenerWord (int32_t value)
+{
+    fListenerWord = value;
+    return kStatus_NoError;
+}
+
+int32_t CProcess::Request131 (int32_t index, char* text, int32_t maxLength, uint32_t controller, int16_t* answerWord)
+{
+    return GetControlNameOfLength (index, text, maxLength, controller, answerWord);
+}
+
+int32_t CProcess::GetOwnerFlags (uint32_t mask, uint32_t* flags)
+{
+    answer (flags, 0u);
+
+    if (fOwner == nullptr)
+        return kStatus_NoError;
+
+    int32_t ownerFlags = 0;
+    const auto status = fOwner->GetGestalt21 (&ownerFlags);
+
+    if ((static_cast<uint32_t> (ownerFlags) & mask) != 0)
+        GetMasterBypassControl (reinterpret_cast<int32_t*> (flags));
+
+    return status;
+}
+
+int32_t CProcess::SetPlugInSpec (SFicPlugInSpec* spec)
+{
+    if (spec != nullptr)
+        fSpec = *spec;
+
+    return kStatus_NoError;
+}
+
+int32_t CProcess::GetPlugInSpec (SFicPlugInSpec* spec)
+{
+    answer (spec, fSpec);
+    return kStatus_NoError;
+}
+
+int32_t CProcess::Request168 (void*)                    { return kStatus_NoError; }
+int32_t CProcess::Request169 (SFileList*, SFileList*)   { return kStatus_NoError; }
+int32_t CProcess::Request170 (SFileList*, SFileList*)   { return kStatus_NoError; }
+int32_t CProcess::Request173()                          { return kStatus_NoError; }
+
+int32_t CProcess::GetHostUnknown (IHostUnknown** unknown)
+{
+    answer<IHostUnknown*> (unknown, nullptr);
+    return kStatus_NoError;
+}
+
+//==============================================================================
+int32_t CProcess::ConvertStringToControlValue (int32_t index, int32_t* value, const char* text)
+{
+    answer (value, 0);
+
+    if (! fControls.IsValidIndex (index) || text == nullptr)
+        return kStatus_NoError;
+
+    try
+    {
+        answer (value, GetControl (index)->ConvertStringToValue (text));
+        return kStatus_NoError;
+    }
+    catch (const CEngineError& error)
+    {
+        return error.GetStatus();
+    }
+}
+
+int32_t CProcess::IsControlKeyValid (int32_t index, char key, uint8_t* isValid)
+{
+    answer<uint8_t> (isValid, fControls.IsValidIndex (index) && GetControl (index)->IsKeyValid (key) ? 1 : 0);
+    return kStatus_NoError;
+}
+
+int32_t CProcess::GetControlValueString (int32_t index, int32_t value, unsigned char* text, int32_t maxLength)
+{
+    if (text == nullptr || maxLength < 0)
+        return kStatus_NoError;
+
+    const auto length = std::min (maxLength, kPStringMaxLength);
+    auto* characters = reinterpret_cast<char*> (text);
+    characters[0] = 0;
+
+    if (fControls.IsValidIndex (index))
+        GetControl (index)->GetValueString (characters, length, value);
+
+    HostExt::TextToPString (characters);
+    return kStatus_NoError;
+}
+
+int32_t CProcess::GetControlNameOfLength (int32_t index, char* text, int32_t maxLength, uint32_t controller, int16_t* answerWord)
+{
+    answer<int16_t> (answerWord, 0);
+
+    if (text == nullptr || maxLength < 0)
+        return kStatus_NoError;
+
+    if (fControls.IsValidIndex (index))
+    {
+        GetControl (index)->GetNameOfLength (text, maxLength, static_cast<int32_t> (controller));
+        return kStatus_NoError;
+    }
+
+    char name[kControlNameLength + 1] {};
+    GetControlName (index, name);
+    CopyToTextBuffer (text, maxLength, name);
+    return kStatus_NoError;
+}
+
+int32_t CProcess::GetControlValueStringOfLength (int32_t index, int32_t value, char* text, int32_t length)
+{
+    if (length >= kHostNameLengthOffset)
+        length -= kHostNameLengthOffset;
+
+    if (text == nullptr || length < 0)
+        return kStatus_NoError;
+
+    if (fControls.IsValidIndex (index))
+    {
+        GetControl (index)->GetValueString (text, length, value);
+        return kStatus_NoError;
+    }
+
+    unsigned char pstring[kPStringMaxLength + 1] {};
+    GetControlValueString (index, value, pstring, length);
+    CopyToTextBuffer (text, length, PStringToText (pstring));
+    return kStatus_NoError;
+}
+
+int32_t CProcess::GetControlSdsName (int32_t index, char* text)
+{
+    GetControlName (index, text);
+    return kStatus_NoError;
+}
+
+int32_t CProcess::GetControlKey (int32_t index, int32_t* key)
+{
+    answer (key, kNoKey);
+
+    if (! fControls.IsValidIndex (index))
+        return kStatus_IndexOutOfRange;
+
+    answer (key, GetControl (index)->GetId());
+    return kStatus_NoError;
+}
+
+void CProcess::ControlValueChanged (int32_t)                                            {}
+void CProcess::RefreshControlView (int32_t, int32_t)                                    {}
+void CProcess::SetControlHighlight (int32_t, uint8_t, int16_t, int16_t, const void*)    {}
+
+int32_t CProcess::HandleUnknownToken (const uint8_t*)
+{
+    return kStatus_NoError;
+}
+
+//==============================================================================
+int32_t CProcess::TouchControl (int32_t index)
+{
+    auto* count = TouchCountSlot (index);
+
+    if (count == nullptr)
+        return kStatus_NoError;
+
+    if (*count == 0)
+    {
+        Send (SdsControlToken::MakeTouch (true, GetControlSdsIdOf (index)));
+        Send (SdsControlToken::MakeGiac (fRootNameId));
+    }
+
+    if (*count < std::numeric_limits<int32_t>::max())
+        ++*count;
+
+    return kStatus_NoError;
+}
+
+int32_t CProcess::ReleaseControl (int32_t index)
+{
+    auto* count = TouchCountSlot (index);
+
+    // A release without a touch leaves the count at 0, so the next touch is reported.
+    if (count == nullptr || *count == 0)
+        return kStatus_NoError;
+
+    if (--*count == 0)
+        Send (SdsControlToken::MakeTouch (false, GetControlSdsIdOf (index)));
+
+    return kStatus_NoError;
+}
+
+int32_t CProcess::Send (const SdsControlToken& token)
+{
+    return _FicSDSDispatchToken (token.bytes);
+}
+
+int32_t* CProcess::SdsIdSlot (int32_t index) const noexcept
+{
+    return fSds != nullptr && fControls.IsValidIndex (index) ? &fSds->ids[static_cast<std::size_t> (index)] : nullptr;
+}
+
+int32_t* CProcess::TouchCountSlot (int32_t index) const noexcept
+{
+    return fSds != nullptr && fControls.IsValidIndex (index) ? &fSds->touchCounts[static_cast<std::size_t> (index)] : nullptr;
+}
+
+int32_t CProcess::GetControlSdsIdOf (int32_t index) const noexcept
+{
+    const auto* slot = SdsIdSlot (index);
+    return slot != nullptr ? *slot : 0;
+}
+
+//==============================================================================
+void CProcess::DrainTokens()
+{
+    const auto sds = CProcessGroup::GetSDSObject();
+
+    if (sds == nullptr)
+        return;
+
+    // The budget is two ticks of the host's clock; a long queue is worked off over
+    // several idle calls.
+    const auto deadline = HostExt::TickCount() + 2;
+
+    while (static_cast<int32_t> (HostExt::TickCount() - deadline) < 0)
+    {
+        int32_t word = 0;
+        void* taskValue = nullptr;
+        void* token = nullptr;
+        _FicSDSGetTokenAndTaskVal (sds, &word, &taskValue, &token);
+
+        if (token == nullptr)
+            break;
+
+        HandleToken (static_cast<const uint8_t*> (token), static_cast<const TaskRecord*> (taskValue));
+        _FicSDSDoneWithToken (token);
+    }
+
+    _FicPersonalityDoIdle();
+}
+
+void CProcess::HandleToken (const uint8_t* token, const TaskRecord* task)
+{
+    const auto command = SdsControlToken::CommandOf (token);
+    const auto kind = SdsControlToken::KindOf (token);
+
+    if (task == nullptr || task->process == nullptr)
+    {
+        HandleUnknownToken (token);
+        return;
+    }
+
+    auto& process = *task->process;
+    const auto index = task->index;
+
+    if (command == SdsControlToken::kCurrentValue && kind == SdsControlToken::kValue)
+    {
+        process.RefreshControlView (index, SdsControlToken::Word32At (token, SdsControlToken::kPayloadAt));
+    }
+    else if (command == SdsControlToken::kGetValue && kind == SdsControlToken::kValue)
+    {
+        int32_t value = 0;
+        process.GetControlValue (index, &value);
+        Send (SdsControlToken::MakeCurve (value, process.GetControlSdsIdOf (index)));
+    }
+    else if (command == SdsControlToken::kSetValue && kind == SdsControlToken::kHighlight)
+    {
+        process.SetControlHighlight (index, static_cast<uint8_t> (SdsControlToken::Word16At (token, SdsControlToken::kPayloadAt)),
+                                     SdsControlToken::Word16At (token, SdsControlToken::kHighlightExtraAt),
+                                     SdsControlToken::Word16At (token, SdsControlToken::kHighlightValueAt),
+                                     token + SdsControlToken::kHighlightDataAt);
+    }
+    else
+    {
+        HandleUnknownToken (token);
+    }
+}
+
+//==============================================================================
+std::string CProcess::GetSdsBaseName()
+{
+    return "Plug-Ins/Undefined BaseName";
+}
+
+int32_t CProcess::ReserveSdsName (int32_t parent)
+{
+    if (CProcessGroup::GetSDSObject() == nullptr)
+        return kStatus_NoError;
+
+    if (fSdsName != 0)
+    {
+        FreeControlSdsNames();
+        FreeSdsName();
+    }
+
+    if (CProcessGroup::GetSDSServer() == nullptr)
+        return kStatus_NoError;
+
+    const auto name = GetSdsBaseName() + "/Inst" + std::to_string (CProcessGroup::GetInstanceTotal());
+    int32_t handle = 0;
+    const auto status = _FicSDSReserveName (parent, name.c_str(), &handle);
+
+    if (status == 0)
+        fSdsName = handle;
+
+    return status;
+}
+
+int32_t CProcess::ReserveControlSdsNames()
+{
+    if (fSds == nullptr || CProcessGroup::GetSDSServer() == nullptr)
+        return kStatus_NoError;
+
+    for (int32_t i = 1; i <= GetNumControls(); ++i)
+    {
+        char name[kControlNameLength + 1] {};
+        GetControlSdsName (i, name);
+        const auto status = _FicSDSReserveName (fSdsName, name, SdsIdSlot (i));
+
+        if (status != 0)
+            return status;
+    }
+
+    return _FicSDSGetNameId (0, "Plug-Ins", &fRootNameId);
+}
+
+int32_t CProcess::CreateSdsListener()
+{
+    const auto server = CProcessGroup::GetSDSServer();
+
+    if (fSds == nullptr || server == nullptr)
+        return kStatus_NoError;
+
+    for (int32_t i = 1; i <= GetNumControls(); ++i)
+    {
+        fSds->tasks[static_cast<std::size_t> (i)] = TaskRecord { this, i };
+
+        for (int kind = 0; kind < kListenerKinds; ++kind)
+            if (const auto status = MakeListener (server, i, kind); status != 0)
+                return status;
+    }
+
+    return kStatus_NoError;
+}
+
+int32_t CProcess::MakeListener (FicObject server, int32_t index, int kind)
+{
+    const auto listener = _FicNewObject (server, _FicFindStandardType (server, kListenerKind));
+
+    if (listener == nullptr)
+        return kStatus_NullPointer;
+
+    const auto slot = static_cast<std::size_t> (index);
+    fSds->listeners[static_cast<std::size_t> (kind)][slot] = listener;
+    _FicSDSSetListenerName (listener, fSds->ids[slot], 0);
+
+    const std::pair<int32_t, intptr_t> fields[] =
+    {
+        { kFicListenerType, kListenedTokens[kind][0] },
+        { kFicListenerSubtype, kListenedTokens[kind][1] },
+        { kFicListenerGoal, 0 },
+        { kFicListenerCritical, 0 },
+        { kFicListenerLatest, 1 },
+        { kFicListenerTaskValue, reinterpret_cast<intptr_t> (&fSds->tasks[slot]) },
+        { kFicListenerTask, reinterpret_cast<intptr_t> (CProcessGroup::GetSDSObject()) },
+        { kFicListenerProtocol, SdsControlToken::kClass },
+        { kFicListenerManufacturer, SdsControlToken::kSender }
+    };
+
+    for (const auto& field : fields)
+        _FicSDSSetListenerField (listener, field.first, field.second);
+
+    return kStatus_NoError;
+}
+
+void CProcess::DeleteSdsListener()
+{
+    if (fSds == nullptr)
+        return;
+
+    for (auto& table : fSds->listeners)
+        for (auto& listener : table)
+            if (auto gone = std::exchange (listener, nullptr))
+                _FicDelete (gone);
+}
+
+int32_t CProcess::FreeControlSdsNames()
+{
+    int32_t status = kStatus_NoError;
+
+    if (fSds == nullptr || fSdsName == 0)
+        return status;
+
+    for (int32_t i = 1; i <= GetNumControls(); ++i)
+    {
+        auto* id = SdsIdSlot (i);
+
+        if (id == nullptr || *id == 0)
+            continue;
+
+        char name[kControlNameLength + 1] {};
+        GetControlSdsName (i, name);
+        status = _FicSDSFreeName (fSdsName, name);
+        *id = 0;
+    }
+
+    return status;
+}
+
+int32_t CProcess::FreeSdsName()
+{
+    if (fSdsName == 0)
+        return kStatus_NoError;
+
+    return _FicSDSFreeName (std::exchange (fSdsName, 0), nullptr);
+}
+
+//==============================================================================
+const std::vector<uint8_t>* CProcess::GetPageTableData (uint32_t controller)
+{
+    return fOwner != nullptr ? fOwner->GetPageTable (controller) : nullptr;
+}
+
+int32_t CProcess::GetNumPages (uint32_t controller, int16_t slotCount)
+{
+    return PageTable (GetPageTableData (controller)).GetNumPages (slotCount);
+}
+
+int32_t CProcess::GetPageControl (uint32_t controller, int16_t slotCount, int16_t page, int16_t slot)
+{
+    return PageTable (GetPageTableData (controller)).GetPageControl (slotCount, page, slot);
+}
+
+int32_t CProcess::HasPageTable (uint32_t controller, int16_t slotCount)
+{
+    return PageTable (GetPageTableData (controller)).HasPageTable (slotCount) ? 1 : 0;
+}

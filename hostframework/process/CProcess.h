@@ -1,0 +1,273 @@
+#pragma once
+
+#include "controls/CPluginControl.h"
+#include "process/CProcessRequestDefaults.h"
+#include "abi/SFicPlugInSpec.h"
+#include "util/PtrArray.h"
+
+#include "host_engine/HostEngine.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CProcessType;
+struct SdsControlToken;
+
+//==============================================================================
+/** One live plug-in instance: its controls (a 1-based list it owns), its place in
+    its type (type number and instance id), its names in the host's shared-data
+    service for automation, the plug-in spec the host hands it, and an answer to
+    every request the host makes of an instance.
+
+    Requests with a bad control index never fail: they answer 0, an empty text or
+    the fallback each states; only GetControl and AddControl throw. No instance
+    builds a view yet: every view request gives its answer for an instance
+    without one.
+
+    While the group's shared-data object exists, control changes and touches go
+    to the host as tokens (SdsControlToken) and the host's tokens are drained on
+    its idle calls; without it, changes take the direct path.
+*/
+class CProcess : public CProcessRequestDefaults
+{
+public:
+    CProcess();
+    ~CProcess() override;
+
+    /** Reserves the shared-data names and listeners when the group's shared-data
+        object exists; a refusal by the host is thrown as its status. Whatever
+        was taken before the refusal is given back by Uninitialize.
+    */
+    virtual void Initialize();
+
+    /** Gives back the listeners and names; safe to call more than once. */
+    virtual void Uninitialize();
+
+    virtual void SetOwner (CProcessType* type)  { fOwner = type; }
+    CProcessType* GetOwner() const noexcept     { return fOwner; }
+
+    virtual void SetTypeNumber (int16_t number) { fTypeNumber = number; }
+    virtual int32_t GetTypeNumber() const       { return fTypeNumber; }
+    virtual void SetId (int16_t id)             { fId = id; }
+    virtual int32_t GetId() const               { return fId; }
+
+    virtual void SetHostWordA (int32_t value)   { fHostWordA = value; }
+    virtual int32_t GetHostWordA() const        { return fHostWordA; }
+    virtual void SetHostWordB (int32_t value)   { fHostWordB = value; }
+    virtual int32_t GetHostWordB() const        { return fHostWordB; }
+
+    /** Type-wide values the type passes on. */
+    virtual void SetSampleRate (int32_t sampleRate)         { fSampleRate = sampleRate; }
+    virtual void SetTypeWord2 (int32_t)                     {}
+    virtual void SetTimeCodeInfo (const SFicTimeCodeInfo& info) { fTimeCode = info; }
+    virtual void SetInstanceWord (int32_t, int32_t second)  { fInstanceWord = second; }
+    int32_t GetSampleRate() const noexcept                  { return fSampleRate; }
+    int32_t GetTimeCodeInfoA() const noexcept               { return fTimeCode.first; }
+    int32_t GetTimeCodeInfoB() const noexcept               { return fTimeCode.second; }
+
+    /** The two type-wide flags of selectors 69 and 72, passed on by the type; nothing here. */
+    virtual int32_t SetTypeFlag69 (bool)                    { return 0; }
+    virtual int32_t SetTypeFlag72 (bool)                    { return 0; }
+
+    void SetInstanceFlagByte (uint8_t flag) noexcept        { fFlagByte = flag; }
+    uint8_t GetInstanceFlagByte() const noexcept            { return fFlagByte; }
+    uint8_t IsActive() const noexcept                       { return fIsActive; }
+    void SetActiveFlag (bool active) noexcept               { fIsActive = active ? 1 : 0; }
+
+    //==============================================================================
+    /** Appends a control, which the instance owns from then on; null throws -7053. */
+    void AddControl (CPluginControl* control);
+
+    /** The control at a 1-based index; outside 1..count throws -7300. */
+    CPluginControl* GetControl (int32_t index) const;
+    int32_t GetNumControls() const noexcept   { return fControls.Count(); }
+
+    //==============================================================================
+    /** The host's requests for an instance (selector in brackets). */
+    int32_t Idle (HostExt::EventRecord* event) override;                                     // 3
+    int32_t SetInputFormat16 (int16_t format) override;                                     // 23
+    int32_t SetOutputFormat16 (int16_t format) override;                                    // 24
+    int32_t IsInputConnected (int32_t port, uint8_t* connected) override;                   // 27
+    int32_t Request28 (int32_t port, uint8_t* connected) override;                          // 28
+    int32_t GetNumControls (int16_t* count) override;                                       // 40
+    int32_t IsControlAutomatable (int32_t index, int16_t* automatable) override;            // 41
+    int32_t GetControlNumSteps (int32_t index, int32_t* steps) override;                    // 42
+    int32_t GetControlName (int32_t index, char* name) override;                            // 44
+    int32_t GetControlValue (int32_t index, int32_t* value) override;                       // 45
+    int32_t PostControlValue (int32_t index, int32_t value) override;                       // 46
+    int32_t GetChunkID (int32_t index, uint32_t* chunkId) override;                         // 63
+    int32_t GetChunkName (uint32_t chunkId, uint8_t* name) override;                        // 64
+    int32_t GetChunkSize (uint32_t chunkId, int32_t* size) override;                        // 65
+    int32_t GetChunk (uint32_t chunkId, SFicPlugInChunk* chunk) override;                   // 66
+    int32_t SetChunk (uint32_t chunkId, SFicPlugInChunk* chunk) override;                   // 67
+    int32_t PostControlValueDelta (int32_t index, int32_t delta) override;                  // 81
+    int32_t Request82 (int32_t index, int32_t* extraInfo) override;                         // 82
+    int32_t GetSdsName (void** name) override;                                              // 85
+    int32_t GetControlSdsId (int32_t index, void** sdsId) override;                         // 86
+    int32_t Request88 (int32_t index, int32_t* isContinuous) override;                      // 88
+    int32_t Request89 (int32_t index, int32_t* orientation) override;                       // 89
+    int32_t Request90 (int32_t index, int32_t value, char* text, int32_t length) override;  // 90
+    int32_t GetConnectionFormat (int16_t index, int16_t direction, char* format) override;  // 94
+    int32_t SetConnectionFormat (int16_t index, int16_t direction, const char* format) override; // 95
+    int32_t SetControlValue (int32_t index, int32_t value) override;                        // 99
+    int32_t SetControlValueDelta (int32_t index, int32_t delta) override;                   // 100
+    int32_t Request102 (int32_t first, int32_t second) override;                            // 102
+    int32_t Request103 (int16_t first, int32_t second, int32_t* answer) override;           // 103
+    int32_t Request104 (int32_t* answer) override;                                          // 104
+    int32_t Request105 (int32_t* answer) override;                                          // 105
+    int32_t GetControlDefaultValue (int32_t index, int32_t* value) override;                // 109
+    int32_t GetChangeCount (int32_t* count) override;                                       // 110
+    int32_t GetNumPages (uint32_t controller, int16_t slotCount) override;                  // 120
+    int32_t CompareChunk (SFicPlugInChunk* chunk, uint8_t* isEqual) override;               // 128
+    int32_t HasPageTable (uint32_t controller, int16_t slotCount) override;                 // 129
+    int32_t SetListenerWord (int32_t value) override;                                       // 130
+    int32_t Request131 (int32_t index, char* text, int32_t maxLength, uint32_t controller, int16_t* answer) override; // 131
+    int32_t GetOwnerFlags (uint32_t mask, uint32_t* flags) override;                        // 135
+    int32_t SetPlugInSpec (SFicPlugInSpec* spec) override;                                  // 139
+    int32_t GetPlugInSpec (SFicPlugInSpec* spec) override;                                  // 140
+    int32_t Request168 (void* data) override;                                               // 168
+    int32_t Request169 (SFileList* first, SFileList* second) override;                      // 169
+    int32_t Request170 (SFileList* first, SFileList* second) override;                      // 170
+    int32_t GetHostUnknown (IHostUnknown** unknown) override;                               // 172
+    int32_t Request173() override;                                                          // 173
+
+    //==============================================================================
+    /** Control operations the views and the adapter use. */
+    virtual int32_t ConvertStringToControlValue (int32_t index, int32_t* value, const char* text);
+    virtual int32_t IsControlKeyValid (int32_t index, char key, uint8_t* isValid);
+
+    /** The value's text as a length-prefixed string of at most `maxLength` characters. */
+    virtual int32_t GetControlValueString (int32_t index, int32_t value, unsigned char* text, int32_t maxLength);
+
+    /** The control's name for a display of `maxLength` characters; the out word is 0. */
+    virtual int32_t GetControlNameOfLength (int32_t index, char* text, int32_t maxLength, uint32_t controller, int16_t* answer);
+
+    /** The value's text, at most `length` characters; a length of 100 or more is
+        taken less 100. A negative length writes nothing.
+    */
+    virtual int32_t GetControlValueStringOfLength (int32_t index, int32_t value, char* text, int32_t length);
+
+    /** The name under which a control's shared-data name is reserved (32 bytes). */
+    virtual int32_t GetControlSdsName (int32_t index, char* text);
+    virtual int32_t SetControlDefaultValue (int32_t index, int32_t value);
+
+    /** Writes the control's four-character key; 'NONE' and -7300 for a bad index. */
+    virtual int32_t GetControlKey (int32_t index, int32_t* key);
+
+    /** Called after a control's value was stored; nothing here. */
+    virtual void ControlValueChanged (int32_t index);
+
+    /** A control view shows `value`; no view, nothing to do. */
+    virtual void RefreshControlView (int32_t index, int32_t value);
+
+    /** Highlights a control's view on a control surface's request; no view, nothing to do. */
+    virtual void SetControlHighlight (int32_t index, uint8_t on, int16_t first, int16_t second, const void* data);
+
+    /** Gesture reporting: nested touches send one touch token and one release token. */
+    virtual int32_t TouchControl (int32_t index);
+    virtual int32_t ReleaseControl (int32_t index);
+
+    /** A token the drain does not know; 0 here. */
+    virtual int32_t HandleUnknownToken (const uint8_t* token);
+
+    /** The idle work: drains the host's tokens for up to 2 ticks, then lets the
+        host's personality layer run; nothing at all without a shared-data object.
+    */
+    virtual void DrainTokens();
+
+    /** The control index on a controller's page and slot; -1 without a record, 0
+        for a page or slot outside it.
+    */
+    virtual int32_t GetPageControl (uint32_t controller, int16_t slotCount, int16_t page, int16_t slot);
+
+    //==============================================================================
+    /** The shared-data names and listeners (each 0 or the host's status). */
+    virtual int32_t ReserveSdsName (int32_t parent);
+    virtual int32_t ReserveControlSdsNames();
+    virtual int32_t CreateSdsListener();
+    virtual int32_t FreeSdsName();
+    virtual int32_t FreeControlSdsNames();
+    virtual void DeleteSdsListener();
+
+    /** The text before "/Inst<n>" in the instance's shared-data name. */
+    virtual std::string GetSdsBaseName();
+
+    /** The control's shared-data id; 0 for a bad index or without one. */
+    int32_t GetControlSdsIdOf (int32_t index) const noexcept;
+
+    /** The change count after one more change: it wraps from 0x7FFFFFFF to 0 and so
+        never turns negative (a negative count is never reported to the host).
+    */
+    static int32_t NextChangeCount (int32_t count) noexcept;
+
+    /** Whether the tables for tokens exist (the group's shared-data object did when
+        the instance was initialised).
+    */
+    bool HasSdsTables() const noexcept   { return fSds != nullptr; }
+
+protected:
+    virtual bool CanSetInputFormat()  { return false; }
+    virtual bool CanSetOutputFormat() { return false; }
+
+    /** The type's cached page table for the controller, data and two zero bytes; null without one. */
+    virtual const std::vector<uint8_t>* GetPageTableData (uint32_t controller);
+
+    /** Dispatches a token; its status in 32 bits. */
+    static int32_t Send (const SdsControlToken& token);
+
+    /** Where a listener finds its instance and control. */
+    struct TaskRecord
+    {
+        CProcess* process;
+        int32_t index;
+    };
+
+private:
+    static constexpr int kListenerKinds = 3;
+
+    /** The per-control tables, indexed by the 1-based control index. */
+    struct SdsTables
+    {
+        explicit SdsTables (std::size_t size);
+
+        std::vector<int32_t> ids;
+        std::array<std::vector<FicObject>, kListenerKinds> listeners;
+        std::vector<int32_t> touchCounts;
+        std::vector<TaskRecord> tasks;
+    };
+
+    /** The tables' entry for a control, or null for a bad index or no tables. */
+    int32_t* SdsIdSlot (int32_t index) const noexcept;
+    int32_t* TouchCountSlot (int32_t index) const noexcept;
+
+    int32_t AddDelta (int32_t index, int32_t delta);
+    void HandleToken (const uint8_t* token, const TaskRecord* task);
+    int32_t MakeListener (FicObject server, int32_t index, int kind);
+
+    CProcessType* fOwner = nullptr;
+    int16_t fTypeNumber = -1;
+    int16_t fId = -1;
+    int32_t fHostWordA = 0;
+    int32_t fHostWordB = 0;
+    uint16_t fInputFormat = 0;
+    uint16_t fOutputFormat = 0;
+    int32_t fSampleRate = 44100;
+    int32_t fInstanceWord = 0;
+    int32_t fChangeCount = 0;
+    uint8_t fFlagByte = 0;
+    SFicTimeCodeInfo fTimeCode { 5, 0 };
+    int32_t fSdsName = 0;
+    int32_t fRootNameId = 0;
+    std::unique_ptr<SdsTables> fSds;
+    int32_t fListenerWord = 0;
+    uint8_t fIsActive = 0;
+
+protected:
+    SFicPlugInSpec fSpec {};
+
+private:
+    PtrArray<CPluginControl> fControls;
+};

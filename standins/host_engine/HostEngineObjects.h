@@ -1,0 +1,20 @@
+#pragma once
+
+#include "host_engine/HostEngine.h"
+
+//==============================================================================
+/** What the parts of the host engine stand-in tell each other; not for callers. */
+namespace HostEngineObjects
+{
+    /** The standard kind of a live shared-data object; -1 for a server or an object
+        the host does not know.
+    */
+    int32_t KindOf (FicObject object);
+
+    bool IsSharedDataAvailable();
+
+    /** Forgets the token service's names, listeners and tokens and the connection
+        state; part of the simulation's reset.
+    */
+    void ResetServices();
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "host_registry/HostObjectRegistry.h"
+
+#include <cstdint>
+#include <vector>
+
+//==============================================================================
+/** What a test sets up for the registry stand-in, and what it reads back. */
+namespace HostObjectRegistrySimulation
+{
+    /** One call the registry received. */
+    struct Event
+    {
+        enum class Kind { registered, unregistered, sent };
+
+        Kind kind;
+        const void* object;
+        int32_t objectKind;               ///< for registered
+        std::vector<intptr_t> message;    ///< for sent: the message's slots
+    };
+
+    /** The registry is handed out again, with status 0; the log and counts are
+        cleared and no shared block is bound.
+    */
+    void Reset();
+
+    /** From now on the registry request answers `status` and hands the registry out
+        only when `givesRegistry` is set.
+    */
+    void SetRequestAnswer (int16_t status, bool givesRegistry);
+
+    /** How often the registry was requested since the last reset. */
+    int GetRequestCount();
+
+    /** The calls received since the last reset, in order. */
+    std::vector<Event> GetEvents();
+    void ClearEvents();
+
+    /** Objects registered and not yet unregistered. */
+    int GetRegisteredCount();
+
+    /** When a data object publishes itself ([1, kind, size, address of its shared
+        pointer]), the registry writes `block` there, as a host that shares the
+        object's fields does; null (the start) binds nothing.
+    */
+    void BindSharedBlocks (void* block);
+
+    /** A host callback that answers the registry request and refuses every other
+        message with -1.
+    */
+    int16_t HostCallback (int16_t message, ComponentRecord* component, HostExt::Handle record);
+}

@@ -1,0 +1,61 @@
+#include "plugin_api/SPIFicConnectionsAPI.h"
+
+#include "abi/FourCharCode.h"
+
+#include "host_engine/HostEngineSimulation.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+    struct SConversant final : SConversantInfo
+    {
+        explicit SConversant (int16_t id) { instanceId = id; }
+        int32_t GetConnectionProperty (int32_t, int32_t) override { return 0; }
+    };
+
+    class SPIFicConnectionsAPITest : public ::testing::Test
+    {
+    protected:
+        SPIFicConnectionsAPITest()  { HostEngineSimulation::Reset(); }
+        ~SPIFicConnectionsAPITest() override { HostEngineSimulation::Reset(); }
+
+        SFicConnectionsAPI& api = SPIFicConnectionsAPI::GetInstance();
+    };
+
+    TEST_F (SPIFicConnectionsAPITest, EachOperationReachesItsHostCallAndAnswersItsStatus)
+    {
+        SConversant conversant (3);
+        HostEngineSimulation::SetConnectionStatus ("deactivate listener", -7777);
+
+        EXPECT_EQ (api.ReactivateTalker (&conversant), 0);
+        EXPECT_EQ (api.DeactivateTalker (&conversant), 0);
+        EXPECT_EQ (api.ReactivateListener (&conversant), 0);
+        EXPECT_EQ (api.DeactivateListener (&conversant), -7777);
+        EXPECT_EQ (api.PrepareForConnections (1), 0);
+        EXPECT_EQ (api.PrepareForConnectionsStatus(), 1);
+        EXPECT_EQ (api.PrepareForConnections (0), 0);
+        EXPECT_EQ (api.PrepareForConnectionsStatus(), 0);
+
+        const uint32_t spec[13] = { 0x544E5652, 0x54445452, 0x12 };
+        EXPECT_NE (api.CreatePlugInSpec (spec), nullptr);
+
+        EXPECT_EQ (HostEngineSimulation::GetConnectionLog(),
+                   (std::vector<std::string> { "reactivate talker 3", "deactivate talker 3", "reactivate listener 3",
+                                               "deactivate listener 3", "open", "status", "close", "status",
+                                               "spec 0x544E5652 0x54445452 0x12" }));
+    }
+
+    TEST_F (SPIFicConnectionsAPITest, GestaltAnswersWhatTheHostAnswers)
+    {
+        HostEngineSimulation::SetGestalt (FourCC ("cmvc"), 0, 5);
+        intptr_t answer = 0;
+
+        EXPECT_EQ (api.Gestalt (FourCC ("cmvc"), &answer), 0);
+        EXPECT_EQ (answer, 5);
+        EXPECT_EQ (api.Gestalt (FourCC ("none"), &answer), kGestaltUndefinedSelector);
+    }
+}

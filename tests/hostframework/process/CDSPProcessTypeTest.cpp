@@ -1,0 +1,233 @@
+#include "RecordingProcess.h"
+
+#include "dsp/CDSP.h"
+#include "process/IProcess.h"
+
+#include "ThrownStatus.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    using Log = std::vector<std::string>;
+
+    class CDSPProcessTypeTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ResetHostForProcesses();
+            group.Initialize();
+        }
+
+        void TearDown() override
+        {
+            SetOpenedByWinPlugInOpen (false);
+            CRecordingProcess::failInitialize = false;
+        }
+
+        CDSPProcess& instance (int32_t id) { return dynamic_cast<CDSPProcess&> (*group.Type().Instance (id)); }
+
+        /** The connection calls, without the spec records each switch makes. */
+        static Log connections()
+        {
+            Log calls;
+
+            for (const auto& call : HostEngineSimulation::GetConnectionLog())
+                if (call.rfind ("spec", 0) != 0)
+                    calls.push_back (call);
+
+            HostEngineSimulation::ClearConnectionLog();
+            return calls;
+        }
+
+        Log log;
+        CRecordingGroup group { log };
+    };
+
+    TEST_F (CDSPProcessTypeTest, ANewInstanceGetsTheSmallestFreeId)
+    {
+        EXPECT_EQ ((std::vector<int32_t> { group.Create(), group.Create(), group.Create() }), (std::vector<int32_t> { 1, 2, 3 }));
+        EXPECT_EQ (group.Delete (1), 0);
+        EXPECT_EQ (group.Delete (2), 0);
+        EXPECT_EQ (group.Create(), 1);   // the list holds 3, then 1
+        EXPECT_EQ (group.Create(), 2);
+        EXPECT_EQ (group.Create(), 4);
+        EXPECT_EQ (group.Type().GetNumInstances(), 4);
+        EXPECT_EQ (instance (4).GetTypeNumber(), 1);
+        EXPECT_EQ (instance (4).GetOwnerType(), static_cast<IProcessType2*> (&group.Type()));
+    }
+
+    TEST_F (CDSPProcessTypeTest, AThrowWhileWiringRemovesTheInstanceAndPassesOn)
+    {
+        CRecordingProcess::failInitialize = true;
+        EXPECT_EQ (ThrownStatus ([&] { group.Create(); }), -1234);
+        EXPECT_EQ (log, (Log { "144", "uninitialize" }));
+        EXPECT_EQ (group.Type().GetNumInstances(), 0);
+        EXPECT_EQ (HostEngineSimulation::GetReservedNames(), (Log { "Plug-Ins" }));
+        EXPECT_TRUE (DSPManagerSimulation::GetLog().empty());
+
+        CRecordingProcess::failInitialize = false;
+        EXPECT_EQ (group.Create(), 1);
+    }
+
+    TEST_F (CDSPProcessTypeTest, ARefusedRegistrationFreesTheIdAndTheNames)
+    {
+        struct Case { bool hasManager; const char* failing; int32_t status; size_t calls; };
+        const Case cases[] =
+        {
+            { false, "",         -7080, 0 },
+            { true,  "register", -11,   1 },
+            { true,  "activate", -12,   3 },   // register, activate, unregister
+        };
+
+        for (const auto& c : cases)
+        {
+            ResetHostForProcesses();
+            DSPManagerSimulation::SetAvailable (c.hasManager);
+            DSPManagerSimulation::SetStatus (c.failing, c.status);
+            log.clear();
+
+            EXPECT_EQ (group.Create(), c.status) << c.failing;
+            EXPECT_EQ (DSPManagerSimulation::GetLog().size(), c.calls) << c.failing;
+            EXPECT_TRUE (DSPManagerSimulation::GetRegisteredProcesses().empty());
+            EXPECT_EQ (group.Type().GetNumInstances(), 0);
+            EXPECT_EQ (HostEngineSimulation::GetReservedNames(), (Log { "Plug-Ins" }));
+            EXPECT_EQ (log, (Log { "144", "uninitialize" }));
+
+            DSPManagerSimulation::SetAvailable (true);
+            DSPManagerSimulation::SetStatus (c.failing, 0);
+            EXPECT_EQ (group.Create(), 1);
+            EXPECT_EQ (group.Delete (1), 0);
+        }
+    }
+
+    TEST_F (CDSPProcessTypeTest, DeletingNeedsNoManagerForAnInstanceItNeverKnew)
+    {
+        SetOpenedByWinPlugInOpen (true);
+        EXPECT_EQ (group.Create(), 1);
+        EXPECT_TRUE (DSPManagerSimulation::GetLog().empty());
+
+        DSPManagerSimulation::SetAvailable (false);
+        ForgetDSPManagerInterface();
+        EXPECT_EQ (group.Delete (1), 0);
+        EXPECT_EQ (group.Type().GetNumInstances(), 0);
+
+        // A registered instance whose manager went away is deleted all the same.
+        SetOpenedByWinPlugInOpen (false);
+        DSPManagerSimulation::SetAvailable (true);
+        EXPECT_EQ (group.Create(), 1);
+        DSPManagerSimulation::SetAvailable (false);
+        ForgetDSPManagerInterface();
+        EXPECT_EQ (group.Delete (1), 0);
+        EXPECT_EQ (group.Type().GetNumInstances(), 0);
+        EXPECT_EQ (HostEngineSimulation::GetLiveSharedDataObjectCount(), 0);   // the group's count went to 0
+    }
+
+    TEST_F (CDSPProcessTypeTest, DeletingClearsTheWholeSpecRecord)
+    {
+        const auto id = group.Create();
+        SFicPlugInSpec spec {};
+        std::memset (&spec, 0x5A, sizeof (spec));
+        instance (id).SetPlugInSpec (&spec);
+
+        EXPECT_EQ (group.Delete (id), 0);
+        const SFicPlugInSpec zero {};
+        EXPECT_EQ (std::memcmp (&CRecordingProcess::specAtUninitialize, &zero, sizeof (zero)), 0);
+    }
+
+    //==============================================================================
+    TEST_F (CDSPProcessTypeTest, ActivationSwitchesListenersThenTalkersInOnePreparation)
+    {
+        const auto id = group.Create();
+        auto& process = instance (id);
+        HostEngineSimulation::SetGestalt (FourCC ("cmvc"), 0, 1);
+        connections();
+        const auto me = " " + std::to_string (id);
+
+        EXPECT_EQ (process.ActivateSafely (nullptr), 0);
+        EXPECT_EQ (process.GetActiveFlag(), 1);
+        EXPECT_EQ (connections(), (Log { "status", "open", "reactivate listener" + me, "reactivate talker" + me, "close" }));
+
+        // A failed talker undoes the listeners and leaves the instance inactive.
+        process.SetActiveFlag (false);
+        HostEngineSimulation::SetConnectionStatus ("reactivate talker", -44);
+        EXPECT_EQ (process.ActivateSafely (nullptr), -44);
+        EXPECT_EQ (process.GetActiveFlag(), 0);
+        EXPECT_EQ (connections(), (Log { "status", "open", "reactivate listener" + me, "reactivate talker" + me,
+                                         "deactivate listener" + me, "close" }));
+
+        // An open preparation is used, not opened again.
+        HostEngineSimulation::SetConnectionStatus ("reactivate talker", 0);
+        HostEngineSimulation::SetPreparationOpen (true);
+        EXPECT_EQ (process.ActivateSafely (nullptr), 0);
+        EXPECT_EQ (connections(), (Log { "status", "reactivate listener" + me, "reactivate talker" + me }));
+    }
+
+    TEST_F (CDSPProcessTypeTest, DeactivateLetsNothingThrownReachTheHost)
+    {
+        auto& process = instance (group.Create());
+        HostEngineSimulation::SetGestalt (FourCC ("cmvc"), 0, 1);
+        EXPECT_EQ (process.ActivateSafely (nullptr), 0);
+
+        HostEngineSimulation::SetConnectionStatus ("deactivate talker", -33);
+        EXPECT_EQ (process.Deactivate(), -33);
+        EXPECT_EQ (process.GetActiveFlag(), 1);
+
+        HostEngineSimulation::SetConnectionStatus ("deactivate talker", 0);
+        CRecordingProcess::throwOnDeactivate = true;
+        EXPECT_EQ (process.Deactivate(), -7401);
+
+        CRecordingProcess::throwOnDeactivate = false;
+        EXPECT_EQ (process.Deactivate(), 0);
+        EXPECT_EQ (process.GetActiveFlag(), 0);
+    }
+
+    TEST_F (CDSPProcessTypeTest, AnAttachedDSPIsCountedOnceAndGivenBack)
+    {
+        auto& process = instance (group.Create());
+        CDSP dsp;
+
+        EXPECT_EQ (process.SetProcessDSP (5, &dsp), 5);
+        EXPECT_EQ (dsp.GetUserCount(), 1);
+        EXPECT_EQ (process.GetProcessDSP(), &dsp);
+        EXPECT_EQ (process.SetProcessDSP (0, nullptr), 0);
+        EXPECT_EQ (process.SetProcessDSP (0, nullptr), 0);
+        EXPECT_EQ (dsp.GetUserCount(), 0);
+
+        // Without a DSP-side object the connect requests answer 0.
+        EXPECT_EQ (process.ConnectInput (1, 99), 0);
+        EXPECT_EQ (process.DisconnectOutput (1), 0);
+        EXPECT_EQ (process.CallDSPSafely (3), 0);
+    }
+
+    int16_t precision17() { return 17; }
+
+    TEST_F (CDSPProcessTypeTest, ThePrecisionHookAnswersWhatTheHostsFunctionAnswers)
+    {
+        auto& process = instance (group.Create());
+        EXPECT_EQ (process.CallPrecisionHook(), 0);
+
+        HostEngineSimulation::SetGestalt (FourCC ("prec"), 0, 0);
+        EXPECT_EQ (process.CallPrecisionHook(), 0);
+
+        HostEngineSimulation::SetGestalt (FourCC ("prec"), 0, reinterpret_cast<intptr_t> (&precision17));
+        EXPECT_EQ (process.CallPrecisionHook(), 17);
+    }
+
+    TEST_F (CDSPProcessTypeTest, TheDSPRequestsOfTheTypeAnswerWithoutACard)
+    {
+        auto& type = group.Type();
+        CDSP* dsp = reinterpret_cast<CDSP*> (&type);
+        EXPECT_EQ (type.AcquireDSP (&dsp, 0), -7077);
+        EXPECT_EQ (dsp, nullptr);
+        EXPECT_EQ (type.GetUsableDSP (&dsp), -7077);
+
+        type.SetDSPGroup (nullptr);
+        EXPECT_EQ (type.GetUsableDSP (&dsp), -7027);   // thrown inside, answered as a status
+
+        char name[32] {};
+        EXPECT_EQ (type.GetTypeNameOfIndex (31, name), 0);
+        EXPECT_EQ (std::string (name + 1, static_cast<size_t> (name[0])), "Test DSP");
+    }
+}

@@ -1,0 +1,85 @@
+#include "processor/ChangeIndicator.h"
+#include "processor/JucePlugin.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace
+{
+    /** A host thread marks one change per round while a consumer thread takes
+        changes as fast as it can, as a timer does. After each mark the marker waits
+        until the consumer has seen it; a mark that lands while the consumer reads
+        and clears is never seen. Returns the first round whose mark was lost, or -1.
+    */
+    int firstLostMark (const std::function<void (int32_t)>& mark, const std::function<int32_t()>& take, int rounds)
+    {
+        std::atomic<int> marked { 0 }, seen { 0 };
+        std::atomic<bool> stop { false };
+
+        std::thread consumer ([&]
+        {
+            // One mark is in flight at a time, so a take that finds it has seen the round marked.
+            while (! stop.load())
+                if (take() >= 0)
+                    seen.store (marked.load());
+        });
+
+        int lost = -1;
+
+        for (int round = 1; round <= rounds && lost < 0; ++round)
+        {
+            marked.store (round);
+            mark (round % 5);
+
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (200);
+
+            while (seen.load() < round && lost < 0)
+            {
+                if (std::chrono::steady_clock::now() > deadline)
+                    lost = round;
+
+                std::this_thread::yield();
+            }
+        }
+
+        stop.store (true);
+        consumer.join();
+        return lost;
+    }
+
+    TEST (ChangeIndicator, AMarkDuringReadAndClearIsNeverLost)
+    {
+        constexpr int rounds = 20000;
+
+        ChangeIndicator indicator;
+        EXPECT_EQ (firstLostMark ([&] (int32_t index) { indicator.mark (index); },
+                                  [&] { return indicator.take(); }, rounds), -1)
+            << "the engine's timer";
+
+        // The editor's timer, with the engine always done: every take clears.
+        JucePlugin plugin;
+        EXPECT_EQ (firstLostMark ([&] (int32_t index) { plugin.markEditorChange (index); },
+                                  [&] { plugin.engineSettings.change.clear(); return plugin.syncEditorChange(); }, rounds), -1)
+            << "the editor's timer";
+    }
+
+    TEST (ChangeIndicator, TakeReturnsWhatIsPendingAndLeavesNothing)
+    {
+        ChangeIndicator indicator (ChangeIndicator::several);
+        EXPECT_EQ (indicator.take(), ChangeIndicator::several);
+        EXPECT_EQ (indicator.take(), ChangeIndicator::nothingPending);
+
+        indicator.mark (3);
+        indicator.mark (3);
+        EXPECT_EQ (indicator.take(), 3);
+
+        indicator.mark (3);
+        indicator.mark (1);
+        EXPECT_EQ (indicator.take(), ChangeIndicator::several);
+        EXPECT_EQ (indicator.get(), ChangeIndicator::nothingPending);
+    }
+}
