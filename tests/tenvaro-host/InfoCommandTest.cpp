@@ -1,5 +1,6 @@
 #include "CommandTestSupport.h"
 #include "InfoCommand.h"
+#include "RenderCommand.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,29 @@ namespace
                    "open (WinPlugInOpen 72): -1 (kStatus_Refused)\n"
                    "open (WinPlugInOpen 73): 0\n"
                    "close (WinPlugInClose): 0\n");
+    }
+
+    TEST (InfoCommand, TheProductModuleShowsItsIdentityControlsAndChunks)
+    {
+        const auto result = info ({ RenderCommand::defaultModulePath() });
+        EXPECT_EQ (result.status, 0) << result.err;
+
+        const auto instance = result.out.find ("  instance 1:\n");
+        ASSERT_NE (instance, std::string::npos) << result.out;
+        EXPECT_NE (result.out.find ("group: \"Tenvaro Dither\"\nmanufacturer: \"Tenvaro\"\n"
+                                    "type 1: 'jcaa' product 'TDTR' manufacturer 'TNVR' \"Tenvaro Dither\" inputs 2 outputs 2\n"
+                                    "  gestalts: 7 8 14 21=256 29 32=6 48\n"), std::string::npos) << result.out;
+        EXPECT_EQ (result.out.substr (instance, result.out.find ("close: 0\n") - instance),
+                   "  instance 1:\n"
+                   "    control 1: \"Master Bypass\" steps 2 default -2147483648 value \"Off\"\n"
+                   "    control 2: \"Bypass\" steps 2147483647 default -2147483648 value \"0.00\"\n"
+                   "    control 3: \"Dither Type\" steps 2147483647 default -2147483648 value \"0.00\"\n"
+                   "    control 4: \"Noiseshaping Type\" steps 2147483647 default -2147483648 value \"0.00\"\n"
+                   "    control 5: \"Bitdepth\" steps 2147483647 default -2147483648 value \"0.00\"\n"
+                   "    control 6: \"AB\" steps 2147483647 default -2147483648 value \"0.00\"\n"
+                   "    chunk 1: 'elck' \"Complete Controls State\" size 60\n"
+                   "    chunk 2: 'midi' \"MIDI Connection Data\" size 60\n"
+                   "    chunk 3: 'juce' \"Juce Audio Plugin Data\" size 242\n");
     }
 
     TEST (InfoCommand, AFileThatIsNoLoadableModuleIsAnError)
