@@ -25,6 +25,17 @@ JucePlugInGroup::JucePlugInGroup()
 
 JucePlugInGroup::~JucePlugInGroup()
 {
+    // Instances the host left alive go first, while JUCE and this group are whole:
+    // their processors stop timers and their MIDI clients give back node ids.
+    try
+    {
+        DeleteTypes();
+    }
+    catch (...)
+    {
+        // A type that fails to go away must not keep JUCE up.
+    }
+
     juce::shutdownJuce_GUI();
 }
 

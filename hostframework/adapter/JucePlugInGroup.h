@@ -11,9 +11,9 @@
     version, capabilities) and its one effect type, a host-native type of two
     inputs and two outputs whose instances are JucePlugInProcess.
 
-    The group lives from the module's first open to its last close; its
-    destruction also takes JUCE's GUI layer down, should an instance have left it
-    running.
+    The group lives from the module's first open to its last close. Its
+    destruction deletes the instances the host left alive and then takes JUCE's
+    GUI layer down.
 */
 class JucePlugInGroup : public CEffectGroupMIDI
 {

@@ -381,6 +381,21 @@ namespace
         EXPECT_EQ (host->Call<20> (kType, id), 0);
     }
 
+    /** A host that closes the module with instances still alive: the group takes
+        them with it before JUCE goes down, and the next open starts afresh.
+    */
+    TEST_F (ProductModuleTest, ClosingWithLiveInstancesTakesThemDown)
+    {
+        for (int cycle = 0; cycle < 3; ++cycle)
+        {
+            open();
+            EXPECT_EQ (newInstance(), 1);
+            EXPECT_EQ (newInstance(), 2);
+            EXPECT_EQ (host->Close(), 0);
+            isOpen = false;
+        }
+    }
+
     /** Every cycle brings JUCE up with an instance and down with it, then maps the
         module out; the leak checker of the sanitizer build sees what stays.
     */
