@@ -72,7 +72,9 @@ bool ModulePlugIn::start (const std::string& path, double sampleRate, std::strin
         return false;
     }
 
-    auto instance = host.NewNativeInstance (typeId);
+    // One buffer per channel for input and output, as hosts commonly hand it: the
+    // instance then renders in place without a copy of its own.
+    auto instance = host.NewNativeInstance (typeId, true);
     instanceId = instance.instanceId;
     road = std::move (instance.road);
 
