@@ -105,8 +105,14 @@ void JucePlugInProcess::addControls()
 //==============================================================================
 void JucePlugInProcess::RenderAudio (float** inputs, float** outputs, int32_t numSamples)
 {
+    // Without a processor (its factory failed) the instance plays silence.
     if (processor == nullptr)
+    {
+        for (int i = 0; i < GetNumOutputs(); ++i)
+            juce::FloatVectorOperations::clear (outputs[i], numSamples);
+
         return;
+    }
 
     {
         const juce::ScopedLock lock (processor->getCallbackLock());
