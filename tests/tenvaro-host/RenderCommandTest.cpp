@@ -92,6 +92,7 @@ namespace
         output.replaceWithText ("an earlier render");
 
         folder["text.wav"].replaceWithText ("not audio at all");
+        folder["folder.wav"].createDirectory();
         juce::AudioBuffer<float> mono (1, 100);
         mono.clear();
         writeWav (folder["mono.wav"], mono);
@@ -117,6 +118,7 @@ namespace
         std::vector<Case> cases
         {
             { path ("missing.wav"), "no such file: " + path ("missing.wav") },
+            { path ("folder.wav"),  "cannot read " + path ("folder.wav") + ": it is a folder" },
             { path ("text.wav"),    path ("text.wav") + " is not a WAV file" },
             { path ("mono.wav"),    path ("mono.wav") + " has 1 channel(s); the plug-in takes stereo" },
         };
