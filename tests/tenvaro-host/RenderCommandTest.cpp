@@ -14,6 +14,7 @@
 #include <thread>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -492,6 +493,24 @@ namespace
         EXPECT_EQ (result.status, 0) << result.err;
         EXPECT_TRUE (S_ISLNK (statusOf (folder["link.wav"], false)));
         EXPECT_EQ (readWav (folder["real.wav"], bits).getNumSamples(), 3);
+
+        // A link to a file not made yet gets the file made where it points, through a
+        // second link and a relative path too; one into a missing folder is refused.
+        ASSERT_TRUE (folder["sub"].createDirectory());
+        ASSERT_EQ (::symlink ("sub/new.wav", path ("second.wav").c_str()), 0);
+        ASSERT_EQ (::symlink ("second.wav", path ("first.wav").c_str()), 0);
+        ASSERT_EQ (::symlink ("nowhere/new.wav", path ("lost.wav").c_str()), 0);
+
+        result = render ({ "--in", input, "--out", path ("first.wav") });
+        EXPECT_EQ (result.status, 0) << result.err;
+        EXPECT_TRUE (S_ISLNK (statusOf (folder["first.wav"], false)));
+        EXPECT_TRUE (S_ISLNK (statusOf (folder["second.wav"], false)));
+        EXPECT_EQ (readWav (folder["sub/new.wav"], bits).getNumSamples(), 3);
+
+        result = render ({ "--in", input, "--out", path ("lost.wav") });
+        EXPECT_EQ (result.status, 1);
+        EXPECT_EQ (result.err, "tenvaro-host: cannot write " + path ("nowhere/new.wav") + ": No such file or directory\n");
+        EXPECT_TRUE (S_ISLNK (statusOf (folder["lost.wav"], false)));
     }
 
     TEST (RenderCommand, AWavOnStandardOutputIsAllThatGoesThere)
