@@ -30,7 +30,7 @@ namespace
                    "type 2: 'tstm' product 'TSTM' manufacturer 'TNVR' \"Test Mono\" inputs 1 outputs 1\n"
                    "  gestalts: 7\n"
                    "type 3: 'tstd' product 'TSTD' manufacturer 'TNVR' \"Test DSP\" inputs 2 outputs 2\n"
-                   "  gestalts:\n"
+                   "  gestalts: 7 29\n"
                    "close: 0\n"
                    "open (WinPlugInOpen 72): -1 (kStatus_Refused)\n"
                    "open (WinPlugInOpen 73): 0\n"
