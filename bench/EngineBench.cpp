@@ -1,5 +1,4 @@
 #include "engine/Algo.h"
-#include "processor/JucePlugin.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,18 +10,19 @@ namespace
     constexpr int numFrames = 1000000;
     const char* const ditherNames[] = { "off", "tpdf", "hp-tpdf" };
 
-    /** Reports ns per stereo frame of the processor's processBlock over one
-        1,000,000-frame block of a quiet sine, with the given settings at 16 bit.
+    /** Reports ns per stereo frame of the engine over one 1,000,000-frame block
+        of a quiet sine, with the given settings at 16 bit.
     */
     void engineCase (benchmark::State& state, int dither, int curve)
     {
         juce::ScopedJuceInitialiser_GUI juce;
-        JucePlugin plugin;
-        plugin.ditherType = dither;
-        plugin.noiseShaping = curve;
-        plugin.bitDepth = bitDepth16;
-        plugin.getAlgo().seedRandom (1);
-        plugin.prepareToPlay (44100.0, numFrames);
+        EngineSettings settings;
+        settings.ditherType = dither;
+        settings.noiseShaping = curve;
+        settings.bitDepth = bitDepth16;
+        Algo algo (settings);
+        algo.seedRandom (1);
+        algo.reset (44100.0, numFrames);
 
         juce::AudioSampleBuffer input (2, numFrames);
 
@@ -42,7 +42,7 @@ namespace
             buffer.makeCopyOf (input, true);
             state.ResumeTiming();
 
-            plugin.processBlock (buffer, midi);
+            algo.process (buffer, midi, false);
             benchmark::DoNotOptimize (buffer.getReadPointer (0));
             benchmark::ClobberMemory();
         }

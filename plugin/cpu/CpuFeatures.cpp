@@ -322,30 +322,3 @@ int32_t cpuFeaturesInit()
     const std::lock_guard<std::mutex> guard (probeLock());
     return processCpuFeatures().init();
 }
-
-int32_t cpuFeaturesGet (uint64_t* mask, uint32_t* cpuidRegisters)
-{
-    const std::lock_guard<std::mutex> guard (probeLock());
-    return processCpuFeatures().get (mask, cpuidRegisters);
-}
-
-int32_t cpuFeaturesSet (uint64_t requested, int32_t* level)
-{
-    const std::lock_guard<std::mutex> guard (probeLock());
-    return processCpuFeatures().set (requested, level);
-}
-
-bool cpuFeaturesDetect (uint64_t* mask)
-{
-    const std::lock_guard<std::mutex> guard (probeLock());
-    return processCpuFeatures().detect (mask);
-}
-
-bool cpuHasCpuid()                  { return CpuidSource::hardware().hasCpuid(); }
-bool cpuHasOsAvxSupport()           { return processCpuFeatures().hasOsAvxSupport(); }
-bool cpuIsGenuineIntel()            { return processCpuFeatures().isGenuineIntel(); }
-
-void cpuidQuery (uint32_t leaf, uint32_t subLeaf, uint32_t registers[4])
-{
-    CpuidSource::hardware().cpuid (leaf, subLeaf, registers);
-}

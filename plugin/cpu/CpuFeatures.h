@@ -73,11 +73,7 @@ private:
 /** The process-wide probe of the processor this code runs on. */
 CpuFeatures& processCpuFeatures();
 
+/** Probes the processor this code runs on and stores the answer process-wide;
+    safe from several threads at once.
+*/
 int32_t cpuFeaturesInit();
-int32_t cpuFeaturesGet (uint64_t* mask, uint32_t* cpuidRegisters);
-int32_t cpuFeaturesSet (uint64_t requested, int32_t* level);
-bool cpuFeaturesDetect (uint64_t* mask);
-bool cpuHasCpuid();
-bool cpuHasOsAvxSupport();
-bool cpuIsGenuineIntel();
-void cpuidQuery (uint32_t leaf, uint32_t subLeaf, uint32_t registers[4]);

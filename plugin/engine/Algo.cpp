@@ -2,7 +2,6 @@
 
 #include "SaturatingMath.h"
 #include "StereoShapingFilter.h"
-#include "../processor/JucePlugin.h"
 
 #include <algorithm>
 #include <ctime>
@@ -35,8 +34,8 @@ namespace
 }
 
 //==============================================================================
-Algo::Algo (JucePlugin& ownerIn)
-    : owner (ownerIn),
+Algo::Algo (EngineSettings& settingsIn)
+    : settings (settingsIn),
       random (static_cast<uint32_t> (std::time (nullptr)))
 {
     startTimer (timerIntervalMs);
@@ -68,7 +67,7 @@ void Algo::clearShapingState() noexcept
 
 void Algo::timerCallback()
 {
-    const auto change = owner.getEngineChange();
+    const auto change = settings.change.take();
 
     if (change < 0)
         return;
@@ -77,8 +76,6 @@ void Algo::timerCallback()
     // the dither, the curve or the word length must not inherit old errors.
     if (change != fxBypass && change != fxEnaAB)
         resetPending.store (true, std::memory_order_release);
-
-    owner.clearEngineChange();
 }
 
 double Algo::filterError (double error, int taps, const double* coefficients, double* history) noexcept
@@ -95,16 +92,16 @@ double Algo::filterError (double error, int taps, const double* coefficients, do
 //==============================================================================
 Algo::Mode Algo::readMode() const noexcept
 {
-    return { owner.bypass.load (std::memory_order_relaxed),
-             owner.ditherType.load (std::memory_order_relaxed),
-             owner.noiseShaping.load (std::memory_order_relaxed) };
+    return { settings.bypass.load (std::memory_order_relaxed),
+             settings.ditherType.load (std::memory_order_relaxed),
+             settings.noiseShaping.load (std::memory_order_relaxed) };
 }
 
 Algo::Target Algo::readTarget() const noexcept
 {
-    const auto bitDepth = owner.bitDepth.load (std::memory_order_relaxed);
+    const auto bitDepth = settings.bitDepth.load (std::memory_order_relaxed);
     const auto mask = bitDepth == bitDepth16 ? 255 : bitDepth == bitDepth20 ? 15 : 0;
-    const auto dithered = owner.ditherType.load (std::memory_order_relaxed) > 0;
+    const auto dithered = settings.ditherType.load (std::memory_order_relaxed) > 0;
 
     return { mask, dithered ? (mask + 1) / 2 : 0 };
 }

@@ -3,6 +3,7 @@
 #include "NoiseShapingCurves.h"
 #include "RandomSource.h"
 #include "StereoShapingFilter.h"
+#include "../processor/EngineSettings.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_events/juce_events.h>
@@ -10,19 +11,17 @@
 #include <atomic>
 #include <cstdint>
 
-class JucePlugin;
-
 //==============================================================================
 /** The dither and noise-shaping engine: requantises channels 0 and 1 of a block
     in place to a 16-bit or 20-bit grid on a 24-bit integer scale.
 
     Per sample it converts to the 24-bit scale, adds TPDF or high-pass TPDF
     dither, subtracts the shaped error of the previous samples and clears the
-    low bits that the target word length drops. The owner's bypass, dither type
-    and curve are read for every sample; the bit depth once per block.
+    low bits that the target word length drops. The settings' bypass, dither
+    type and curve are read for every sample; the bit depth once per block.
 
-    A 50 ms timer on the message thread watches the owner's engine change
-    indicator and, after a change of dither type, curve or bit depth, has the
+    A 50 ms timer on the message thread watches the settings' change indicator
+    and, after a change of dither type, curve or bit depth, has the
     shaping memory cleared. The clearing itself is done by the audio thread at
     the start of its next block, so it never lands in the middle of one and the
     audio thread takes no lock.
@@ -30,7 +29,7 @@ class JucePlugin;
 class Algo : public juce::Timer
 {
 public:
-    explicit Algo (JucePlugin& owner);
+    explicit Algo (EngineSettings& settings);
     ~Algo() override;
 
     /** Processes every sample of the buffer in place. Audio thread.
@@ -60,7 +59,7 @@ public:
     void seedRandom (uint32_t seed) noexcept;
 
 private:
-    /** The owner's bypass, dither type and curve, as read for a chunk of samples. */
+    /** The settings' bypass, dither type and curve, as read for a chunk of samples. */
     struct Mode
     {
         bool bypass;
@@ -80,7 +79,7 @@ private:
     Target readTarget() const noexcept;
     void clearShapingState() noexcept;
 
-    /** The owner's bypass, dither type and curve are read again every this many
+    /** The settings' bypass, dither type and curve are read again every this many
         samples (under 1.5 ms at 44.1 kHz), so a change takes effect within
         the block in which it arrives.
     */
@@ -110,7 +109,7 @@ private:
     template <int dither>
     void drawDither (ChunkNoise& noise, int count, int32_t mask) noexcept;
 
-    JucePlugin& owner;
+    EngineSettings& settings;
 
     int32_t prevRandom[2] {};
     int32_t lastError[2] {};

@@ -221,6 +221,6 @@ namespace
     {
         const auto status = cpuFeaturesInit();
         EXPECT_TRUE (status == 0 || status == 20 || status == 51) << status;
-        EXPECT_TRUE (cpuHasCpuid());
+        EXPECT_TRUE (CpuidSource::hardware().hasCpuid());
     }
 }
