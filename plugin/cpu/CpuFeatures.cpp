@@ -61,6 +61,7 @@ namespace
     };
 
     constexpr int osAvxBit = 9;
+    constexpr int avx2Bit = 15;
     constexpr int knightsCornerBit = 31;
     constexpr uint32_t osXsaveEcxBit = 27, avxEcxBit = 28;
     constexpr uint64_t xcr0SseAndAvxState = 0x6;
@@ -144,6 +145,13 @@ bool CpuFeatures::hasOsAvxSupport() const
         return false;
 
     return (cpu.readXcr0() & xcr0SseAndAvxState) == xcr0SseAndAvxState;
+}
+
+bool CpuFeatures::canRunAvx2()
+{
+    constexpr auto needed = bit (avx2Bit) | bit (osAvxBit);
+    uint64_t mask = 0;
+    return detect (&mask) && (mask & needed) == needed;
 }
 
 uint64_t CpuFeatures::detectMask() const
@@ -321,4 +329,10 @@ int32_t cpuFeaturesInit()
 {
     const std::lock_guard<std::mutex> guard (probeLock());
     return processCpuFeatures().init();
+}
+
+bool cpuCanRunAvx2()
+{
+    static const bool canRun = CpuFeatures (CpuidSource::hardware()).canRunAvx2();
+    return canRun;
 }

@@ -56,6 +56,11 @@ public:
     bool hasOsAvxSupport() const;
     bool isGenuineIntel() const;
 
+    /** Whether code built for AVX2 can run: the processor has AVX2 (with FMA,
+        BMI1 and BMI2) and the operating system saves the AVX registers.
+    */
+    bool canRunAvx2();
+
     uint64_t getDispatchMask() const noexcept   { return dispatchMask; }
     int32_t getLevel() const noexcept           { return level; }
 
@@ -77,3 +82,9 @@ CpuFeatures& processCpuFeatures();
     safe from several threads at once.
 */
 int32_t cpuFeaturesInit();
+
+/** CpuFeatures::canRunAvx2 of the processor this code runs on, asked once. A
+    probe of its own answers, so that a dispatch mask that a caller stored
+    through the process-wide probe never makes it claim what the processor lacks.
+*/
+bool cpuCanRunAvx2();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "NoiseShapingCurves.h"
-#include "RandomSource.h"
+#include "MersenneTwisterBlock.h"
 #include "StereoShapingFilter.h"
 #include "../processor/EngineSettings.h"
 
@@ -85,11 +85,19 @@ private:
     */
     static constexpr int framesPerModeCheck = 64;
 
-    /** One chunk's dither values, per channel and frame. */
-    using ChunkNoise = int32_t[2][framesPerModeCheck];
+    /** Per-frame values of a chunk, the two channels side by side (left of
+        frame i at 2i, right at 2i + 1): the layout in which the generator's
+        draws arrive and the shaping filter works.
+    */
+    using ChunkPairs = int32_t[2 * framesPerModeCheck];
 
     void processStereo (float* left, float* right, int numSamples, Target target);
     void processMono (float* samples, int numSamples, Target target);
+
+    /** Asks for frames [start, start + framesPerModeCheck) of both channels to be
+        brought into the cache, as far as the block has them.
+    */
+    static void prefetchChunk (const float* left, const float* right, int start, int numSamples) noexcept;
 
     template <int dither, int curve>
     void requantiseChunk (float* left, float* right, int count, Target target);
@@ -100,21 +108,16 @@ private:
     template <int dither, int curve>
     void requantiseShaped (float* left, float* right, int count, Target target);
 
-    /** Draws one frame's dither values for both channels; `previous` holds the
-        values each is taken from and is updated.
-    */
+    /** Draws a chunk's dither values for both channels, in the generator's order. */
     template <int dither>
-    IntPair nextDither (int32_t mask, IntPair& previous) noexcept;
-
-    template <int dither>
-    void drawDither (ChunkNoise& noise, int count, int32_t mask) noexcept;
+    void drawDither (ChunkPairs& noise, int count, int32_t mask) noexcept;
 
     EngineSettings& settings;
 
     int32_t prevRandom[2] {};
     int32_t lastError[2] {};
     double errorHistory[2][NoiseShapingCurves::maxTaps] {};
-    RandomSource random;
+    MersenneTwisterBlock random;
 
     /** Set by the timer, honoured by the audio thread before its next block. */
     std::atomic<bool> resetPending { false };
