@@ -7,6 +7,7 @@
 #include "process/CDSPProcess.h"
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
