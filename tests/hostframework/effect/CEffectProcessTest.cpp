@@ -370,4 +370,20 @@ namespace
 
         EXPECT_GT (result.inputsRun, 100);
     }
+
+    TEST_F (CEffectProcessTest, OnlyADiscreteControlWithAnIdLeavesTheControlStateAsMasterBypass)
+    {
+        auto& effect = create();
+        struct Case { int32_t index; bool leftOut; };
+
+        for (const auto& c : { Case { kGain, false }, Case { 0, false }, Case { 9, false }, Case { kMode, true } })
+        {
+            EXPECT_EQ (effect.SetMasterBypassControl (c.index), c.leftOut) << c.index;
+            EXPECT_EQ (effect.GetMasterBypassIndex(), c.index);
+        }
+
+        const auto body = chunkOf (effect, FourCC ("elck")).body();
+        EXPECT_EQ (std::string (body.begin() + 4, body.begin() + 10), "d_gain");   // 'mode' and 'bypa' left out
+        EXPECT_EQ (body.size(), 20u);
+    }
 }
