@@ -12,11 +12,10 @@
 namespace
 {
     constexpr int32_t kGestaltSideChain = 5;
-    constexpr uint32_t kMidiChunkId = 0x6D696469;   // 'midi'
 
     bool isBuiltInChunk (uint32_t chunkId) noexcept
     {
-        return chunkId == CEffectProcess::kControlsStateChunkId || chunkId == kMidiChunkId;
+        return chunkId == CEffectProcess::kControlsStateChunkId || chunkId == CEffectProcess::kMidiChunkId;
     }
 }
 

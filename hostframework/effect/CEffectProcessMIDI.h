@@ -20,8 +20,6 @@
 class CEffectProcessMIDI : public virtual CEffectProcess
 {
 public:
-    static constexpr uint32_t kMidiChunkId = 0x6D696469;   // 'midi'
-
     CEffectProcessMIDI();
     ~CEffectProcessMIDI() override;
 
