@@ -11,8 +11,6 @@
 
 namespace
 {
-    constexpr int32_t kGestaltSideChain = 5;
-
     bool isBuiltInChunk (uint32_t chunkId) noexcept
     {
         return chunkId == CEffectProcess::kControlsStateChunkId || chunkId == CEffectProcess::kMidiChunkId;
@@ -35,7 +33,7 @@ void CEffectProcess::Initialize()
         type->GetNumOutputs (GetId(), &fNumOutputs);
         type->GetStemFormats (GetId(), &fStemFormats);
         fSideChainPort = 0;
-        type->GetGestalt (kGestaltSideChain, &fSideChainPort);
+        type->GetGestalt (CEffectType::kGestaltSideChain, &fSideChainPort);
     }
 
     fMeters.SetProcess (this);
