@@ -119,7 +119,10 @@ int32_t CTestProcessGroup::GetTypeIDs (int32_t typeNumber, uint32_t* manufacture
     int32_t id = 0;
     type.GetTypeID (&id);
     answer (manufacturerId, static_cast<uint32_t> (FourCC ("TNVR")));
-    answer (productId, static_cast<uint32_t> (testType != nullptr ? testType->GetProductID() : CTestDSPProcessType::kProductId));
+    auto* effectType = dynamic_cast<CEffectType*> (&type);
+    const auto product = testType != nullptr ? testType->GetProductID()
+                       : effectType != nullptr ? effectType->GetProductID() : CTestDSPProcessType::kProductId;
+    answer (productId, static_cast<uint32_t> (product));
     answer (typeId, static_cast<uint32_t> (id));
     return kStatus_NoError;
 }
