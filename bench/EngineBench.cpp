@@ -1,39 +1,40 @@
 #include "engine/Algo.h"
-#include "processor/JucePlugin.h"
+
+#include "BenchSignal.h"
+#include "RandomDrawBench.h"
+#include "ShapingChainBench.h"
+#include "SoxDitherBench.h"
+#include "SwresampleDitherBench.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
-    constexpr int numFrames = 1000000;
     const char* const ditherNames[] = { "off", "tpdf", "hp-tpdf" };
 
-    /** Reports ns per stereo frame of the processor's processBlock over one
-        1,000,000-frame block of a quiet sine, with the given settings at 16 bit.
+    /** Reports ns per stereo frame of the engine over the benchmark's block, with
+        the given settings at 16 bit.
     */
     void engineCase (benchmark::State& state, int dither, int curve)
     {
         juce::ScopedJuceInitialiser_GUI juce;
-        JucePlugin plugin;
-        plugin.ditherType = dither;
-        plugin.noiseShaping = curve;
-        plugin.bitDepth = bitDepth16;
-        plugin.getAlgo().seedRandom (1);
-        plugin.prepareToPlay (44100.0, numFrames);
+        EngineSettings settings;
+        settings.ditherType = dither;
+        settings.noiseShaping = curve;
+        settings.bitDepth = bitDepth16;
+        Algo algo (settings);
+        algo.seedRandom (1);
+        algo.reset (44100.0, BenchSignal::numFrames);
 
-        juce::AudioSampleBuffer input (2, numFrames);
+        const auto& signal = BenchSignal::quietSine();
+        juce::AudioSampleBuffer input (2, BenchSignal::numFrames);
+        input.copyFrom (0, 0, signal.left.data(), BenchSignal::numFrames);
+        input.copyFrom (1, 0, signal.right.data(), BenchSignal::numFrames);
 
-        for (int i = 0; i < numFrames; ++i)
-        {
-            const auto v = (float) (0.25 * std::sin (0.0142 * i));
-            input.setSample (0, i, v);
-            input.setSample (1, i, -v);
-        }
-
-        juce::AudioSampleBuffer buffer (2, numFrames);
+        juce::AudioSampleBuffer buffer (2, BenchSignal::numFrames);
         juce::MidiBuffer midi;
 
         for (auto _ : state)
@@ -42,25 +43,41 @@ namespace
             buffer.makeCopyOf (input, true);
             state.ResumeTiming();
 
-            plugin.processBlock (buffer, midi);
+            algo.process (buffer, midi, false);
             benchmark::DoNotOptimize (buffer.getReadPointer (0));
             benchmark::ClobberMemory();
         }
 
-        // A rate of (frames / 1e9) per second, inverted, is nanoseconds per frame.
-        state.counters["ns_per_frame"] = benchmark::Counter ((double) numFrames * 1.0e-9,
-                                                             benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        BenchSignal::reportNsPerFrame (state);
     }
 }
 
 int main (int argc, char** argv)
 {
+    const auto timed = [] (benchmark::internal::Benchmark* b) { b->Unit (benchmark::kMillisecond)->UseRealTime(); };
+
     for (int dither = 0; dither < 3; ++dither)
         for (int curve = 0; curve <= 3; ++curve)
-            benchmark::RegisterBenchmark ((std::string ("Engine/") + ditherNames[dither] + "/" + std::to_string (curve) + "/16").c_str(),
-                                          engineCase, dither, curve)
-                ->Unit (benchmark::kMillisecond)
-                ->UseRealTime();
+            timed (benchmark::RegisterBenchmark ((std::string ("Engine/") + ditherNames[dither] + "/" + std::to_string (curve) + "/16").c_str(),
+                                                 engineCase, dither, curve));
+
+    // Two floors: TPDF's four draws per frame alone (and what they cost drawn
+    // one at a time), and the shaped cases' sample-by-sample chain alone.
+    timed (benchmark::RegisterBenchmark ("Draws/tpdf/block", randomBlockCase));
+    timed (benchmark::RegisterBenchmark ("Draws/tpdf/std-mt19937", randomStandardCase));
+    timed (benchmark::RegisterBenchmark ("Chain/9-tap/16", shapingChainCase));
+
+    // The peers on the same block. SoX's plain `dither` is TPDF and its
+    // improved-e-weighted filter has 9 taps at 44.1 kHz, like curve 2; SoX has no
+    // high-pass TPDF. libswresample's triangular and triangular_hp match TPDF and
+    // HP TPDF; every one of its noise-shaping methods (each with TPDF dither) is
+    // run, so that its fastest is known.
+    timed (benchmark::RegisterBenchmark ("SoX/tpdf/0/16", soxDitherCase, std::vector<const char*> {}));
+    timed (benchmark::RegisterBenchmark ("SoX/tpdf/improved-e-weighted/16", soxDitherCase, std::vector<const char*> { "-f", "improved-e-weighted" }));
+
+    for (const auto* method : { "triangular", "triangular_hp", "lipshitz", "f_weighted", "modified_e_weighted",
+                                "improved_e_weighted", "shibata", "low_shibata", "high_shibata" })
+        timed (benchmark::RegisterBenchmark ((std::string ("swresample/") + method + "/16").c_str(), swresampleDitherCase, method));
 
     benchmark::Initialize (&argc, argv);
 

@@ -1,6 +1,7 @@
 #include "InfoCommand.h"
 
 #include "CommandLine.h"
+#include "MessagePrefix.h"
 #include "PlugInModuleHost.h"
 
 #include "abi/EngineStatus.h"
@@ -119,7 +120,7 @@ namespace
         if (host.Load (path, error))
             return true;
 
-        err << "tenvaro-host: " << error << "\n";
+        err << messagePrefix << error << "\n";
         return false;
     }
 
@@ -208,7 +209,7 @@ int InfoCommand::run (const Settings& settings, std::ostream& out, std::ostream&
         return 0;
 
     if (byItself != Outcome::kNotLoaded)
-        err << "tenvaro-host: " << settings.modulePath << ": the module did not open\n";
+        err << messagePrefix << settings.modulePath << ": the module did not open\n";
 
     return kInputError;
 }

@@ -1,6 +1,7 @@
 #include "RenderCommand.h"
 
 #include "CommandLine.h"
+#include "MessagePrefix.h"
 #include "StereoSource.h"
 #include "StoredState.h"
 #include "WavDestination.h"
@@ -248,7 +249,7 @@ int RenderCommand::run (const Settings& settings, std::ostream& out, std::ostrea
 {
     const auto fail = [&err] (const std::string& message)
     {
-        err << "tenvaro-host: " << message << "\n";
+        err << messagePrefix << message << "\n";
         return 1;
     };
 

@@ -1,6 +1,7 @@
 #include "ScreenshotCommand.h"
 
 #include "CommandLine.h"
+#include "MessagePrefix.h"
 #include "StoredState.h"
 #include "X11ErrorHandler.h"
 
@@ -231,7 +232,7 @@ int ScreenshotCommand::run (const Settings& settings, std::ostream& out, std::os
 {
     const auto fail = [&err] (const std::string& message)
     {
-        err << "tenvaro-host: " << message << "\n";
+        err << messagePrefix << message << "\n";
         return 1;
     };
 

@@ -1,5 +1,7 @@
 #include "StoredState.h"
 
+#include "MessagePrefix.h"
+
 #include "processor/JucePlugin.h"
 #include "state/SafeFileWriter.h"
 
@@ -17,12 +19,12 @@ bool StoredState::restore (const juce::File& blobFile, JucePlugin& plugin, std::
 
     if (! blobFile.existsAsFile() || ! blobFile.loadFileAsData (blob))
     {
-        err << "tenvaro-host: cannot read " << nameOf (blobFile) << "\n";
+        err << messagePrefix << "cannot read " << nameOf (blobFile) << "\n";
         return false;
     }
 
     if (! plugin.applyStateBlob (blob.getData(), (int) blob.getSize()))
-        err << "tenvaro-host: " << nameOf (blobFile) << " holds no state of this plug-in; it was ignored\n";
+        err << messagePrefix << nameOf (blobFile) << " holds no state of this plug-in; it was ignored\n";
 
     return true;
 }
@@ -33,12 +35,12 @@ bool StoredState::applySettingsFile (const juce::File& settingsFile, JucePlugin&
 
     if (result == JucePlugin::SettingsLoad::unreadable)
     {
-        err << "tenvaro-host: cannot read " << nameOf (settingsFile) << "\n";
+        err << messagePrefix << "cannot read " << nameOf (settingsFile) << "\n";
         return false;
     }
 
     if (result == JucePlugin::SettingsLoad::notSettings)
-        err << "tenvaro-host: " << nameOf (settingsFile) << " is not a settings file of this plug-in; it was ignored\n";
+        err << messagePrefix << nameOf (settingsFile) << " is not a settings file of this plug-in; it was ignored\n";
 
     return true;
 }

@@ -11,6 +11,7 @@ bool installLenientXErrorHandler()
     if (windowSystem == nullptr || ! windowSystem->isX11Available() || windowSystem->getDisplay() == nullptr)
         return false;
 
-    juce::X11Symbols::getInstance()->xSetErrorHandler ([] (::Display*, XErrorEvent*) -> int { return 0; });
+    // The very libX11 that JUCE loaded: a library is loaded once per process.
+    ::XSetErrorHandler ([] (::Display*, XErrorEvent*) -> int { return 0; });
     return true;
 }

@@ -1,4 +1,5 @@
 #include "InfoCommand.h"
+#include "MessagePrefix.h"
 #include "RenderCommand.h"
 #include "ScreenshotCommand.h"
 
@@ -21,7 +22,7 @@ namespace
 
         if (! settings)
         {
-            std::cerr << "tenvaro-host: " << error << "\nusage: " << CommandType::usage();
+            std::cerr << messagePrefix << error << "\nusage: " << CommandType::usage();
             return usageError;
         }
 
@@ -69,7 +70,7 @@ int main (int argc, char** argv)
         if (args[0] == command.name)
             return command.run ({ args.begin() + 1, args.end() });
 
-    std::cerr << "tenvaro-host: unknown command " << args[0] << "\n";
+    std::cerr << messagePrefix << "unknown command " << args[0] << "\n";
     printUsage (std::cerr);
     return usageError;
 }

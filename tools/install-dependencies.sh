@@ -6,5 +6,6 @@ apt-get update
 apt-get install -y --no-install-recommends \
     juce-modules-source cmake make g++ pkg-config \
     libgtest-dev libgmock-dev libbenchmark-dev \
+    libsox-dev libswresample-dev libavutil-dev \
     xvfb xauth \
     g++-mingw-w64-x86-64

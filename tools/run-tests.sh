@@ -1,8 +1,9 @@
 #!/bin/sh
-# Builds everything and runs every test: the whole project, and the host framework
-# again under AddressSanitizer and UndefinedBehaviorSanitizer. The GUI tests run
-# under a virtual X display. Last, the framework's libraries are cross-compiled for
-# 64-bit Windows, without warnings, so that the platform stays one switch away.
+# Builds everything and runs every test: the whole project, then all of it again
+# (the framework, the plug-in and the command-line host) in a Debug build under
+# AddressSanitizer and UndefinedBehaviorSanitizer. The GUI tests run under a
+# virtual X display. Last, the framework's libraries are cross-compiled for 64-bit
+# Windows, without warnings, so that the platform stays one switch away.
 set -eu
 cd "$(dirname "$0")/.."
 sh tools/install-dependencies.sh
@@ -12,9 +13,9 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$jobs"
 (cd build && xvfb-run -a ctest --output-on-failure -j "$jobs")
 
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTENVARO_FRAMEWORK_ONLY=ON -DTENVARO_SANITIZE=ON
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTENVARO_SANITIZE=ON
 cmake --build build-sanitize -j "$jobs"
-(cd build-sanitize && ctest --output-on-failure -j "$jobs")
+(cd build-sanitize && xvfb-run -a ctest --output-on-failure -j "$jobs")
 
 cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
       -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON

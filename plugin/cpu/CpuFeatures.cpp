@@ -61,6 +61,7 @@ namespace
     };
 
     constexpr int osAvxBit = 9;
+    constexpr int avx2Bit = 15;
     constexpr int knightsCornerBit = 31;
     constexpr uint32_t osXsaveEcxBit = 27, avxEcxBit = 28;
     constexpr uint64_t xcr0SseAndAvxState = 0x6;
@@ -144,6 +145,13 @@ bool CpuFeatures::hasOsAvxSupport() const
         return false;
 
     return (cpu.readXcr0() & xcr0SseAndAvxState) == xcr0SseAndAvxState;
+}
+
+bool CpuFeatures::canRunAvx2()
+{
+    constexpr auto needed = bit (avx2Bit) | bit (osAvxBit);
+    uint64_t mask = 0;
+    return detect (&mask) && (mask & needed) == needed;
 }
 
 uint64_t CpuFeatures::detectMask() const
@@ -323,29 +331,8 @@ int32_t cpuFeaturesInit()
     return processCpuFeatures().init();
 }
 
-int32_t cpuFeaturesGet (uint64_t* mask, uint32_t* cpuidRegisters)
+bool cpuCanRunAvx2()
 {
-    const std::lock_guard<std::mutex> guard (probeLock());
-    return processCpuFeatures().get (mask, cpuidRegisters);
-}
-
-int32_t cpuFeaturesSet (uint64_t requested, int32_t* level)
-{
-    const std::lock_guard<std::mutex> guard (probeLock());
-    return processCpuFeatures().set (requested, level);
-}
-
-bool cpuFeaturesDetect (uint64_t* mask)
-{
-    const std::lock_guard<std::mutex> guard (probeLock());
-    return processCpuFeatures().detect (mask);
-}
-
-bool cpuHasCpuid()                  { return CpuidSource::hardware().hasCpuid(); }
-bool cpuHasOsAvxSupport()           { return processCpuFeatures().hasOsAvxSupport(); }
-bool cpuIsGenuineIntel()            { return processCpuFeatures().isGenuineIntel(); }
-
-void cpuidQuery (uint32_t leaf, uint32_t subLeaf, uint32_t registers[4])
-{
-    CpuidSource::hardware().cpuid (leaf, subLeaf, registers);
+    static const bool canRun = CpuFeatures (CpuidSource::hardware()).canRunAvx2();
+    return canRun;
 }

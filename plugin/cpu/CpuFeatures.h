@@ -56,6 +56,11 @@ public:
     bool hasOsAvxSupport() const;
     bool isGenuineIntel() const;
 
+    /** Whether code built for AVX2 can run: the processor has AVX2 (with FMA,
+        BMI1 and BMI2) and the operating system saves the AVX registers.
+    */
+    bool canRunAvx2();
+
     uint64_t getDispatchMask() const noexcept   { return dispatchMask; }
     int32_t getLevel() const noexcept           { return level; }
 
@@ -73,11 +78,13 @@ private:
 /** The process-wide probe of the processor this code runs on. */
 CpuFeatures& processCpuFeatures();
 
+/** Probes the processor this code runs on and stores the answer process-wide;
+    safe from several threads at once.
+*/
 int32_t cpuFeaturesInit();
-int32_t cpuFeaturesGet (uint64_t* mask, uint32_t* cpuidRegisters);
-int32_t cpuFeaturesSet (uint64_t requested, int32_t* level);
-bool cpuFeaturesDetect (uint64_t* mask);
-bool cpuHasCpuid();
-bool cpuHasOsAvxSupport();
-bool cpuIsGenuineIntel();
-void cpuidQuery (uint32_t leaf, uint32_t subLeaf, uint32_t registers[4]);
+
+/** CpuFeatures::canRunAvx2 of the processor this code runs on, asked once. A
+    probe of its own answers, so that a dispatch mask that a caller stored
+    through the process-wide probe never makes it claim what the processor lacks.
+*/
+bool cpuCanRunAvx2();

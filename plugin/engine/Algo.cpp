@@ -2,9 +2,9 @@
 
 #include "SaturatingMath.h"
 #include "StereoShapingFilter.h"
-#include "../processor/JucePlugin.h"
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 
 namespace
@@ -35,8 +35,8 @@ namespace
 }
 
 //==============================================================================
-Algo::Algo (JucePlugin& ownerIn)
-    : owner (ownerIn),
+Algo::Algo (EngineSettings& settingsIn)
+    : settings (settingsIn),
       random (static_cast<uint32_t> (std::time (nullptr)))
 {
     startTimer (timerIntervalMs);
@@ -68,7 +68,7 @@ void Algo::clearShapingState() noexcept
 
 void Algo::timerCallback()
 {
-    const auto change = owner.getEngineChange();
+    const auto change = settings.change.take();
 
     if (change < 0)
         return;
@@ -77,8 +77,6 @@ void Algo::timerCallback()
     // the dither, the curve or the word length must not inherit old errors.
     if (change != fxBypass && change != fxEnaAB)
         resetPending.store (true, std::memory_order_release);
-
-    owner.clearEngineChange();
 }
 
 double Algo::filterError (double error, int taps, const double* coefficients, double* history) noexcept
@@ -95,16 +93,16 @@ double Algo::filterError (double error, int taps, const double* coefficients, do
 //==============================================================================
 Algo::Mode Algo::readMode() const noexcept
 {
-    return { owner.bypass.load (std::memory_order_relaxed),
-             owner.ditherType.load (std::memory_order_relaxed),
-             owner.noiseShaping.load (std::memory_order_relaxed) };
+    return { settings.bypass.load (std::memory_order_relaxed),
+             settings.ditherType.load (std::memory_order_relaxed),
+             settings.noiseShaping.load (std::memory_order_relaxed) };
 }
 
 Algo::Target Algo::readTarget() const noexcept
 {
-    const auto bitDepth = owner.bitDepth.load (std::memory_order_relaxed);
+    const auto bitDepth = settings.bitDepth.load (std::memory_order_relaxed);
     const auto mask = bitDepth == bitDepth16 ? 255 : bitDepth == bitDepth20 ? 15 : 0;
-    const auto dithered = owner.ditherType.load (std::memory_order_relaxed) > 0;
+    const auto dithered = settings.ditherType.load (std::memory_order_relaxed) > 0;
 
     return { mask, dithered ? (mask + 1) / 2 : 0 };
 }
@@ -166,39 +164,65 @@ void Algo::processStereo (float* left, float* right, int numSamples, Target targ
         const auto curve = NoiseShapingCurves::forType (mode.noiseShaping) != nullptr ? mode.noiseShaping : 0;
         const auto count = std::min (framesPerModeCheck, numSamples - done);
 
+        prefetchChunk (left, right, done + framesPerModeCheck, numSamples);
         (this->*chunks[dither][curve]) (left + done, right + done, count, target);
     }
 }
 
-template <int dither>
-IntPair Algo::nextDither (int32_t mask, IntPair& previous) noexcept
+void Algo::prefetchChunk (const float* left, const float* right, int start, int numSamples) noexcept
 {
-    // Both kinds are a new uniform value minus an earlier one: TPDF subtracts a
-    // value drawn just before it (b0, b1, then a0, a1, in the generator's order),
-    // HP TPDF the previous frame's value. A braced list draws left to right.
-    if constexpr (dither == 1)
-        previous = IntPair { random.draw (mask), random.draw (mask) };
+    // A shaped chunk reads its samples in one short burst and then spends far
+    // longer in the feedback loop, which leaves the processor's own prefetcher
+    // nothing to follow; the next chunk's samples are asked for here instead,
+    // so that they have arrived by the time the chunk starts.
+    constexpr int floatsPerLine = 16;
+    const auto end = std::min (start + framesPerModeCheck, numSamples);
 
-    const IntPair fresh { random.draw (mask), random.draw (mask) };
-    const auto values = fresh - previous;
-    previous = fresh;
-    return values;
+    for (int i = start; i < end; i += floatsPerLine)
+    {
+        __builtin_prefetch (left + i, 1);
+        __builtin_prefetch (right + i, 1);
+    }
 }
 
 template <int dither>
-void Algo::drawDither (ChunkNoise& noise, int count, int32_t mask) noexcept
+void Algo::drawDither (ChunkPairs& noise, int count, int32_t mask) noexcept
 {
-    IntPair previous { prevRandom[0], prevRandom[1] };
+    static_assert (4 * framesPerModeCheck <= MersenneTwisterBlock::maxRun, "a TPDF chunk's draws must come in one run");
 
-    for (int i = 0; i < count; ++i)
+    // Both kinds are a new uniform value minus an earlier one. TPDF draws b0, b1,
+    // a0, a1 for each frame and subtracts the b's; HP TPDF draws a0, a1 and
+    // subtracts the previous frame's. Either way the a's of a frame sit side by
+    // side in the generator's output, as the channels do in `noise`.
+    const auto bits = static_cast<uint32_t> (mask);
+    const auto uniform = [bits] (uint32_t word) { return static_cast<int32_t> (word & bits); };
+    const uint32_t* fresh = nullptr;
+
+    if constexpr (dither == 1)
     {
-        const auto values = nextDither<dither> (mask, previous);
-        noise[0][i] = values[0];
-        noise[1][i] = values[1];
+        const auto* words = random.take (4 * count);
+
+        for (int i = 0; i < count; ++i)
+            for (int c = 0; c < 2; ++c)
+                noise[2 * i + c] = uniform (words[4 * i + 2 + c]) - uniform (words[4 * i + c]);
+
+        fresh = words + 4 * count - 2;
+    }
+    else
+    {
+        const auto* words = random.take (2 * count);
+
+        for (int c = 0; c < 2; ++c)
+            noise[c] = uniform (words[c]) - prevRandom[c];
+
+        for (int j = 2; j < 2 * count; ++j)
+            noise[j] = uniform (words[j]) - uniform (words[j - 2]);
+
+        fresh = words + 2 * count - 2;
     }
 
-    prevRandom[0] = previous[0];
-    prevRandom[1] = previous[1];
+    prevRandom[0] = uniform (fresh[0]);
+    prevRandom[1] = uniform (fresh[1]);
 }
 
 template <int dither, int curve>
@@ -218,7 +242,7 @@ void Algo::requantiseUnshaped (float* left, float* right, int count, Target targ
     const auto notMask = ~target.mask;
     const auto halfStep = target.halfStep;
 
-    ChunkNoise noise;
+    ChunkPairs noise;
 
     if constexpr (dither > 0)
         drawDither<dither> (noise, count, target.mask);
@@ -228,7 +252,7 @@ void Algo::requantiseUnshaped (float* left, float* right, int count, Target targ
     for (int c = 0; c < 2; ++c)
     {
         auto* samples = channels[c];
-        const auto ditherAt = [&] (int i) { return dither > 0 ? noise[c][i] : 0; };
+        const auto ditherAt = [&] (int i) { return dither > 0 ? noise[2 * i + c] : 0; };
         const auto lastX = SaturatingMath::toGrid (samples[count - 1]);
 
         for (int i = 0; i < count; ++i)
@@ -241,36 +265,51 @@ void Algo::requantiseUnshaped (float* left, float* right, int count, Target targ
 template <int dither, int curve>
 void Algo::requantiseShaped (float* left, float* right, int count, Target target)
 {
-    constexpr auto& shaping = *NoiseShapingCurves::forType (curve);
-    StereoShapingFilter<(size_t) shaping.taps> filter (shaping.c.data(), errorHistory);
+    // Only the feedback runs sample by sample: the filter's newest term, the
+    // truncation, the requantisation and the error. The conversions to and from
+    // the grid and the dither are done for the whole chunk around it, with
+    // the two channels side by side as the filter holds them.
+    ChunkPairs grid, requantised;
 
-    const auto mask = target.mask;
-    const IntPair notMask { ~mask, ~mask };
-    const IntPair halfStep { target.halfStep, target.halfStep };
+    if constexpr (dither > 0)
+        drawDither<dither> (requantised, count, target.mask);
 
-    IntPair errors { lastError[0], lastError[1] };
-    IntPair previous { prevRandom[0], prevRandom[1] };
+    // The dither and the half step go onto the sample ahead of the loop; the
+    // shaped values stay well inside the int32 range (see SaturatingMath), so
+    // the order of these additions changes nothing.
+    const auto offsetOf = [&] (int j) { return (dither > 0 ? requantised[j] : 0) + grid[j] + target.halfStep; };
 
     for (int i = 0; i < count; ++i)
     {
-        // Drawn inline: the generator's work overlaps the feedback loop.
-        IntPair noise {};
+        grid[2 * i] = SaturatingMath::toGrid (left[i]);
+        grid[2 * i + 1] = SaturatingMath::toGrid (right[i]);
+        requantised[2 * i] = offsetOf (2 * i);
+        requantised[2 * i + 1] = offsetOf (2 * i + 1);
+    }
 
-        if constexpr (dither > 0)
-            noise = nextDither<dither> (mask, previous);
+    constexpr auto& shaping = *NoiseShapingCurves::forType (curve);
+    StereoShapingFilter<(size_t) shaping.taps> filter (shaping.c.data(), errorHistory);
 
-        // The shaped values stay well inside the int32 range (see SaturatingMath).
-        const auto shaped = IntPair { SaturatingMath::toGrid (left[i]), SaturatingMath::toGrid (right[i]) } - filter.next (errors);
-        const auto requantised = (noise + shaped + halfStep) & notMask;
+    const IntPair notMask { ~target.mask, ~target.mask };
+    IntPair errors { lastError[0], lastError[1] };
 
-        left[i] = fromGrid (requantised[0]);
-        right[i] = fromGrid (requantised[1]);
-        errors = requantised - shaped;
+    const auto pairAt = [] (const int32_t* values) { IntPair pair; std::memcpy (&pair, values, sizeof pair); return pair; };
+
+    for (int i = 0; i < count; ++i)
+    {
+        const auto filtered = filter.next (errors);
+        const auto quantised = (pairAt (requantised + 2 * i) - filtered) & notMask;
+        std::memcpy (requantised + 2 * i, &quantised, sizeof quantised);
+        errors = quantised - (pairAt (grid + 2 * i) - filtered);
+    }
+
+    for (int i = 0; i < count; ++i)
+    {
+        left[i] = fromGrid (requantised[2 * i]);
+        right[i] = fromGrid (requantised[2 * i + 1]);
     }
 
     filter.store (errorHistory);
-    prevRandom[0] = previous[0];
-    prevRandom[1] = previous[1];
     lastError[0] = errors[0];
     lastError[1] = errors[1];
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "NoiseShapingCurves.h"
-#include "RandomSource.h"
+#include "MersenneTwisterBlock.h"
 #include "StereoShapingFilter.h"
+#include "../processor/EngineSettings.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_events/juce_events.h>
@@ -10,19 +11,17 @@
 #include <atomic>
 #include <cstdint>
 
-class JucePlugin;
-
 //==============================================================================
 /** The dither and noise-shaping engine: requantises channels 0 and 1 of a block
     in place to a 16-bit or 20-bit grid on a 24-bit integer scale.
 
     Per sample it converts to the 24-bit scale, adds TPDF or high-pass TPDF
     dither, subtracts the shaped error of the previous samples and clears the
-    low bits that the target word length drops. The owner's bypass, dither type
-    and curve are read for every sample; the bit depth once per block.
+    low bits that the target word length drops. The settings' bypass, dither
+    type and curve are read for every sample; the bit depth once per block.
 
-    A 50 ms timer on the message thread watches the owner's engine change
-    indicator and, after a change of dither type, curve or bit depth, has the
+    A 50 ms timer on the message thread watches the settings' change indicator
+    and, after a change of dither type, curve or bit depth, has the
     shaping memory cleared. The clearing itself is done by the audio thread at
     the start of its next block, so it never lands in the middle of one and the
     audio thread takes no lock.
@@ -30,7 +29,7 @@ class JucePlugin;
 class Algo : public juce::Timer
 {
 public:
-    explicit Algo (JucePlugin& owner);
+    explicit Algo (EngineSettings& settings);
     ~Algo() override;
 
     /** Processes every sample of the buffer in place. Audio thread.
@@ -60,7 +59,7 @@ public:
     void seedRandom (uint32_t seed) noexcept;
 
 private:
-    /** The owner's bypass, dither type and curve, as read for a chunk of samples. */
+    /** The settings' bypass, dither type and curve, as read for a chunk of samples. */
     struct Mode
     {
         bool bypass;
@@ -80,17 +79,25 @@ private:
     Target readTarget() const noexcept;
     void clearShapingState() noexcept;
 
-    /** The owner's bypass, dither type and curve are read again every this many
+    /** The settings' bypass, dither type and curve are read again every this many
         samples (under 1.5 ms at 44.1 kHz), so a change takes effect within
         the block in which it arrives.
     */
     static constexpr int framesPerModeCheck = 64;
 
-    /** One chunk's dither values, per channel and frame. */
-    using ChunkNoise = int32_t[2][framesPerModeCheck];
+    /** Per-frame values of a chunk, the two channels side by side (left of
+        frame i at 2i, right at 2i + 1): the layout in which the generator's
+        draws arrive and the shaping filter works.
+    */
+    using ChunkPairs = int32_t[2 * framesPerModeCheck];
 
     void processStereo (float* left, float* right, int numSamples, Target target);
     void processMono (float* samples, int numSamples, Target target);
+
+    /** Asks for frames [start, start + framesPerModeCheck) of both channels to be
+        brought into the cache, as far as the block has them.
+    */
+    static void prefetchChunk (const float* left, const float* right, int start, int numSamples) noexcept;
 
     template <int dither, int curve>
     void requantiseChunk (float* left, float* right, int count, Target target);
@@ -101,21 +108,16 @@ private:
     template <int dither, int curve>
     void requantiseShaped (float* left, float* right, int count, Target target);
 
-    /** Draws one frame's dither values for both channels; `previous` holds the
-        values each is taken from and is updated.
-    */
+    /** Draws a chunk's dither values for both channels, in the generator's order. */
     template <int dither>
-    IntPair nextDither (int32_t mask, IntPair& previous) noexcept;
+    void drawDither (ChunkPairs& noise, int count, int32_t mask) noexcept;
 
-    template <int dither>
-    void drawDither (ChunkNoise& noise, int count, int32_t mask) noexcept;
-
-    JucePlugin& owner;
+    EngineSettings& settings;
 
     int32_t prevRandom[2] {};
     int32_t lastError[2] {};
     double errorHistory[2][NoiseShapingCurves::maxTaps] {};
-    RandomSource random;
+    MersenneTwisterBlock random;
 
     /** Set by the timer, honoured by the audio thread before its next block. */
     std::atomic<bool> resetPending { false };

@@ -44,16 +44,16 @@ JucePlugin::JucePlugin()
     for (int index = 0; index < numStoredSetValues; ++index)
         A_Buf[(size_t) index] = B_Buf[(size_t) index] = normalisedValue (index);
 
-    DefaultsFile::Steps current { ditherType, noiseShaping, bitDepth };
+    DefaultsFile::Steps current { engineSettings.ditherType, engineSettings.noiseShaping, engineSettings.bitDepth };
     defaultsFile = DefaultsFile::open (current);
 
     // A new instance starts from the user's defaults; the A/B sets stay as they are.
     const auto defaults = defaultsFile->readSteps (current);
-    ditherType = defaults.ditherType;
-    noiseShaping = defaults.noiseShaping;
-    bitDepth = defaults.bitDepth;
+    engineSettings.ditherType = defaults.ditherType;
+    engineSettings.noiseShaping = defaults.noiseShaping;
+    engineSettings.bitDepth = defaults.bitDepth;
 
-    algo = std::make_unique<Algo> (*this);
+    algo = std::make_unique<Algo> (engineSettings);
 }
 
 JucePlugin::~JucePlugin()
@@ -115,10 +115,10 @@ int32_t JucePlugin::getStep (int index) const noexcept
 {
     switch (index)
     {
-        case fxBypass:       return bypass.load() ? 1 : 0;
-        case fxDitherType:   return ditherType.load();
-        case fxNoiseShaping: return noiseShaping.load();
-        case fxBitDepth:     return bitDepth.load();
+        case fxBypass:       return engineSettings.bypass.load() ? 1 : 0;
+        case fxDitherType:   return engineSettings.ditherType.load();
+        case fxNoiseShaping: return engineSettings.noiseShaping.load();
+        case fxBitDepth:     return engineSettings.bitDepth.load();
         case fxEnaAB:        return enaAB.load() ? 1 : 0;
         default:             return 0;
     }
@@ -128,10 +128,10 @@ void JucePlugin::setStep (int index, int32_t step) noexcept
 {
     switch (index)
     {
-        case fxBypass:       bypass = step != 0; break;
-        case fxDitherType:   ditherType = step; break;
-        case fxNoiseShaping: noiseShaping = step; break;
-        case fxBitDepth:     bitDepth = step; break;
+        case fxBypass:       engineSettings.bypass = step != 0; break;
+        case fxDitherType:   engineSettings.ditherType = step; break;
+        case fxNoiseShaping: engineSettings.noiseShaping = step; break;
+        case fxBitDepth:     engineSettings.bitDepth = step; break;
         case fxEnaAB:        enaAB = step != 0; break;
         default:             break;
     }
@@ -169,7 +169,7 @@ void JucePlugin::setParameter (int index, float newValue)
     if (isParameterIndex (index))
         setStep (index, isToggle (index) ? (isToggleOn (newValue) ? 1 : 0) : stepForValue (index, newValue));
 
-    markEngineChange (index);
+    engineSettings.change.mark (index);
     markEditorChange (index);
 }
 
@@ -177,7 +177,7 @@ int32_t JucePlugin::syncEditorChange() noexcept
 {
     const auto change = editorChange.take();
 
-    if (change >= 0 && engineChange.get() >= 0)
+    if (change >= 0 && engineSettings.change.get() >= 0)
         editorChange.mark (change);
 
     return change;
@@ -233,7 +233,7 @@ bool JucePlugin::applyStateBlob (const void* data, int sizeInBytes)
         return false;
 
     applyStateXml (*xml);
-    markEngineChange (ChangeIndicator::several);
+    engineSettings.change.mark (ChangeIndicator::several);
     markEditorChange (ChangeIndicator::several);
     return true;
 }
@@ -251,7 +251,7 @@ void JucePlugin::setStateInformation (const void* data, int sizeInBytes)
 //==============================================================================
 bool JucePlugin::saveAsDefaults()
 {
-    return defaultsFile->saveDefaults ({ ditherType, noiseShaping, bitDepth });
+    return defaultsFile->saveDefaults ({ engineSettings.ditherType, engineSettings.noiseShaping, engineSettings.bitDepth });
 }
 
 void JucePlugin::loadSettingsFile()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChangeIndicator.h"
+#include "EngineSettings.h"
 #include "Parameters.h"
 #include "../state/DefaultsFile.h"
 #include "../state/StateElement.h"
@@ -17,8 +18,8 @@ class Algo;
 /** The Tenvaro Dither audio processor: five parameters, two stored A/B sets, two
     change indicators and the engine.
 
-    The parameter fields are public because the engine and the editor read and
-    write them directly. They are atomics so that the audio thread always reads
+    The parameter fields are public because the editor and the hosts read and
+    write them directly; the four the engine reads sit in its settings. They are atomics so that the audio thread always reads
     a whole value while the host or the editor writes from another thread; no
     operation here takes a lock.
 */
@@ -90,13 +91,7 @@ public:
 
     //==============================================================================
     int32_t getEditorChange() const noexcept          { return editorChange.get(); }
-    int32_t getEngineChange() const noexcept          { return engineChange.get(); }
     void markEditorChange (int index) noexcept        { editorChange.mark (index); }
-    void markEngineChange (int index) noexcept        { engineChange.mark (index); }
-    void clearEngineChange() noexcept                 { engineChange.clear(); }
-
-    /** The engine's pending change, taken and cleared in one step. */
-    int32_t takeEngineChange() noexcept               { return engineChange.take(); }
 
     /** Called by the editor's timer before each refresh: takes the editor's pending
         change and returns it. While the engine has not taken its own change, the
@@ -163,10 +158,8 @@ public:
     static juce::String settingsFilePattern()         { return juce::String ("*") + settingsFileSuffix; }
 
     //==============================================================================
-    std::atomic<bool> bypass { false };
-    std::atomic<int32_t> ditherType { ditherOff };
-    std::atomic<int32_t> noiseShaping { shapingOff };
-    std::atomic<int32_t> bitDepth { bitDepthOff };
+    /** Bypass, dither type, noise shaping, bit depth and the engine's change indicator. */
+    EngineSettings engineSettings;
     std::atomic<bool> enaAB { false };
 
     /** The stored normalised values of parameters 0-3 of the two comparison sets;
@@ -184,7 +177,6 @@ private:
     void setStep (int index, int32_t step) noexcept;
 
     ChangeIndicator editorChange { ChangeIndicator::several };
-    ChangeIndicator engineChange { ChangeIndicator::several };
     std::shared_ptr<DefaultsFile> defaultsFile;
     std::unique_ptr<Algo> algo;
 

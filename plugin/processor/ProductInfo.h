@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 //==============================================================================
 /** The product's name as hosts, windows and per-user files show it. */
 inline constexpr const char* productName = "Tenvaro Dither";
@@ -7,5 +9,17 @@ inline constexpr const char* productName = "Tenvaro Dither";
 /** The maker's name, which leads the product name. */
 inline constexpr const char* makerName = "Tenvaro";
 
-/** The product's four-character code, 'TDTR'. */
-inline constexpr unsigned int productCode = 0x54445452;
+/** A four-character code as hosts read it: the first character in the most
+    significant byte, so 'TDTR' is 0x54445452.
+*/
+constexpr uint32_t fourCharCode (const char (&text)[5]) noexcept
+{
+    const auto byte = [&text] (int i) { return static_cast<uint32_t> (static_cast<unsigned char> (text[i])); };
+    return (byte (0) << 24) | (byte (1) << 16) | (byte (2) << 8) | byte (3);
+}
+
+/** The product's code, which also names the saved state's element. */
+inline constexpr uint32_t productCode = fourCharCode ("TDTR");
+
+/** The maker's code, which the host's plug-in group carries. */
+inline constexpr uint32_t manufacturerCode = fourCharCode ("TNVR");

@@ -1,3 +1,4 @@
+#include "AssertionsFailTests.h"
 #include "ChildProcessHelper.h"
 #include "JuceTestEnvironment.h"
 #include "TemporaryHome.h"
@@ -7,25 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <memory>
 
 namespace
 {
-    /** Turns JUCE's logged assertions into test failures. */
-    struct AssertionsFailTests final : juce::Logger
-    {
-        void logMessage (const juce::String& message) override
-        {
-            // Outside a test (in a child process helper) there is nothing to fail:
-            // the message goes to the output, where the parent looks for it.
-            if (message.startsWith ("JUCE Assertion failure") && ::testing::UnitTest::GetInstance()->current_test_info() != nullptr)
-                ADD_FAILURE() << message;
-            else
-                std::fprintf (stderr, "%s\n", message.toRawUTF8());
-        }
-    };
-
     /** JUCE's GUI and timer machinery for the whole test process, run on the main
         thread, which is the message thread. Every test runs with $HOME in a fresh
         temporary folder, so the per-user defaults file of the machine is never touched.

@@ -76,8 +76,8 @@ namespace
 
         {
             JucePlugin plugin;
-            plugin.ditherType = 2;
-            plugin.bypass = true;
+            plugin.engineSettings.ditherType = 2;
+            plugin.engineSettings.bypass = true;
             juce::MemoryBlock blob;
             plugin.getStateInformation (blob);
             ASSERT_TRUE (folder["session.state"].replaceWithData (blob.getData(), blob.getSize()));
@@ -130,9 +130,13 @@ namespace
                                                      "--out", folder["menu.png"].getFullPathName(), "--menu", "settings" },
                                  juce::ChildProcess::wantStdErr));
 
-        const auto err = host.readAllProcessOutput();
+        const auto output = host.readAllProcessOutput();
         ASSERT_TRUE (host.waitForProcessToFinish (60000));   // the exit code is known only then
         EXPECT_EQ (host.getExitCode(), 1u);
+
+        // A Debug build of JUCE names its version on stderr as it starts.
+        const auto banner = juce::SystemStats::getJUCEVersion() + "\n";
+        const auto err = output.startsWith (banner) ? output.substring (banner.length()) : output;
         EXPECT_EQ (err, "tenvaro-host: menus and the about box need a display; run under xvfb-run -a\n");
         EXPECT_FALSE (folder["menu.png"].exists());
     }

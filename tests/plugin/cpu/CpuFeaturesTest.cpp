@@ -210,6 +210,29 @@ namespace
         EXPECT_EQ (probe.getDispatchMask(), sse42Mask);
     }
 
+    TEST (CpuFeatures, Avx2CodeRunsOnlyWithTheFeatureAndTheOperatingSystemsSupport)
+    {
+        struct Case { const char* name; FakeCpu cpu; bool canRun; };
+        auto withoutYmmState = FakeCpu::intelAvx2();
+        withoutYmmState.xcr0 = 0x3;
+        auto withoutBmi2 = FakeCpu::intelAvx2();
+        withoutBmi2.leaves[7][ebx] &= ~(1u << 8);
+        auto withoutCpuid = FakeCpu::intelAvx2();
+        withoutCpuid.cpuidPresent = false;
+
+        Case cases[] =
+        {
+            { "AVX2 processor", FakeCpu::intelAvx2(), true },
+            { "SSE4.2 processor", FakeCpu::intelSse42(), false },
+            { "AVX2 but no YMM state saved", withoutYmmState, false },
+            { "AVX2 without BMI2", withoutBmi2, false },
+            { "no CPUID", withoutCpuid, false },
+        };
+
+        for (auto& c : cases)
+            EXPECT_EQ (CpuFeatures (c.cpu).canRunAvx2(), c.canRun) << c.name;
+    }
+
     TEST (CpuFeatures, NullMaskPointerIsRefused)
     {
         auto cpu = FakeCpu::intelSse42();
@@ -221,6 +244,6 @@ namespace
     {
         const auto status = cpuFeaturesInit();
         EXPECT_TRUE (status == 0 || status == 20 || status == 51) << status;
-        EXPECT_TRUE (cpuHasCpuid());
+        EXPECT_TRUE (CpuidSource::hardware().hasCpuid());
     }
 }

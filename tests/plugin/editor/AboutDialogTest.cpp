@@ -1,7 +1,7 @@
 #include "editor/AboutDialog.h"
 #include "lookandfeel/TenvaroLookAndFeel.h"
 
-#include "../lookandfeel/PixelTestSupport.h"
+#include "PixelTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 // The editor on a real desktop, as a host shows it: its menus and the about box
 // open in windows of their own and run their modal loops. Each step of a test is
@@ -32,6 +33,31 @@ namespace
         for (auto keyCode : keyCodes)
             window.keyPressed (juce::KeyPress (keyCode));
     }
+
+    /** A step that runs once from the message loop, some time from now. Whoever
+        owns it stops it by deleting it, so a step still waiting when a test ends
+        never runs and nothing is left behind.
+    */
+    class ScheduledStep final : private juce::Timer
+    {
+    public:
+        ScheduledStep (int milliseconds, std::function<void()> stepToRun)
+            : step (std::move (stepToRun))
+        {
+            startTimer (milliseconds);
+        }
+
+        ~ScheduledStep() override    { stopTimer(); }
+
+    private:
+        void timerCallback() override
+        {
+            stopTimer();
+            step();
+        }
+
+        std::function<void()> step;
+    };
 
     class JuceEditorGuiTest : public ::testing::Test
     {
@@ -74,7 +100,7 @@ namespace
 
         void TearDown() override
         {
-            *finished = true;
+            steps.clear();
 
             if (editor != nullptr)
             {
@@ -88,11 +114,7 @@ namespace
         /** Runs `step` from the message loop in `ms`, unless the test is over by then. */
         void after (int ms, std::function<void()> step)
         {
-            juce::Timer::callAfterDelay (ms, [over = finished, step = std::move (step)]
-            {
-                if (! *over)
-                    step();
-            });
+            steps.push_back (std::make_unique<ScheduledStep> (ms, std::move (step)));
         }
 
         /** Clicks the button as the mouse does and, once its menu is showing, runs
@@ -147,7 +169,7 @@ namespace
             EXPECT_TRUE (done());
         }
 
-        std::shared_ptr<bool> finished = std::make_shared<bool> (false);
+        std::vector<std::unique_ptr<ScheduledStep>> steps;
         std::unique_ptr<JucePlugin> plugin;
         JuceEditor* editor = nullptr;
     };

@@ -121,9 +121,9 @@ namespace
 
     TEST_F (SettingsMenuTest, SaveAsDefaultStoresTheThreeStepsAtOnceAndSaysSo)
     {
-        plugin.ditherType = 2;
-        plugin.noiseShaping = 3;
-        plugin.bitDepth = 1;
+        plugin.engineSettings.ditherType = 2;
+        plugin.engineSettings.noiseShaping = 3;
+        plugin.engineSettings.bitDepth = 1;
 
         menu.handleResult (SettingsMenu::saveAsDefaultId);
 

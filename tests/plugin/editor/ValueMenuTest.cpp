@@ -89,7 +89,7 @@ namespace
 
         ValueMenu::handleResult (plugin, fxNoiseShaping, 0);
         EXPECT_TRUE (host.changes.empty());
-        EXPECT_EQ (plugin.noiseShaping, 2);
+        EXPECT_EQ (plugin.engineSettings.noiseShaping, 2);
 
         // Choosing the ticked item still sends its value.
         ValueMenu::handleResult (plugin, fxNoiseShaping, 3);
@@ -97,6 +97,6 @@ namespace
 
         const std::vector<std::pair<int, float>> expected { { fxNoiseShaping, 2.0f / 3.0f }, { fxNoiseShaping, 1.0f / 3.0f } };
         EXPECT_EQ (host.changes, expected);
-        EXPECT_EQ (plugin.noiseShaping, 1);
+        EXPECT_EQ (plugin.engineSettings.noiseShaping, 1);
     }
 }

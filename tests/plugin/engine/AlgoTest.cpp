@@ -1,7 +1,6 @@
 #include "ReferenceDither.h"
 
 #include "engine/Algo.h"
-#include "processor/JucePlugin.h"
 
 #include <gtest/gtest.h>
 
@@ -55,16 +54,18 @@ namespace
         int size() const    { return (int) left.size(); }
     };
 
-    /** A processor whose engine is seeded, driven block by block as a host drives it. */
+    /** A seeded engine with settings of its own, driven block by block as the
+        processor drives it.
+    */
     struct Engine
     {
         Engine (int dither, int curve, int bits)
         {
-            plugin.ditherType = dither;
-            plugin.noiseShaping = curve;
-            plugin.bitDepth = bits;
-            plugin.getAlgo().seedRandom (seed);
-            plugin.prepareToPlay (44100.0, 512);
+            settings.ditherType = dither;
+            settings.noiseShaping = curve;
+            settings.bitDepth = bits;
+            algo.seedRandom (seed);
+            algo.reset (44100.0, 512);
         }
 
         void process (Stereo& signal, int start, int count, bool bypassed = false)
@@ -72,11 +73,7 @@ namespace
             float* channels[] = { signal.left.data() + start, signal.right.data() + start };
             juce::AudioSampleBuffer buffer (channels, 2, count);
             juce::MidiBuffer midi;
-
-            if (bypassed)
-                plugin.processBlockBypassed (buffer, midi);
-            else
-                plugin.processBlock (buffer, midi);
+            algo.process (buffer, midi, bypassed);
         }
 
         void processInBlocks (Stereo& signal, int blockSize)
@@ -88,12 +85,13 @@ namespace
         /** What the engine's 50 ms timer does after the host changed `index`. */
         void timerTickAfterChangeOf (int index)
         {
-            plugin.clearEngineChange();
-            plugin.markEngineChange (index);
-            plugin.getAlgo().timerCallback();
+            settings.change.clear();
+            settings.change.mark (index);
+            algo.timerCallback();
         }
 
-        JucePlugin plugin;
+        EngineSettings settings;
+        Algo algo { settings };
     };
 
     void expectBitIdentical (const Stereo& actual, const Stereo& expected)
@@ -311,9 +309,9 @@ namespace
             }
             else
             {
-                bypassing.plugin.bypass = true;
+                bypassing.settings.bypass = true;
                 bypassing.process (withBypass, 1000, 1000);
-                bypassing.plugin.bypass = false;
+                bypassing.settings.bypass = false;
             }
 
             bypassing.process (withBypass, 2000, 1000);
@@ -360,7 +358,7 @@ namespace
             Engine engine (0, 2, 1);
             engine.process (signal, 0, 1000);
             engine.timerTickAfterChangeOf (c.changedIndex);
-            EXPECT_EQ (engine.plugin.getEngineChange(), ChangeIndicator::nothingPending);
+            EXPECT_EQ (engine.settings.change.get(), ChangeIndicator::nothingPending);
             engine.process (signal, 1000, 1000);
 
             const auto& expected = c.clears ? fresh : carriedOn;
@@ -380,8 +378,8 @@ namespace
         auto signal = input;
         Engine engine (0, 2, 1);
         engine.process (signal, 0, 1000);
-        engine.plugin.clearEngineChange();
-        engine.plugin.getAlgo().timerCallback();
+        engine.settings.change.clear();
+        engine.algo.timerCallback();
         engine.process (signal, 1000, 1000);
 
         expectBitIdentical (signal, carriedOn);
@@ -486,12 +484,12 @@ namespace
         float* channels[] = { mono.data() };
         juce::AudioSampleBuffer buffer (channels, 1, (int) mono.size());
         juce::MidiBuffer midi;
-        engine.plugin.processBlock (buffer, midi);
+        engine.algo.process (buffer, midi, false);
 
         EXPECT_EQ (mono, stereo.left);
 
         juce::AudioSampleBuffer none (0, 64);
-        engine.plugin.processBlock (none, midi);
+        engine.algo.process (none, midi, false);
     }
 
     TEST (Algo, FilterErrorSumsNewestFirstAndShiftsTheHistory)

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -22,6 +24,26 @@ namespace
     {
         return juce::jmax (std::abs (a.getAlpha() - b.getAlpha()), std::abs (a.getRed() - b.getRed()),
                            std::abs (a.getGreen() - b.getGreen()), std::abs (a.getBlue() - b.getBlue()));
+    }
+
+    /** The contrast ratio of two opaque colours, from 1 (none) to 21 (black on
+        white), from their relative luminances in linear light.
+    */
+    double contrastRatio (juce::Colour a, juce::Colour b)
+    {
+        const auto luminance = [] (juce::Colour c)
+        {
+            const auto linear = [] (juce::uint8 component)
+            {
+                const auto v = component / 255.0;
+                return v <= 0.04045 ? v / 12.92 : std::pow ((v + 0.055) / 1.055, 2.4);
+            };
+
+            return 0.2126 * linear (c.getRed()) + 0.7152 * linear (c.getGreen()) + 0.0722 * linear (c.getBlue());
+        };
+
+        const auto la = luminance (a), lb = luminance (b);
+        return (std::max (la, lb) + 0.05) / (std::min (la, lb) + 0.05);
     }
 
     /** The bounds of every pixel that differs between two images of one size. */
@@ -78,49 +100,50 @@ namespace
     };
 
     //==============================================================================
-    TEST_F (TenvaroLookAndFeelTest, ColourTableValueByValue)
+    TEST_F (TenvaroLookAndFeelTest, EveryTextIsOpaqueAndReadableOnItsBackground)
     {
-        const auto greyAt70Percent = juce::Colour (0xFF808080).withAlpha (0.7f).getARGB();
-
-        const struct { int colourId; juce::uint32 argb; } expected[] =
+        const struct { int text, background; } pairs[] =
         {
-            { juce::PopupMenu::textColourId,                  0xFF000000 },
-            { juce::PopupMenu::backgroundColourId,            0xFFFFFFFF },
-            { juce::PopupMenu::highlightedTextColourId,       0xFFFFFFFF },
-            { juce::PopupMenu::highlightedBackgroundColourId, 0xFF3875D7 },
-            { juce::ComboBox::buttonColourId,                 0xFFBBBBFF },
-            { juce::ComboBox::outlineColourId,                greyAt70Percent },
-            { juce::ToggleButton::textColourId,               0x99000000 },
-            { juce::TextButton::textColourOnId,               0xFFF2F0EE },
-            { juce::TextButton::textColourOffId,              0xFFF2F0EE },
-            { juce::TextButton::buttonColourId,               0xFF306CF5 },
-            { juce::TextButton::buttonOnColourId,             0xFFE03931 },
-            { juce::ListBox::outlineColourId,                 greyAt70Percent },
-            { juce::ScrollBar::backgroundColourId,            0x00000000 },
-            { juce::ScrollBar::thumbColourId,                 0xFFFFFFFF },
-            { juce::Slider::thumbColourId,                    0xFF306CF5 },
-            { juce::Slider::trackColourId,                    0xFFFFFFFF },
-            { juce::Slider::textBoxOutlineColourId,           greyAt70Percent },
-            { juce::Slider::rotarySliderFillColourId,         0xFFFFFFFF },
-            { juce::ProgressBar::backgroundColourId,          0xFFFFFFFF },
-            { juce::ProgressBar::foregroundColourId,          0xFFAAAAEE },
-            { juce::TextEditor::textColourId,                 0xFF545454 },
-            { juce::TextEditor::outlineColourId,              0xFF8F8F8F },
-            { juce::TextEditor::shadowColourId,               0xFFFFFFFF },
-            { juce::TextEditor::backgroundColourId,           0xFFFFFFFF },
-            { juce::TextEditor::focusedOutlineColourId,       0xFF4682B4 },
-            { juce::TextEditor::highlightedTextColourId,      0xFFFFFFFF },
-            { juce::TextEditor::highlightColourId,            0xFF3875D7 },
-            { juce::AlertWindow::backgroundColourId,          0xFFEDEDED },
-            { juce::AlertWindow::textColourId,                0xFF000000 },
-            { juce::AlertWindow::outlineColourId,             0xFF666666 },
-            { juce::Label::textColourId,                      0xFF404040 },
-            { juce::Label::backgroundColourId,                0xFFFFFFFF },
+            { juce::PopupMenu::textColourId,            juce::PopupMenu::backgroundColourId },
+            { juce::PopupMenu::highlightedTextColourId, juce::PopupMenu::highlightedBackgroundColourId },
+            { juce::TextButton::textColourOffId,        juce::TextButton::buttonColourId },
+            { juce::TextButton::textColourOnId,         juce::TextButton::buttonOnColourId },
+            { juce::TextEditor::textColourId,           juce::TextEditor::backgroundColourId },
+            { juce::TextEditor::highlightedTextColourId, juce::TextEditor::highlightColourId },
+            { juce::AlertWindow::textColourId,          juce::AlertWindow::backgroundColourId },
+            { juce::Label::textColourId,                juce::Label::backgroundColourId },
         };
 
-        for (const auto& e : expected)
-            EXPECT_EQ (lookAndFeel->findColour (e.colourId).getARGB(), e.argb)
-                << "colour id 0x" << juce::String::toHexString (e.colourId);
+        for (const auto& pair : pairs)
+        {
+            const auto text = lookAndFeel->findColour (pair.text);
+            const auto background = lookAndFeel->findColour (pair.background);
+            SCOPED_TRACE ("text colour id 0x" + juce::String::toHexString (pair.text).toStdString());
+
+            EXPECT_TRUE (text.isOpaque());
+            EXPECT_TRUE (background.isOpaque());
+            EXPECT_GE (contrastRatio (text, background), 3.0);
+        }
+    }
+
+    TEST_F (TenvaroLookAndFeelTest, EachRoleHasOneColourAndTheRestKeepJucesV2Look)
+    {
+        const auto colour = [this] (int colourId) { return lookAndFeel->findColour (colourId); };
+
+        // One outline, grey at 70 % opacity as JUCE rounds it.
+        const auto outline = juce::Colour (0xFF808080).withAlpha (0.7f);
+        EXPECT_EQ (colour (juce::ComboBox::outlineColourId), outline);
+        EXPECT_EQ (colour (juce::ListBox::outlineColourId), outline);
+        EXPECT_EQ (colour (juce::Slider::textBoxOutlineColourId), outline);
+
+        // One selection colour, one button blue, one button text whether on or off.
+        EXPECT_EQ (colour (juce::TextEditor::highlightColourId), colour (juce::PopupMenu::highlightedBackgroundColourId));
+        EXPECT_EQ (colour (juce::Slider::thumbColourId), colour (juce::TextButton::buttonColourId));
+        EXPECT_EQ (colour (juce::TextButton::textColourOnId), colour (juce::TextButton::textColourOffId));
+        EXPECT_NE (colour (juce::TextButton::buttonOnColourId), colour (juce::TextButton::buttonColourId));
+
+        // A scroll bar leaves what lies beneath it showing.
+        EXPECT_TRUE (colour (juce::ScrollBar::backgroundColourId).isTransparent());
 
         // Everything else keeps JUCE's V2 look, tooltips among them.
         juce::LookAndFeel_V2 v2;

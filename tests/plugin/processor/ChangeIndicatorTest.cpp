@@ -63,7 +63,7 @@ namespace
         // The editor's timer, with the engine always done: every take clears.
         JucePlugin plugin;
         EXPECT_EQ (firstLostMark ([&] (int32_t index) { plugin.markEditorChange (index); },
-                                  [&] { plugin.clearEngineChange(); return plugin.syncEditorChange(); }, rounds), -1)
+                                  [&] { plugin.engineSettings.change.clear(); return plugin.syncEditorChange(); }, rounds), -1)
             << "the editor's timer";
     }
 

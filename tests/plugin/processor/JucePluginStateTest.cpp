@@ -36,8 +36,8 @@ namespace
         std::array<float, numParameters> a, b;
 
         explicit Snapshot (const JucePlugin& p)
-            : bypass (p.bypass), enaAB (p.enaAB), ditherType (p.ditherType), noiseShaping (p.noiseShaping),
-              bitDepth (p.bitDepth), a (p.A_Buf), b (p.B_Buf) {}
+            : bypass (p.engineSettings.bypass), enaAB (p.enaAB), ditherType (p.engineSettings.ditherType),
+              noiseShaping (p.engineSettings.noiseShaping), bitDepth (p.engineSettings.bitDepth), a (p.A_Buf), b (p.B_Buf) {}
 
         bool operator== (const Snapshot& o) const
         {
@@ -49,10 +49,10 @@ namespace
     /** A processor whose fields all differ from a fresh one's. */
     void giveEverySettingAValue (JucePlugin& p)
     {
-        p.bypass = true;
-        p.ditherType = 2;
-        p.noiseShaping = 3;
-        p.bitDepth = 1;
+        p.engineSettings.bypass = true;
+        p.engineSettings.ditherType = 2;
+        p.engineSettings.noiseShaping = 3;
+        p.engineSettings.bitDepth = 1;
         p.enaAB = true;
         p.A_Buf = { 1.0f, 0.5f, 1.0f / 3.0f, 0.0f, 1.0f };
         p.B_Buf = { 0.0f, 1.0f, 2.0f / 3.0f, 0.5f, 0.0f };
@@ -60,7 +60,7 @@ namespace
 
     void clearIndicators (JucePlugin& p)
     {
-        p.clearEngineChange();
+        p.engineSettings.change.clear();
         p.syncEditorChange();
     }
 
@@ -95,7 +95,7 @@ namespace
         restored.setStateInformation (blob.getData(), (int) blob.getSize());
 
         EXPECT_TRUE (Snapshot (restored) == Snapshot (original));
-        EXPECT_EQ (restored.getEngineChange(), 5);
+        EXPECT_EQ (restored.engineSettings.change.get(), 5);
         EXPECT_EQ (restored.getEditorChange(), 5);
 
         juce::MemoryBlock again;
@@ -127,7 +127,7 @@ namespace
             plugin.setStateInformation (cases[i].data(), (int) cases[i].size());
 
             EXPECT_TRUE (Snapshot (plugin) == before) << "case " << i;
-            EXPECT_EQ (plugin.getEngineChange(), -1) << "case " << i;
+            EXPECT_EQ (plugin.engineSettings.change.get(), -1) << "case " << i;
             EXPECT_EQ (plugin.getEditorChange(), -1) << "case " << i;
         }
     }
@@ -158,11 +158,11 @@ namespace
             const auto blob = blobOf ("<1413764178 " + c.attributes + "/>");
             plugin.setStateInformation (blob.data(), (int) blob.size());
 
-            EXPECT_EQ (plugin.bypass.load(), c.bypass) << c.attributes;
-            EXPECT_EQ (plugin.ditherType.load(), c.ditherType) << c.attributes;
+            EXPECT_EQ (plugin.engineSettings.bypass.load(), c.bypass) << c.attributes;
+            EXPECT_EQ (plugin.engineSettings.ditherType.load(), c.ditherType) << c.attributes;
             EXPECT_EQ (plugin.A_Buf[0], c.a0) << c.attributes;
-            EXPECT_EQ (plugin.noiseShaping.load(), 3) << c.attributes;
-            EXPECT_EQ (plugin.getEngineChange(), 5);
+            EXPECT_EQ (plugin.engineSettings.noiseShaping.load(), 3) << c.attributes;
+            EXPECT_EQ (plugin.engineSettings.change.get(), 5);
             EXPECT_EQ (plugin.getEditorChange(), 5);
         }
     }
@@ -220,7 +220,7 @@ namespace
         clearIndicators (loaded);
         EXPECT_EQ (loaded.loadSettingsFrom (target), JucePlugin::SettingsLoad::applied);
         EXPECT_TRUE (Snapshot (loaded) == Snapshot (original));
-        EXPECT_EQ (loaded.getEngineChange(), 5);
+        EXPECT_EQ (loaded.engineSettings.change.get(), 5);
         EXPECT_EQ (loaded.getEditorChange(), 5);
     }
 
@@ -256,7 +256,7 @@ namespace
         EXPECT_EQ (plugin.loadSettingsFrom (folder.root.getChildFile ("missing.tdt")), JucePlugin::SettingsLoad::unreadable);
         EXPECT_EQ (plugin.loadSettingsFrom (folder.root), JucePlugin::SettingsLoad::unreadable);
         EXPECT_TRUE (Snapshot (plugin) == before);
-        EXPECT_EQ (plugin.getEngineChange(), -1);
+        EXPECT_EQ (plugin.engineSettings.change.get(), -1);
     }
 
     TEST_F (JucePluginState, AFailedSaveSaysSoAndLeavesTheEarlierFileIntact)

@@ -34,7 +34,7 @@ namespace
         }
 
         EXPECT_EQ (host.plugin.getEditorChange(), 5);
-        EXPECT_EQ (host.plugin.getEngineChange(), 5);
+        EXPECT_EQ (host.plugin.engineSettings.change.get(), 5);
     }
 
     TEST (JucePlugin, ParameterNamesAndTexts)
@@ -50,13 +50,13 @@ namespace
         EXPECT_EQ (p.getParameterName (-1), "");
         EXPECT_EQ (p.getParameterName (2, 8), "Noisesha");
 
-        host.plugin.noiseShaping = 1;
+        host.plugin.engineSettings.noiseShaping = 1;
         EXPECT_EQ (p.getParameterText (2), "0.33");
-        host.plugin.noiseShaping = 2;
+        host.plugin.engineSettings.noiseShaping = 2;
         EXPECT_EQ (p.getParameterText (2), "0.67");
-        host.plugin.ditherType = 1;
+        host.plugin.engineSettings.ditherType = 1;
         EXPECT_EQ (p.getParameterText (1), "0.50");
-        host.plugin.bypass = true;
+        host.plugin.engineSettings.bypass = true;
         EXPECT_EQ (p.getParameterText (0), "1.00");
         EXPECT_EQ (p.getParameterText (9), "0.00");
     }
@@ -103,38 +103,38 @@ namespace
         {
             HostView host;
             host.processor->setParameter (fxBitDepth, c.value);
-            EXPECT_EQ (host.plugin.bitDepth.load(), c.step) << c.value;
+            EXPECT_EQ (host.plugin.engineSettings.bitDepth.load(), c.step) << c.value;
         }
 
         HostView host;
         host.processor->setParameter (fxBypass, nan);
-        EXPECT_FALSE (host.plugin.bypass.load());
+        EXPECT_FALSE (host.plugin.engineSettings.bypass.load());
     }
 
     TEST (JucePlugin, ChangeIndicatorsRecordOneParameterOrSeveral)
     {
         HostView host;
         auto& plugin = host.plugin;
-        const auto clearBoth = [&] { plugin.clearEngineChange(); plugin.syncEditorChange(); };
+        const auto clearBoth = [&] { plugin.engineSettings.change.clear(); plugin.syncEditorChange(); };
 
         clearBoth();
         EXPECT_EQ (plugin.getEditorChange(), -1);
 
         host.processor->setParameter (fxNoiseShaping, 0.5f);
-        EXPECT_EQ (plugin.getEngineChange(), 2);
+        EXPECT_EQ (plugin.engineSettings.change.get(), 2);
         EXPECT_EQ (plugin.getEditorChange(), 2);
 
         host.processor->setParameter (fxNoiseShaping, 1.0f);
-        EXPECT_EQ (plugin.getEngineChange(), 2);
+        EXPECT_EQ (plugin.engineSettings.change.get(), 2);
 
         host.processor->setParameter (fxBypass, 1.0f);
-        EXPECT_EQ (plugin.getEngineChange(), 5);
+        EXPECT_EQ (plugin.engineSettings.change.get(), 5);
         EXPECT_EQ (plugin.getEditorChange(), 5);
 
         // An unknown index changes no field but is still marked.
         clearBoth();
         host.processor->setParameter (7, 1.0f);
-        EXPECT_EQ (plugin.getEngineChange(), 7);
+        EXPECT_EQ (plugin.engineSettings.change.get(), 7);
         EXPECT_EQ (plugin.getEditorChange(), 7);
 
         for (int i = 0; i < 5; ++i)
@@ -149,7 +149,7 @@ namespace
         EXPECT_EQ (plugin.syncEditorChange(), 5);
         EXPECT_EQ (plugin.getEditorChange(), 5);
 
-        plugin.clearEngineChange();
+        plugin.engineSettings.change.clear();
         EXPECT_EQ (plugin.syncEditorChange(), 5);
         EXPECT_EQ (plugin.getEditorChange(), -1);
         EXPECT_EQ (plugin.syncEditorChange(), -1);

@@ -71,9 +71,9 @@ namespace
         {
             JucePlugin plugin;
             EXPECT_EQ (plugin.getDefaultsFile()->getFile(), settingsFile());
-            EXPECT_EQ (plugin.ditherType.load(), 0);
-            EXPECT_EQ (plugin.noiseShaping.load(), 0);
-            EXPECT_EQ (plugin.bitDepth.load(), 0);
+            EXPECT_EQ (plugin.engineSettings.ditherType.load(), 0);
+            EXPECT_EQ (plugin.engineSettings.noiseShaping.load(), 0);
+            EXPECT_EQ (plugin.engineSettings.bitDepth.load(), 0);
         }
 
         ASSERT_TRUE (settingsFile().existsAsFile());
@@ -90,9 +90,9 @@ namespace
         store (DefaultsFile::bitDepthKey, "rubbish");
 
         JucePlugin plugin;
-        EXPECT_EQ (plugin.ditherType.load(), 2);
-        EXPECT_EQ (plugin.noiseShaping.load(), 3);
-        EXPECT_EQ (plugin.bitDepth.load(), 0);
+        EXPECT_EQ (plugin.engineSettings.ditherType.load(), 2);
+        EXPECT_EQ (plugin.engineSettings.noiseShaping.load(), 3);
+        EXPECT_EQ (plugin.engineSettings.bitDepth.load(), 0);
 
         for (int i = 0; i < 4; ++i)
         {
@@ -106,9 +106,9 @@ namespace
         auto first = std::make_unique<JucePlugin>();
         auto second = std::make_unique<JucePlugin>();
 
-        first->ditherType = 1;
-        first->noiseShaping = 2;
-        first->bitDepth = 2;
+        first->engineSettings.ditherType = 1;
+        first->engineSettings.noiseShaping = 2;
+        first->engineSettings.bitDepth = 2;
         ASSERT_TRUE (first->saveAsDefaults());
         EXPECT_EQ (stored (DefaultsFile::ditherTypeKey), "1");
 
@@ -121,9 +121,9 @@ namespace
         EXPECT_EQ (stored (DefaultsFile::bitDepthKey), "2");
 
         JucePlugin third;
-        EXPECT_EQ (third.ditherType.load(), 1);
-        EXPECT_EQ (third.noiseShaping.load(), 2);
-        EXPECT_EQ (third.bitDepth.load(), 2);
+        EXPECT_EQ (third.engineSettings.ditherType.load(), 1);
+        EXPECT_EQ (third.engineSettings.noiseShaping.load(), 2);
+        EXPECT_EQ (third.engineSettings.bitDepth.load(), 2);
     }
 
     TEST_F (DefaultsFileTest, AnUnwritableFolderMakesSaveAsDefaultsFail)
@@ -142,7 +142,7 @@ namespace
 
         {
             JucePlugin plugin;
-            EXPECT_EQ (plugin.ditherType.load(), 0);
+            EXPECT_EQ (plugin.engineSettings.ditherType.load(), 0);
         }
 
         EXPECT_EQ (settingsFile().loadFileAsString(), "not a settings file");
@@ -174,7 +174,7 @@ namespace
 
             {
                 JucePlugin plugin;
-                EXPECT_EQ (plugin.ditherType.load(), c.ditherType);
+                EXPECT_EQ (plugin.engineSettings.ditherType.load(), c.ditherType);
                 EXPECT_EQ (plugin.getDefaultsFile()->getFile() == settingsFile(), c.loaded);
 
                 // Nothing this instance does writes over a file it could not read.

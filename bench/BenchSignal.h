@@ -1,0 +1,46 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+//==============================================================================
+/** The stereo block every case of the benchmark works on, ours and the peers':
+    1,000,000 frames of a quiet sine, the right channel the left one inverted.
+*/
+struct BenchSignal
+{
+    static constexpr int numFrames = 1000000;
+
+    std::vector<float> left, right;
+
+    static const BenchSignal& quietSine()
+    {
+        static const BenchSignal signal = []
+        {
+            BenchSignal s;
+
+            for (int i = 0; i < numFrames; ++i)
+            {
+                const auto v = (float) (0.25 * std::sin (0.0142 * i));
+                s.left.push_back (v);
+                s.right.push_back (-v);
+            }
+
+            return s;
+        }();
+
+        return signal;
+    }
+
+    /** Sets the counter every case reports: nanoseconds per stereo frame of one
+        pass over the block.
+    */
+    static void reportNsPerFrame (benchmark::State& state)
+    {
+        // A rate of (frames / 1e9) per second, inverted, is nanoseconds per frame.
+        state.counters["ns_per_frame"] = benchmark::Counter ((double) numFrames * 1.0e-9,
+                                                             benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    }
+};

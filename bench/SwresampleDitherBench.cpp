@@ -1,0 +1,49 @@
+#include "SwresampleDitherBench.h"
+
+#include "BenchSignal.h"
+
+extern "C"
+{
+   #include <libavutil/channel_layout.h>
+   #include <libavutil/opt.h>
+   #include <libavutil/samplefmt.h>
+   #include <libswresample/swresample.h>
+}
+
+#include <cstdint>
+#include <vector>
+
+void swresampleDitherCase (benchmark::State& state, const char* ditherMethod)
+{
+    AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+    SwrContext* converter = nullptr;
+
+    if (swr_alloc_set_opts2 (&converter, &stereo, AV_SAMPLE_FMT_S16P, 44100, &stereo, AV_SAMPLE_FMT_FLTP, 44100, 0, nullptr) < 0
+        || av_opt_set (converter, "dither_method", ditherMethod, 0) < 0
+        || swr_init (converter) < 0)
+    {
+        state.SkipWithError ("libswresample refused the settings");
+        swr_free (&converter);
+        return;
+    }
+
+    const auto& signal = BenchSignal::quietSine();
+    const uint8_t* input[] = { reinterpret_cast<const uint8_t*> (signal.left.data()),
+                               reinterpret_cast<const uint8_t*> (signal.right.data()) };
+    std::vector<int16_t> left ((size_t) BenchSignal::numFrames), right ((size_t) BenchSignal::numFrames);
+    uint8_t* output[] = { reinterpret_cast<uint8_t*> (left.data()), reinterpret_cast<uint8_t*> (right.data()) };
+
+    for (auto _ : state)
+    {
+        // Same rate in and out: every frame comes straight back.
+        if (swr_convert (converter, output, BenchSignal::numFrames, input, BenchSignal::numFrames) != BenchSignal::numFrames)
+            state.SkipWithError ("libswresample did not convert the whole block");
+
+        benchmark::DoNotOptimize (left.data());
+        benchmark::DoNotOptimize (right.data());
+        benchmark::ClobberMemory();
+    }
+
+    swr_free (&converter);
+    BenchSignal::reportNsPerFrame (state);
+}
