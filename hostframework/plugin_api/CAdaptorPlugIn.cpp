@@ -11,7 +11,10 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <type_traits>
 #include <vector>
+
+static_assert (std::is_same_v<PlugInWorkerRoutine, NativeRenderRoutine>, "the host calls a worker's routine as a render routine");
 
 namespace
 {
