@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "MessagePrefix.h"
+#include "OutputFile.h"
 #include "StereoSource.h"
 #include "StoredState.h"
 #include "WavDestination.h"
@@ -9,12 +10,15 @@
 #include "engine/Algo.h"
 #include "processor/JucePlugin.h"
 
-#include <juce_audio_formats/juce_audio_formats.h>
-
 #include <cmath>
+#include <cstring>
 #include <iomanip>
 #include <limits>
 #include <memory>
+
+#if defined (__SSE4_1__)
+ #include <smmintrin.h>
+#endif
 
 namespace
 {
@@ -74,22 +78,71 @@ namespace
         void add (const juce::AudioBuffer<float>& input, const juce::AudioBuffer<float>& output, int count)
         {
             for (int channel = 0; channel < 2; ++channel)
-            {
-                const auto* in = input.getReadPointer (channel);
-                const auto* out = output.getReadPointer (channel);
-
-                for (int i = 0; i < count; ++i)
-                {
-                    const auto error = (double) out[i] - (double) in[i];
-                    peak = std::max (peak, (double) std::abs (out[i]));
-                    errorSquares += error * error;
-                }
-            }
+                addChannel (input.getReadPointer (channel), output.getReadPointer (channel), count);
 
             frames += count;
         }
 
         double errorRms() const    { return frames > 0 ? std::sqrt (errorSquares / (2.0 * (double) frames)) : 0.0; }
+
+    private:
+        static constexpr int lanes = 4;
+        static constexpr uint32_t magnitudeBits = 0x7fffffff, infinityBits = 0x7f800000;
+
+        /** Sums in four independent lanes, so that four samples go through the
+            vector unit at once. The peak is taken over the magnitudes' bit
+            patterns, which order as the magnitudes do; NaN, whose patterns lie
+            above infinity's, counts as silence.
+        */
+        void addChannel (const float* in, const float* out, int count)
+        {
+            alignas (16) uint32_t peaks[lanes] = {};
+            alignas (16) double squares[lanes] = {};
+            int i = 0;
+
+           #if defined (__SSE4_1__)
+            auto peakLanes = _mm_setzero_si128();
+            auto squaresLow = _mm_setzero_pd(), squaresHigh = _mm_setzero_pd();
+            const auto magnitude = _mm_set1_epi32 ((int) magnitudeBits), infinity = _mm_set1_epi32 ((int) infinityBits);
+
+            for (; i + lanes <= count; i += lanes)
+            {
+                const auto output = _mm_loadu_ps (out + i), input = _mm_loadu_ps (in + i);
+                auto bits = _mm_and_si128 (_mm_castps_si128 (output), magnitude);
+                bits = _mm_andnot_si128 (_mm_cmpgt_epi32 (bits, infinity), bits);
+                peakLanes = _mm_max_epu32 (peakLanes, bits);
+
+                const auto errorLow = _mm_sub_pd (_mm_cvtps_pd (output), _mm_cvtps_pd (input));
+                const auto errorHigh = _mm_sub_pd (_mm_cvtps_pd (_mm_movehl_ps (output, output)), _mm_cvtps_pd (_mm_movehl_ps (input, input)));
+                squaresLow = _mm_add_pd (squaresLow, _mm_mul_pd (errorLow, errorLow));
+                squaresHigh = _mm_add_pd (squaresHigh, _mm_mul_pd (errorHigh, errorHigh));
+            }
+
+            _mm_store_si128 (reinterpret_cast<__m128i*> (peaks), peakLanes);
+            _mm_store_pd (squares, squaresLow);
+            _mm_store_pd (squares + 2, squaresHigh);
+           #endif
+
+            for (; i < count; ++i)
+            {
+                const auto lane = i % lanes;
+                uint32_t bits;
+                std::memcpy (&bits, out + i, sizeof (bits));
+                bits &= magnitudeBits;
+                peaks[lane] = std::max (peaks[lane], bits > infinityBits ? 0 : bits);
+
+                const auto error = (double) out[i] - (double) in[i];
+                squares[lane] += error * error;
+            }
+
+            for (int lane = 0; lane < lanes; ++lane)
+            {
+                float laneMagnitude;
+                std::memcpy (&laneMagnitude, peaks + lane, sizeof (laneMagnitude));
+                peak = std::max (peak, (double) laneMagnitude);
+                errorSquares += squares[lane];
+            }
+        }
     };
 
     //==============================================================================
@@ -129,11 +182,8 @@ namespace
     std::string stepWord (JucePlugin& plugin, ParameterIndex index)
     {
         JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
-        const auto value = plugin.getParameter (index);
+        const auto step = stepForValue (index, plugin.getParameter (index));
         JUCE_END_IGNORE_WARNINGS_GCC_LIKE
-
-        const auto steps = parameterTable[(size_t) index].numSteps;
-        const auto step = (int) std::lround (value * (float) (steps - 1));
 
         if (index == fxBypass)
             return step != 0 ? "on" : "off";
@@ -259,10 +309,21 @@ int RenderCommand::run (const Settings& settings, std::ostream& out, std::ostrea
     if (source == nullptr)
         return fail (error);
 
-    WavDestination destination (settings.output, source->sampleRate, formatBits[(size_t) settings.format]);
+    // Every output is opened before the render starts, so a path that cannot be
+    // written fails at once and no output is replaced unless all of them can be.
+    if (settings.stateOut == settings.output)
+        return fail ("--out and --state-out name the same file");
 
-    if (! destination.isOpen())
-        return fail ("cannot write " + settings.output.getFullPathName().toStdString());
+    const auto wavFile = OutputFile::open (settings.output, error);
+    const auto stateFile = wavFile != nullptr && settings.stateOut ? OutputFile::open (*settings.stateOut, error) : nullptr;
+
+    if (wavFile == nullptr || (settings.stateOut && stateFile == nullptr))
+        return fail (error);
+
+    WavDestination destination (*wavFile, (uint32_t) source->sampleRate, formatBits[(size_t) settings.format], (uint64_t) source->length);
+
+    if (! destination.begin())
+        return fail (wavFile->writeError());
 
     std::unique_ptr<juce::AudioProcessor> processor (createPluginFilter());
     auto& plugin = dynamic_cast<JucePlugin&> (*processor);
@@ -295,33 +356,46 @@ int RenderCommand::run (const Settings& settings, std::ostream& out, std::ostrea
     processor->prepareToPlay (source->sampleRate, settings.blockSize);
 
     // Streamed in chunks of whole blocks, so memory stays small whatever the length.
-    const auto chunkFrames = settings.blockSize * juce::jmax (1, 65536 / settings.blockSize);
+    const auto chunkFrames = settings.blockSize * juce::jmax (1, 16384 / settings.blockSize);
     juce::AudioBuffer<float> input (2, chunkFrames), output (2, chunkFrames);
     Statistics stats;
 
-    for (juce::int64 position = 0; position < source->length; position += chunkFrames)
+    for (;;)
     {
-        const auto count = (int) juce::jmin ((juce::int64) chunkFrames, source->length - position);
+        const auto count = source->read (input, chunkFrames);
 
-        if (! source->read (input, position, count))
+        if (count < 0)
             return fail ("cannot read the samples of " + settings.input->getFullPathName().toStdString());
+
+        if (count == 0)
+            break;
 
         output.makeCopyOf (input, true);
         processInBlocks (*processor, output, count, settings.blockSize);
         stats.add (input, output, count);
 
         if (! destination.write (output, count))
-            return fail ("cannot write " + settings.output.getFullPathName().toStdString());
+            return fail (wavFile->writeError());
     }
 
     processor->releaseResources();
 
-    if (! destination.commit())
-        return fail ("cannot write " + settings.output.getFullPathName().toStdString());
+    if (! destination.finish())
+        return fail (wavFile->writeError());
 
-    if (settings.stateOut && ! StoredState::save (*processor, *settings.stateOut))
-        return fail ("cannot write " + settings.stateOut->getFullPathName().toStdString());
+    if (stateFile != nullptr && ! StoredState::save (*processor, *stateFile))
+        return fail (stateFile->writeError());
 
-    printSummary (out, settings, plugin, source->sampleRate, stats);
+    // A WAV written to standard output leaves the summary no room there.
+    auto& summary = wavFile->isStandardOutput() ? err : out;
+
+    if (! wavFile->commit (error) || (stateFile != nullptr && ! stateFile->commit (error)))
+        return fail (error);
+
+    if (stats.frames < source->promised)
+        err << messagePrefix << settings.input->getFullPathName() << " ends after " << stats.frames << " of the "
+            << source->promised << " frames its header gives; those were rendered\n";
+
+    printSummary (summary, settings, plugin, source->sampleRate, stats);
     return 0;
 }

@@ -1,9 +1,9 @@
 #include "StoredState.h"
 
 #include "MessagePrefix.h"
+#include "OutputFile.h"
 
 #include "processor/JucePlugin.h"
-#include "state/SafeFileWriter.h"
 
 namespace
 {
@@ -45,9 +45,9 @@ bool StoredState::applySettingsFile (const juce::File& settingsFile, JucePlugin&
     return true;
 }
 
-bool StoredState::save (juce::AudioProcessor& processor, const juce::File& blobFile)
+bool StoredState::save (juce::AudioProcessor& processor, OutputFile& blobFile)
 {
     juce::MemoryBlock blob;
     processor.getStateInformation (blob);
-    return SafeFileWriter::replace (blobFile, blob.getData(), blob.getSize());
+    return blobFile.write (blob.getData(), blob.getSize());
 }

@@ -5,6 +5,7 @@
 #include <ostream>
 
 class JucePlugin;
+class OutputFile;
 
 //==============================================================================
 /** The plug-in's state as the command-line host moves it between files and the
@@ -22,6 +23,6 @@ struct StoredState
     /** Applies a settings file. False when the file cannot be read. */
     static bool applySettingsFile (const juce::File& settingsFile, JucePlugin& plugin, std::ostream& err);
 
-    /** Writes the processor's state blob, replacing the file only once it is whole. */
-    static bool save (juce::AudioProcessor& processor, const juce::File& blobFile);
+    /** Writes the processor's state blob; the file takes its place when committed. */
+    static bool save (juce::AudioProcessor& processor, OutputFile& blobFile);
 };
