@@ -30,7 +30,8 @@ namespace
     /** Whether every one of the first `count` entries leads to a buffer. */
     bool allEntriesHaveBuffers (const HostSlot* entries, int32_t count) noexcept
     {
-        return std::all_of (entries, entries + std::max (count, 0), [] (HostSlot entry) { return CAdaptorPlugIn::EntryBuffer (entry) != nullptr; });
+        return std::all_of (entries, entries + std::max (count, 0),
+                            [] (HostSlot entry) { return CAdaptorPlugIn::EntryBuffer (entry) != nullptr; });
     }
 
     void fillRecord (HostSlot* record, HostSlot entry, int32_t sampleCount) noexcept

@@ -208,6 +208,13 @@ namespace
 
         int32_t Render() { return CEffectProcessNative::RenderTrampoline (record.data(), context.data()); }
 
+        /** Blocks of `count` samples, as the host's context says. */
+        void AskForSamples (int32_t count)
+        {
+            block.useHostBlockSize = 1;
+            context[NativeContextRecord::kSampleCount] = count;
+        }
+
         SNativeCustomBlock block;
         std::array<std::array<float, kSamples>, kPorts> buffers {};
         std::array<std::array<HostSlot, 2>, kPorts> channels {};
@@ -244,8 +251,8 @@ namespace
         const Case cases[] {
             { "null input buffer",       [] (SHostRecords& h) { h.channels[0][0] = 0; } },
             { "null output entry",       [] (SHostRecords& h) { h.record[NativeInstanceRecord::kFirstPort + 3] = 0; } },
-            { "no samples",              [] (SHostRecords& h) { h.block.useHostBlockSize = 1; h.context[NativeContextRecord::kSampleCount] = 0; } },
-            { "negative samples",        [] (SHostRecords& h) { h.block.useHostBlockSize = 1; h.context[NativeContextRecord::kSampleCount] = -3; } },
+            { "no samples",              [] (SHostRecords& h) { h.AskForSamples (0); } },
+            { "negative samples",        [] (SHostRecords& h) { h.AskForSamples (-3); } },
             { "more ports than arrays",  [] (SHostRecords& h) { h.block.numOutputs = 49; } },
             { "no custom block",         [] (SHostRecords& h) { h.record[NativeInstanceRecord::kCustomData] = 0; } },
         };
@@ -269,7 +276,7 @@ namespace
         auto* process = create();
         ASSERT_NE (process, nullptr);
         SHostRecords host (process->GetAdaptor()->GetCustomData().Load());
-        host.block.useHostBlockSize = 1;
+        host.AskForSamples (8);
         host.buffers[0][0] = CTestNativeProcess::kThrowingSample;
         float* const output = host.buffers[3].data();
 
