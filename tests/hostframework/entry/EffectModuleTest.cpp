@@ -112,7 +112,8 @@ namespace
         EXPECT_EQ (std::vector<uint32_t> (ids, ids + 3), (std::vector<uint32_t> { FourCC ("TNVR"), FourCC ("TSTD"), kType }));
 
         uint32_t untouched[3] { 1, 2, 3 };
-        EXPECT_EQ (host->Call<6> (kTypeNumber + 1, &untouched[0], &untouched[1], &untouched[2]), -77);
+        // The two test Native types follow it.
+        EXPECT_EQ (host->Call<6> (kTypeNumber + 3, &untouched[0], &untouched[1], &untouched[2]), -77);
         EXPECT_EQ (std::vector<uint32_t> (untouched, untouched + 3), (std::vector<uint32_t> { 1, 2, 3 }));
 
         EXPECT_EQ (name (31), "Test DSP");

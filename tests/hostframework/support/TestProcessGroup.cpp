@@ -1,4 +1,5 @@
 #include "TestProcessGroup.h"
+#include "TestNativeProcess.h"
 
 #include "abi/FourCharCode.h"
 #include "controls/CPluginControl_Discrete.h"
@@ -158,4 +159,6 @@ void CTestModuleGroup::CreateEffectTypes()
 {
     CTestProcessGroup::CreateEffectTypes();
     AddEffectType (new CTestDSPProcessType());
+    AddEffectType (TestNativeTypes::MakeStereo());
+    AddEffectType (TestNativeTypes::MakeSideChain());
 }

@@ -100,7 +100,9 @@ public:
     CTestDSPProcessType();
 };
 
-/** The group of the test module: the test group and, last, the test effect type. */
+/** The group of the test module: the test group, the test effect type and, last,
+    the test Native types.
+*/
 class CTestModuleGroup : public CTestProcessGroup
 {
 public:
