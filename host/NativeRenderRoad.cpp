@@ -60,7 +60,8 @@ namespace
     int32_t indexOfPort (const std::map<intptr_t, Slots>& messages, intptr_t port)
     {
         const auto found = messages.find (port);
-        return found != messages.end() && found->second.size() > kPortIndex ? static_cast<int32_t> (found->second[kPortIndex]) : 0;
+        const bool published = found != messages.end() && found->second.size() > kPortIndex;
+        return published ? static_cast<int32_t> (found->second[kPortIndex]) : 0;
     }
 }
 

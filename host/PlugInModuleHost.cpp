@@ -2,6 +2,7 @@
 
 #include "dsp_interface/DSPInterfaceSimulation.h"
 #include "dsp_manager/DSPManagerSimulation.h"
+#include "host_engine/HostEngineMIDISimulation.h"
 #include "host_engine/HostEngineSimulation.h"
 #include "host_registry/HostObjectRegistrySimulation.h"
 #include "system_clock/SystemClockSimulation.h"
@@ -45,6 +46,7 @@ PlugInModuleHost::~PlugInModuleHost()
 void PlugInModuleHost::SetUpPlatform()
 {
     HostEngineSimulation::Reset();
+    HostEngineMIDISimulation::Reset();
     HostExtensionSimulation::Reset();
     DSPInterfaceSimulation::Reset();
     DSPManagerSimulation::Reset();

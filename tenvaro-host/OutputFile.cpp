@@ -35,6 +35,28 @@ namespace
 
         return -1;
     }
+
+    /** Where a link that names no existing file leads: the path the new file takes,
+        as a shell's redirection would create it. Any other path comes back as it is.
+    */
+    std::string followDanglingLinks (std::string path)
+    {
+        char link[PATH_MAX];
+
+        // As many links as the system itself follows; a loop ends at one of its links.
+        for (int hop = 0; hop < 40; ++hop)
+        {
+            const auto length = ::readlink (path.c_str(), link, sizeof (link));
+
+            if (length <= 0 || (size_t) length >= sizeof (link))
+                break;
+
+            const std::string next (link, (size_t) length);
+            path = next.front() == '/' ? next : path.substr (0, path.find_last_of ('/') + 1) + next;
+        }
+
+        return path;
+    }
 }
 
 std::unique_ptr<OutputFile> OutputFile::open (const juce::File& file, std::string& error)
@@ -48,7 +70,14 @@ std::unique_ptr<OutputFile> OutputFile::open (const juce::File& file, std::strin
     };
 
     struct stat status {};
-    const auto exists = ::stat (target.c_str(), &status) == 0;
+    auto exists = ::stat (target.c_str(), &status) == 0;
+
+    if (! exists && errno == ENOENT)
+    {
+        // A link to a file not made yet: the file goes where it points, and the link stays.
+        target = followDanglingLinks (target);
+        exists = ::stat (target.c_str(), &status) == 0;
+    }
 
     if (! exists && errno != ENOENT)
         return refuse (std::strerror (errno));

@@ -13,7 +13,8 @@
     A regular file (new, or one that stands at the path, whose permissions and
     owner the new one keeps) is written to a temporary file beside it, which
     takes its place only on `commit`: a failed render leaves what was there. A
-    link is followed, so the file it names is replaced, not the link.
+    link is followed, so the file it names is replaced (or made, where it names
+    none yet), not the link.
 
     A character device or a pipe (/dev/null, /dev/stdout, a FIFO) is written
     directly, as other tools do; it is never replaced by a file. A folder or any

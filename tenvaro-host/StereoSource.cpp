@@ -16,6 +16,9 @@ std::unique_ptr<StereoSource> StereoSource::open (const std::optional<juce::File
 
     const auto name = file->getFullPathName().toStdString();
 
+    if (file->isDirectory())
+        return fail ("cannot read " + name + ": it is a folder", error);
+
     if (! file->existsAsFile())
         return fail ("no such file: " + name, error);
 

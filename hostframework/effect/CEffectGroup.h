@@ -2,11 +2,11 @@
 
 #include "process/CDSPProcessGroup.h"
 
-class CEffectType;
-
 #include <cstdint>
 #include <set>
 #include <string>
+
+class CEffectType;
 
 //==============================================================================
 /** The process group of an effect plug-in: it knows the manufacturer and the
@@ -77,11 +77,12 @@ public:
     int32_t Request138 (SFicPlugInSpec* specifier, int32_t format, int32_t inputs, int32_t outputs,
                         int32_t inputStem, int32_t outputStem) override;
 
-    /** Finds the first type (in number order) of the family and kind of the
-        specifier's type whose stem formats are the pair given (and, where a stem is
-        -1, whose channel counts are those given), and writes its product and type
-        codes into the specifier. -7055, with the specifier untouched, when the
-        specifier is not ours, names no type of ours, or no type matches.
+    /** Finds the first type (in number order) of the specifier's type's family and
+        of the kind `format` whose stem formats are the pair given (and, where a
+        stem is -1, whose channel counts are those given), and writes its product
+        and type codes into the specifier. -7055, with the specifier untouched,
+        when the specifier is not ours, names no type of ours, or no type matches;
+        -7053 for a null specifier.
     */
     int32_t FindTypeForStems (SFicPlugInSpec* specifier, int32_t format, int16_t inputs, int16_t outputs,
                               int32_t inputStem, int32_t outputStem);

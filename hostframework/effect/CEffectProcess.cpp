@@ -11,12 +11,9 @@
 
 namespace
 {
-    constexpr int32_t kGestaltSideChain = 5;
-    constexpr uint32_t kMidiChunkId = 0x6D696469;   // 'midi'
-
     bool isBuiltInChunk (uint32_t chunkId) noexcept
     {
-        return chunkId == CEffectProcess::kControlsStateChunkId || chunkId == kMidiChunkId;
+        return chunkId == CEffectProcess::kControlsStateChunkId || chunkId == CEffectProcess::kMidiChunkId;
     }
 }
 
@@ -36,7 +33,7 @@ void CEffectProcess::Initialize()
         type->GetNumOutputs (GetId(), &fNumOutputs);
         type->GetStemFormats (GetId(), &fStemFormats);
         fSideChainPort = 0;
-        type->GetGestalt (kGestaltSideChain, &fSideChainPort);
+        type->GetGestalt (CEffectType::kGestaltSideChain, &fSideChainPort);
     }
 
     fMeters.SetProcess (this);

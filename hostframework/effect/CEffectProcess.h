@@ -5,8 +5,10 @@
 #include "effect/CProcessMeters.h"
 #include "effect/SFicPlugInStemInfo.h"
 #include "process/CDSPProcess.h"
+#include "abi/FourCharCode.h"
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -34,8 +36,11 @@ class CEffectProcess : public CDSPProcess,
                        private CProcessMeters::Source
 {
 public:
-    static constexpr uint32_t kControlsStateChunkId = 0x656C636B;   // 'elck'
+    static constexpr uint32_t kControlsStateChunkId = static_cast<uint32_t> (FourCC ("elck"));
     static constexpr const char* kControlsStateChunkName = "Complete Controls State";
+
+    /** The MIDI instance's chunk: like 'elck', its size is computed, never registered. */
+    static constexpr uint32_t kMidiChunkId = static_cast<uint32_t> (FourCC ("midi"));
 
     /** The size registered for a chunk whose size is computed at every request. */
     static constexpr int32_t kComputedChunkSize = -152;

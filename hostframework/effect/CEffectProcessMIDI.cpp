@@ -1,9 +1,8 @@
 #include "effect/CEffectProcessMIDI.h"
 
-#include "process/CProcessGroup.h"
+#include "process/CProcessGroupInterface.h"
 
 CEffectProcessMIDI::CEffectProcessMIDI()
-    : fClient (std::make_unique<CMidiClient> (nullptr)), fTransport (&fClient->GetRecord())
 {
     RegisterChunk (kMidiChunkId, CMidiClient::kChunkName, kComputedChunkSize);
 }
@@ -14,39 +13,31 @@ void CEffectProcessMIDI::SetOwner (CProcessType* type)
 {
     CEffectProcess::SetOwner (type);
     auto* group = type != nullptr ? type->GetOwnerGroup() : nullptr;
-    MakeClient (dynamic_cast<CEffectGroupMIDI*> (group));
-}
-
-void CEffectProcessMIDI::MakeClient (CEffectGroupMIDI* group)
-{
-    if (fClient->IsRegistered())
-        return;
-
-    fClient = std::make_unique<CMidiClient> (group);
-    fTransport = MidiTransport (&fClient->GetRecord());
+    fClient.SetGroup (dynamic_cast<CEffectGroupMIDI*> (group));
 }
 
 int32_t CEffectProcessMIDI::RegisterMidiClient()
 {
     SFicPlugInSpec specifier {};
     auto* type = GetOwner();
-    auto* group = type != nullptr ? dynamic_cast<CProcessGroup*> (type->GetOwnerGroup()) : nullptr;
+    auto* group = type != nullptr ? type->GetOwnerGroup() : nullptr;
 
     if (group != nullptr)
         group->GetTypeIDs (GetTypeNumber(), &specifier.manufacturerId, &specifier.productId, &specifier.productWord);
 
+    // The host knows the instance by the last word of the specifier.
     specifier.words[9] = static_cast<uint32_t> (GetId());
-    return fClient->Register (&specifier);
+    return fClient.Register (&specifier);
 }
 
 int32_t CEffectProcessMIDI::UnregisterMidiClient()
 {
-    return fClient->Unregister();
+    return fClient.Unregister();
 }
 
 int32_t CEffectProcessMIDI::BuildMidiChunkData()
 {
-    return fClient->GetChunkSize();
+    return fClient.GetChunkSize();
 }
 
 //==============================================================================
@@ -64,12 +55,12 @@ int32_t CEffectProcessMIDI::GetChunkSize (uint32_t chunkId, int32_t* size)
 
 int32_t CEffectProcessMIDI::GetChunk (uint32_t chunkId, SFicPlugInChunk* chunk)
 {
-    return chunkId == kMidiChunkId ? fClient->GetChunk (chunk) : CEffectProcess::GetChunk (chunkId, chunk);
+    return chunkId == kMidiChunkId ? fClient.GetChunk (chunk) : CEffectProcess::GetChunk (chunkId, chunk);
 }
 
 int32_t CEffectProcessMIDI::SetChunk (uint32_t chunkId, SFicPlugInChunk* chunk)
 {
-    return chunkId == kMidiChunkId ? fClient->SetChunk (chunk) : CEffectProcess::SetChunk (chunkId, chunk);
+    return chunkId == kMidiChunkId ? fClient.SetChunk (chunk) : CEffectProcess::SetChunk (chunkId, chunk);
 }
 
 int32_t CEffectProcessMIDI::Request144()

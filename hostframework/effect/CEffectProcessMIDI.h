@@ -4,8 +4,6 @@
 #include "effect/CMidiClient.h"
 #include "effect/MidiTransport.h"
 
-#include <memory>
-
 //==============================================================================
 /** An effect instance that is a MIDI client of the host: it registers under a node
     id unique in its group (when the group is a CEffectGroupMIDI), keeps that id
@@ -22,8 +20,6 @@
 class CEffectProcessMIDI : public virtual CEffectProcess
 {
 public:
-    static constexpr uint32_t kMidiChunkId = 0x6D696469;   // 'midi'
-
     CEffectProcessMIDI();
     ~CEffectProcessMIDI() override;
 
@@ -41,10 +37,12 @@ public:
     */
     virtual int32_t BuildMidiChunkData();
 
-    bool IsMidiRegistered() const noexcept        { return fClient->IsRegistered(); }
-    int32_t GetMidiNodeId() const noexcept        { return fClient->GetNodeId(); }
+    bool IsMidiRegistered() const noexcept        { return fClient.IsRegistered(); }
+    int32_t GetMidiNodeId() const noexcept        { return fClient.GetNodeId(); }
+
+    /** The host's transport, read through the client's record (on the audio thread too). */
     const MidiTransport& GetTransport() const noexcept   { return fTransport; }
-    CMidiClient& GetMidiClient() noexcept         { return *fClient; }
+    CMidiClient& GetMidiClient() noexcept         { return fClient; }
 
     //==============================================================================
     int32_t GetChunkSize (uint32_t chunkId, int32_t* size) override;
@@ -55,9 +53,6 @@ public:
     int32_t Request144() override;
 
 private:
-    /** The client for `group`, replacing one that is not registered. */
-    void MakeClient (CEffectGroupMIDI* group);
-
-    std::unique_ptr<CMidiClient> fClient;
-    MidiTransport fTransport;
+    CMidiClient fClient { nullptr };
+    MidiTransport fTransport { &fClient.GetRecord() };
 };

@@ -8,12 +8,6 @@
 
 namespace
 {
-    constexpr int32_t kGestaltStemFormats = 29;
-    constexpr int32_t kGestaltSideChain = 5;
-    constexpr int32_t kGestaltCategory = 21;
-    constexpr int32_t kGestaltSampleRates = 32;
-    constexpr int32_t kGestaltEffectType = 7;
-
     /** A gestalt that brings another with it. */
     struct SImpliedGestalt
     {

@@ -33,6 +33,16 @@ public:
     static constexpr int32_t kKindDSP = 0;
     static constexpr int32_t kKindNative = 3;
 
+    /** The gestalt selectors a type answers other than present (1) or absent (0). */
+    enum EGestalt : int32_t
+    {
+        kGestaltSideChain = 5,      ///< the port of the side-chain input, when the type has one
+        kGestaltEffectType = 7,     ///< every effect type
+        kGestaltCategory = 21,
+        kGestaltStemFormats = 29,   ///< present once stem formats are set
+        kGestaltSampleRates = 32
+    };
+
     /** The key of the support word that the sample-rate gestalt answers for a
         native type.
     */

@@ -18,6 +18,12 @@ CMidiClient::CMidiClient (CEffectGroupMIDI* group) noexcept : fGroup (group)
 {
 }
 
+void CMidiClient::SetGroup (CEffectGroupMIDI* group) noexcept
+{
+    if (! fRegistered)
+        fGroup = group;
+}
+
 CMidiClient::~CMidiClient()
 {
     Unregister();

@@ -38,6 +38,11 @@ public:
     /** Unregisters a client that is still registered. */
     virtual ~CMidiClient();
 
+    /** The group that hands out the node ids from now on; ignored while registered,
+        since the id in use came from the group before.
+    */
+    void SetGroup (CEffectGroupMIDI* group) noexcept;
+
     CMidiClient (const CMidiClient&) = delete;
     CMidiClient& operator= (const CMidiClient&) = delete;
 

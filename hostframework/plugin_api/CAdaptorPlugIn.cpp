@@ -11,7 +11,10 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <type_traits>
 #include <vector>
+
+static_assert (std::is_same_v<PlugInWorkerRoutine, NativeRenderRoutine>, "the host calls a worker's routine as a render routine");
 
 namespace
 {
@@ -27,7 +30,8 @@ namespace
     /** Whether every one of the first `count` entries leads to a buffer. */
     bool allEntriesHaveBuffers (const HostSlot* entries, int32_t count) noexcept
     {
-        return std::all_of (entries, entries + std::max (count, 0), [] (HostSlot entry) { return CAdaptorPlugIn::EntryBuffer (entry) != nullptr; });
+        return std::all_of (entries, entries + std::max (count, 0),
+                            [] (HostSlot entry) { return CAdaptorPlugIn::EntryBuffer (entry) != nullptr; });
     }
 
     void fillRecord (HostSlot* record, HostSlot entry, int32_t sampleCount) noexcept

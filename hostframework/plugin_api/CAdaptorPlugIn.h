@@ -76,7 +76,8 @@ public:
     /** Zeroes `sampleCount` samples of each output entry's buffer, then stores the
         context's stamp in each entry; null entries and buffers are skipped.
     */
-    static void SilenceAndStampOutputs (HostSlot* outputEntries, int32_t count, int32_t sampleCount, const HostSlot* context) noexcept;
+    static void SilenceAndStampOutputs (HostSlot* outputEntries, int32_t count, int32_t sampleCount,
+                                        const HostSlot* context) noexcept;
 
     /** Stores the context's stamp in the first word of each non-null output entry. */
     static void StampOutputs (HostSlot* outputEntries, int32_t count, const HostSlot* context) noexcept;

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -92,6 +93,7 @@ namespace
         output.replaceWithText ("an earlier render");
 
         folder["text.wav"].replaceWithText ("not audio at all");
+        folder["folder.wav"].createDirectory();
         juce::AudioBuffer<float> mono (1, 100);
         mono.clear();
         writeWav (folder["mono.wav"], mono);
@@ -117,6 +119,7 @@ namespace
         std::vector<Case> cases
         {
             { path ("missing.wav"), "no such file: " + path ("missing.wav") },
+            { path ("folder.wav"),  "cannot read " + path ("folder.wav") + ": it is a folder" },
             { path ("text.wav"),    path ("text.wav") + " is not a WAV file" },
             { path ("mono.wav"),    path ("mono.wav") + " has 1 channel(s); the plug-in takes stereo" },
         };
@@ -592,6 +595,24 @@ namespace
         EXPECT_EQ (result.status, 0) << result.err;
         EXPECT_TRUE (S_ISLNK (statusOf (folder["link.wav"], false)));
         EXPECT_EQ (readWav (folder["real.wav"], bits).getNumSamples(), 3);
+
+        // A link to a file not made yet gets the file made where it points, through a
+        // second link and a relative path too; one into a missing folder is refused.
+        ASSERT_TRUE (folder["sub"].createDirectory());
+        ASSERT_EQ (::symlink ("sub/new.wav", path ("second.wav").c_str()), 0);
+        ASSERT_EQ (::symlink ("second.wav", path ("first.wav").c_str()), 0);
+        ASSERT_EQ (::symlink ("nowhere/new.wav", path ("lost.wav").c_str()), 0);
+
+        result = render ({ "--in", input, "--out", path ("first.wav") });
+        EXPECT_EQ (result.status, 0) << result.err;
+        EXPECT_TRUE (S_ISLNK (statusOf (folder["first.wav"], false)));
+        EXPECT_TRUE (S_ISLNK (statusOf (folder["second.wav"], false)));
+        EXPECT_EQ (readWav (folder["sub/new.wav"], bits).getNumSamples(), 3);
+
+        result = render ({ "--in", input, "--out", path ("lost.wav") });
+        EXPECT_EQ (result.status, 1);
+        EXPECT_EQ (result.err, "tenvaro-host: cannot write " + path ("nowhere/new.wav") + ": No such file or directory\n");
+        EXPECT_TRUE (S_ISLNK (statusOf (folder["lost.wav"], false)));
     }
 
     TEST (RenderCommand, AWavOnStandardOutputIsAllThatGoesThere)

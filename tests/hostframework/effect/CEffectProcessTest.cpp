@@ -13,9 +13,11 @@
 #include "host_engine/HostEngineSimulation.h"
 
 #include "ChunkBytes.h"
+#include "MutationFuzzer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -328,5 +330,60 @@ namespace
         EXPECT_EQ (effect.GetNumInputs(), 2);
         EXPECT_EQ (effect.GetNumOutputs(), 2);
         EXPECT_EQ (effect.GetStemFormats().input, 1);
+    }
+
+    TEST_F (CEffectProcessTest, TheControlStateHoldsALongAndADoubleByteForByte)
+    {
+        auto& effect = create();
+        effect.SetControlValue (kGain, dynamic_cast<const GainControl&> (*effect.GetControl (kGain)).DoubleToValue (-12.0));   // -12.0: C0 28 00 ...
+        const auto chunk = chunkOf (effect, FourCC ("elck"));
+
+        const ChunkBytes::Bytes expected { 1, 1, 1, 1,
+                                           'l', '_', 'm', 'o', 'd', 'e', 0, 0,   0, 0, 0, 2,
+                                           'd', '_', 'g', 'a', 'i', 'n', 0, 0,   0xC0, 0x28, 0, 0, 0, 0, 0, 0 };
+        EXPECT_EQ (chunk.body(), expected);
+        EXPECT_EQ (chunk.bytes.size(), 56 + expected.size());
+    }
+
+    TEST_F (CEffectProcessTest, FuzzedControlStatesSetOnlyValuesTheControlsCanHold)
+    {
+        auto& effect = create();
+        const auto seed = chunkOf (effect, FourCC ("elck"));
+
+        MutationFuzzer::Options options;
+        options.maxSeconds = 2.0;
+        options.dictionary = { "l_mode", "d_gain", "s_", "f_", std::string (4, '\x01') };
+
+        const auto result = MutationFuzzer::run ({ std::string (seed.bytes.begin(), seed.bytes.end()) }, [&] (std::string_view input)
+        {
+            auto chunk = ChunkBytes::fromInput (input);
+            WriteChunkWord (*chunk.get(), 20, FourCC ("elck"));
+
+            uint8_t equal = 9;
+            EXPECT_EQ (effect.CompareChunk (chunk.get(), &equal), 0);
+            EXPECT_LE (equal, 1);
+            EXPECT_EQ (effect.SetChunk (FourCC ("elck"), chunk.get()), 0);
+
+            const auto& mode = dynamic_cast<const CPluginControl_Discrete&> (*effect.GetControl (kMode));
+            EXPECT_EQ (valueOf (effect, kMode), mode.IndexToValue (mode.GetIndex()));
+        }, options);
+
+        EXPECT_GT (result.inputsRun, 100);
+    }
+
+    TEST_F (CEffectProcessTest, OnlyADiscreteControlWithAnIdLeavesTheControlStateAsMasterBypass)
+    {
+        auto& effect = create();
+        struct Case { int32_t index; bool leftOut; };
+
+        for (const auto& c : { Case { kGain, false }, Case { 0, false }, Case { 9, false }, Case { kMode, true } })
+        {
+            EXPECT_EQ (effect.SetMasterBypassControl (c.index), c.leftOut) << c.index;
+            EXPECT_EQ (effect.GetMasterBypassIndex(), c.index);
+        }
+
+        const auto body = chunkOf (effect, FourCC ("elck")).body();
+        EXPECT_EQ (std::string (body.begin() + 4, body.begin() + 10), "d_gain");   // 'mode' and 'bypa' left out
+        EXPECT_EQ (body.size(), 20u);
     }
 }

@@ -210,10 +210,7 @@ namespace
 
         const auto result = MutationFuzzer::run ({ std::string (seed.bytes.begin(), seed.bytes.end()) }, [&] (std::string_view input)
         {
-            // The size word is the buffer's own, as the host's would be.
-            ChunkBytes chunk (std::max (input.size(), std::size_t { 56 }));
-            std::copy (input.begin(), input.end(), chunk.bytes.begin());
-            WriteChunkSize (*chunk.get(), static_cast<int32_t> (chunk.bytes.size()));
+            auto chunk = ChunkBytes::fromInput (input);
 
             const auto before = client.GetNodeId();
             const auto status = client.SetChunk (chunk.get());

@@ -3,8 +3,10 @@
 #include "effect/ChunkDataParser.h"
 #include "effect/SFicPlugInChunk.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 //==============================================================================
@@ -29,6 +31,17 @@ struct ChunkBytes
         ChunkDataParser body;
         body.AddLong (key, value);
         return of (body);
+    }
+
+    /** Fuzz input as a host would hand it over: at least a header, the size word
+        that of the buffer.
+    */
+    static ChunkBytes fromInput (std::string_view input)
+    {
+        ChunkBytes chunk (std::max (input.size(), static_cast<std::size_t> (kChunkHeaderSize)));
+        std::copy (input.begin(), input.end(), chunk.bytes.begin());
+        WriteChunkSize (*chunk.get(), static_cast<int32_t> (chunk.bytes.size()));
+        return chunk;
     }
 
     SFicPlugInChunk* get()   { return reinterpret_cast<SFicPlugInChunk*> (bytes.data()); }

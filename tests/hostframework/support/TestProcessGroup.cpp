@@ -24,6 +24,14 @@ int32_t CTestProcessType::GetTypeID (int32_t* typeId)
     return kStatus_NoError;
 }
 
+int32_t CTestProcessType::GetGestalt (int32_t selector, int32_t* value)
+{
+    if (HasGestalt (selector))
+        answer (value, 1);
+
+    return kStatus_NoError;
+}
+
 int32_t CTestProcessType::GetProductID() const noexcept
 {
     return fDescription.productId;
@@ -91,7 +99,13 @@ int32_t CTestProcessType::GetHostWordB (int32_t instanceId, int32_t* value)
 }
 
 //==============================================================================
-void CTestProcessGroup::CreateProcessTypes()
+CTestProcessGroup::CTestProcessGroup()
+{
+    SetManufacturer (kManufacturer, kManufacturerId);
+    SetPlugInNames (kGroupNames, kVersion);
+}
+
+void CTestProcessGroup::CreateEffectTypes()
 {
     AddType (new CTestProcessType ({ FourCC ("tsta"), FourCC ("TSTA"), "Test Stereo\nStereo", 2, { 7, 8, 48 } }));
     AddType (new CTestProcessType ({ FourCC ("tstm"), FourCC ("TSTM"), "Test Mono\nMono", 1, { 7 } }));
@@ -102,32 +116,22 @@ void CTestProcessGroup::CreateProcessTypes()
     AddType (card);
 }
 
-int32_t CTestProcessGroup::GetGroupName (char* name, int32_t maxLength)
-{
-    return WriteNameVariant (kGroupNames, maxLength, name);
-}
-
-int32_t CTestProcessGroup::GetManufacturerName (int32_t maxLength, char* name)
-{
-    return WriteNameVariant (kManufacturer, maxLength, name);
-}
-
 int32_t CTestProcessGroup::GetTypeIDs (int32_t typeNumber, uint32_t* manufacturerId, uint32_t* productId, uint32_t* typeId)
 {
-    auto& type = GetTypeByNumber (static_cast<int16_t> (typeNumber));
-    auto* testType = dynamic_cast<CTestProcessType*> (&type);
-    int32_t id = 0;
-    type.GetTypeID (&id);
-    answer (manufacturerId, static_cast<uint32_t> (FourCC ("TNVR")));
-    answer (productId, static_cast<uint32_t> (testType != nullptr ? testType->GetProductID() : CTestDSPProcessType::kProductId));
-    answer (typeId, static_cast<uint32_t> (id));
-    return kStatus_NoError;
-}
+    CTestProcessType* testType = nullptr;
 
-int32_t CTestProcessGroup::GetGestalt (uint32_t typeId, int32_t selector, int32_t* value)
-{
-    auto* type = dynamic_cast<CTestProcessType*> (&GetTypeByIdOrThrow (typeId));
-    answer (value, type != nullptr && type->HasGestalt (selector) ? 1 : 0);
+    for (auto* type : GetTypes())
+        if (type->GetTypeNumber() == typeNumber)
+            testType = dynamic_cast<CTestProcessType*> (type);
+
+    if (testType == nullptr)
+        return CEffectGroupMIDI::GetTypeIDs (typeNumber, manufacturerId, productId, typeId);
+
+    int32_t id = 0;
+    testType->GetTypeID (&id);
+    answer (manufacturerId, static_cast<uint32_t> (kManufacturerId));
+    answer (productId, static_cast<uint32_t> (testType->GetProductID()));
+    answer (typeId, static_cast<uint32_t> (id));
     return kStatus_NoError;
 }
 
@@ -138,38 +142,23 @@ CTestProcess::CTestProcess()
     AddControl (new CPluginControl_Discrete (kModeId, "Mode\nMd", 0, 4, 2, true));
 }
 
-int32_t CTestDSPProcessType::GetTypeID (int32_t* typeId)
+void CTestProcess::EffectInit()
 {
-    answer (typeId, kTypeId);
-    return kStatus_NoError;
+    SetMasterBypassControl (1);
+    RegisterMidiClient();
 }
 
-int32_t CTestDSPProcessType::GetTypeName (int32_t maxLength, char* name)
+CTestDSPProcessType::CTestDSPProcessType() : CEffectType (kTypeId, kProductId, kKindDSP, 0)
 {
-    return WriteNameVariant ("Test DSP\nDSP", maxLength, name);
+    SetTypeNames ("Test DSP\nDSP");
+    SetStemFormats (1, 1, -1);
+    SetProcessFactory ([] { return new CTestProcess(); });
 }
 
-int32_t CTestDSPProcessType::GetNumInputs (int32_t, int16_t* count)
+void CTestModuleGroup::CreateEffectTypes()
 {
-    answer<int16_t> (count, 2);
-    return kStatus_NoError;
-}
-
-int32_t CTestDSPProcessType::GetNumOutputs (int32_t, int16_t* count)
-{
-    answer<int16_t> (count, 2);
-    return kStatus_NoError;
-}
-
-CDSPProcess* CTestDSPProcessType::CreateProcessObject()
-{
-    return new CTestProcess();
-}
-
-void CTestModuleGroup::CreateProcessTypes()
-{
-    CTestProcessGroup::CreateProcessTypes();
-    AddType (new CTestDSPProcessType());
-    AddType (TestNativeTypes::MakeStereo());
-    AddType (TestNativeTypes::MakeSideChain());
+    CTestProcessGroup::CreateEffectTypes();
+    AddEffectType (new CTestDSPProcessType());
+    AddEffectType (TestNativeTypes::MakeStereo());
+    AddEffectType (TestNativeTypes::MakeSideChain());
 }
