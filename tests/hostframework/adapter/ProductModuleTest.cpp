@@ -287,6 +287,25 @@ namespace
         EXPECT_EQ (host->Call<20> (kType, id), 0);
     }
 
+    /** A host value for a control the instance does not have reaches no parameter,
+        whatever the index, the extremes of 32 bits among them.
+    */
+    TEST_F (ProductModuleTest, ControlsTheInstanceDoesNotHaveChangeNothing)
+    {
+        open();
+        const auto id = newInstance();
+        EXPECT_EQ (host->Call<99> (kType, id, 4, INT32_MAX), 0);
+        const auto before = chunk (id, code ("juce"));
+
+        for (const int32_t control : { 0, 7, -1, INT32_MAX, INT32_MIN, INT32_MIN + 1 })
+        {
+            host->Call<99> (kType, id, control, INT32_MIN);
+            EXPECT_EQ (chunk (id, code ("juce")), before) << control;
+        }
+
+        EXPECT_EQ (host->Call<20> (kType, id), 0);
+    }
+
     TEST_F (ProductModuleTest, TheInstanceListsThreeChunksAndTheJuceChunkCarriesTheState)
     {
         open();
