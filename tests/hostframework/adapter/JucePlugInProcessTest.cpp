@@ -3,6 +3,8 @@
 
 #include "adapter/JucePlugInGroup.h"
 #include "adapter/JucePlugInProcess.h"
+#include "ChunkBytes.h"
+#include "MutationFuzzer.h"
 #include "TemporaryHome.h"
 
 #include "abi/NormalisedControlValue.h"
@@ -293,6 +295,42 @@ namespace
         EXPECT_TRUE (position->getIsPlaying());
         EXPECT_EQ (*position->getTimeInSamples(), 44100);
         EXPECT_EQ (*position->getTimeInSeconds(), 1.0);
+    }
+
+    /** The chunk 'juce' comes from a host's session file: whatever its bytes, the
+        instance goes on answering with a whole state of its own.
+    */
+    TEST_F (JucePlugInProcessTest, AnyJuceChunkFromTheHostLeavesAStateToSave)
+    {
+        start();
+        auto& process = newInstance();
+        EXPECT_EQ (process.SetControlValue (kDitherControl, INT32_MAX), 0);
+
+        const auto save = [&process]
+        {
+            int32_t size = 0;
+            EXPECT_EQ (process.GetChunkSize (JucePlugInProcess::kJuceChunkId, &size), 0);
+            ChunkBytes chunk (static_cast<size_t> (size));
+            EXPECT_EQ (process.GetChunk (JucePlugInProcess::kJuceChunkId, chunk.get()), 0);
+            return chunk;
+        };
+
+        const auto seed = save();
+        MutationFuzzer::Options options;
+        options.maxSeconds = 2.0;
+        options.dictionary = { "VC2!", "<", "/>", "=\"", "fxDitherType", "A_Buf0" };
+
+        const auto result = MutationFuzzer::run ({ std::string (seed.bytes.begin(), seed.bytes.end()) }, [&] (std::string_view input)
+        {
+            auto chunk = ChunkBytes::fromInput (input);
+            EXPECT_EQ (process.SetChunk (JucePlugInProcess::kJuceChunkId, chunk.get()), 0);
+
+            const auto saved = save().body();
+            ASSERT_GE (saved.size(), 4u);
+            EXPECT_EQ (std::string (saved.begin(), saved.begin() + 4), "VC2!");
+        }, options);
+
+        EXPECT_GT (result.inputsRun, 100);
     }
 
     TEST_F (JucePlugInProcessTest, TheLatencyIsTheProcessors)
