@@ -5,6 +5,7 @@
 #include "host_engine/HostEngineMIDISimulation.h"
 #include "host_engine/HostEngineSimulation.h"
 #include "host_registry/HostObjectRegistrySimulation.h"
+#include "system_clock/SystemClockSimulation.h"
 #include "win32_module/Win32ModuleSimulation.h"
 
 #include <filesystem>
@@ -54,6 +55,7 @@ void PlugInModuleHost::SetUpPlatform()
     HostObjectRegistrySimulation::ShareDataObjects (true);
     HostEngineSimulation::SetGestalt (kNativeQuantumSelector, 0, fSetup.nativeQuantum);
     HostEngineSimulation::SetMaximumNativeQuantum (fSetup.maximumNativeQuantum);
+    SystemClockSimulation::Fix (fSetup.clockSeconds);
     fGaveHostCallback = false;
 
     if (fSetup.way != EOpenWay::kWinPlugInOpen)

@@ -49,6 +49,11 @@ public:
         /** What starting the host's stand-alone DSP driver answers (0: it starts). */
         int16_t dspDriverStatus = 0;
 
+        /** The time the platform's clock answers, fixed so that a plug-in seeding
+            from it repeats itself; the clock runs when empty.
+        */
+        std::optional<int64_t> clockSeconds;
+
         /** The resources of the module's resource file (its path with ".rsr"), in
             the file's byte order.
         */

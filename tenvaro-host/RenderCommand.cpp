@@ -1,14 +1,13 @@
 #include "RenderCommand.h"
 
 #include "CommandLine.h"
+#include "DirectPlugIn.h"
 #include "MessagePrefix.h"
+#include "ModulePlugIn.h"
 #include "OutputFile.h"
 #include "StereoSource.h"
 #include "StoredState.h"
 #include "WavDestination.h"
-
-#include "engine/Algo.h"
-#include "processor/JucePlugin.h"
 
 #include <cmath>
 #include <cstring>
@@ -146,26 +145,11 @@ namespace
     };
 
     //==============================================================================
-    /** Sets a parameter the way a host does, by its normalised value. */
-    void setStep (juce::AudioProcessor& processor, ParameterIndex index, int step)
+    void processInBlocks (RenderedPlugIn& plugin, juce::AudioBuffer<float>& audio, int count, int blockSize)
     {
-        const auto steps = parameterTable[(size_t) index].numSteps;
-
-        JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
-        processor.setParameter (index, (float) step / (float) (steps - 1));
-        JUCE_END_IGNORE_WARNINGS_GCC_LIKE
-    }
-
-    void processInBlocks (juce::AudioProcessor& processor, juce::AudioBuffer<float>& audio, int count, int blockSize)
-    {
-        juce::MidiBuffer midi;
-
         for (int start = 0; start < count; start += blockSize)
-        {
-            float* channels[] = { audio.getWritePointer (0, start), audio.getWritePointer (1, start) };
-            juce::AudioBuffer<float> block (channels, 2, juce::jmin (blockSize, count - start));
-            processor.processBlock (block, midi);
-        }
+            plugin.process (audio.getWritePointer (0, start), audio.getWritePointer (1, start),
+                            juce::jmin (blockSize, count - start));
     }
 
     std::string decibels (double gain)
@@ -178,12 +162,10 @@ namespace
         return text.str();
     }
 
-    /** A parameter's step as the processor has it, in the words of the options. */
-    std::string stepWord (JucePlugin& plugin, ParameterIndex index)
+    /** A parameter's step as the plug-in has it, in the words of the options. */
+    std::string stepWord (RenderedPlugIn& plugin, ParameterIndex index)
     {
-        JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
-        const auto step = stepForValue (index, plugin.getParameter (index));
-        JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+        const auto step = plugin.getStep (index);
 
         if (index == fxBypass)
             return step != 0 ? "on" : "off";
@@ -195,7 +177,7 @@ namespace
         return std::to_string (step);
     }
 
-    void printSummary (std::ostream& out, const RenderCommand::Settings& s, JucePlugin& plugin, double sampleRate, const Statistics& stats)
+    void printSummary (std::ostream& out, const RenderCommand::Settings& s, RenderedPlugIn& plugin, double sampleRate, const Statistics& stats)
     {
         out << "frames: " << stats.frames << " at " << sampleRate << " Hz, blocks of " << s.blockSize << "\n"
             << "settings: dither " << stepWord (plugin, fxDitherType)
@@ -207,22 +189,36 @@ namespace
             << "error RMS (output - input): " << decibels (stats.errorRms()) << "\n"
             << "wrote " << s.output.getFullPathName() << " (" << formatWords[(size_t) s.format] << ")\n";
     }
+
+    std::unique_ptr<RenderedPlugIn> openPlugIn (const RenderCommand::Settings& settings, double sampleRate, std::string& error)
+    {
+        if (settings.direct)
+            return std::make_unique<DirectPlugIn> (settings.seed);
+
+        const auto path = settings.module ? settings.module->getFullPathName().toStdString() : RenderCommand::defaultModulePath();
+        return ModulePlugIn::open (path, sampleRate, settings.blockSize, settings.seed, error);
+    }
 }
 
 //==============================================================================
+std::string RenderCommand::defaultModulePath()
+{
+    return TENVARO_PRODUCT_MODULE;
+}
+
 const char* RenderCommand::usage()
 {
     return "tenvaro-host render --out OUT.wav [--in IN.wav] [--dither off|tpdf|hp-tpdf] [--shaping off|1|2|3]\n"
            "                    [--bits off|16|20] [--bypass] [--block N] [--seed N] [--format float|pcm16|pcm24]\n"
-           "                    [--load FILE.tdt] [--state-in FILE] [--state-out FILE]\n";
+           "                    [--load FILE.tdt] [--state-in FILE] [--state-out FILE] [--module MODULE.dpm | --direct]\n";
 }
 
 std::optional<RenderCommand::Settings> RenderCommand::parse (const std::vector<std::string>& args, std::string& error)
 {
     const auto line = CommandLine::parseWithOutput ("render", args,
                                                     { "in", "dither", "shaping", "bits", "block", "seed", "format",
-                                                      "load", "state-in", "state-out" },
-                                                    { "bypass" }, error);
+                                                      "load", "state-in", "state-out", "module" },
+                                                    { "bypass", "direct" }, error);
 
     if (! line)
         return std::nullopt;
@@ -233,6 +229,14 @@ std::optional<RenderCommand::Settings> RenderCommand::parse (const std::vector<s
     settings.load = line->fileValue ("load");
     settings.stateIn = line->fileValue ("state-in");
     settings.stateOut = line->fileValue ("state-out");
+    settings.module = line->fileValue ("module");
+    settings.direct = line->has ("direct");
+
+    if (settings.module && settings.direct)
+    {
+        error = "--module and --direct exclude each other";
+        return std::nullopt;
+    }
 
     for (const auto& choice : choices)
     {
@@ -325,18 +329,17 @@ int RenderCommand::run (const Settings& settings, std::ostream& out, std::ostrea
     if (! destination.begin())
         return fail (wavFile->writeError());
 
-    std::unique_ptr<juce::AudioProcessor> processor (createPluginFilter());
-    auto& plugin = dynamic_cast<JucePlugin&> (*processor);
+    auto plugin = openPlugIn (settings, source->sampleRate, error);
 
-    if (settings.seed)
-        plugin.getAlgo().seedRandom (*settings.seed);
+    if (plugin == nullptr)
+        return fail (error);
 
     // A session's state is restored first, as a host does on loading; a settings
     // file is applied after it, as the user would.
-    if (settings.stateIn && ! StoredState::restore (*settings.stateIn, plugin, err))
+    if (settings.stateIn && ! StoredState::restore (*settings.stateIn, *plugin, err))
         return 1;
 
-    if (settings.load && ! StoredState::applySettingsFile (*settings.load, plugin, err))
+    if (settings.load && ! StoredState::applySettingsFile (*settings.load, *plugin, err))
         return 1;
 
     // Without a stored state every parameter is set, so the user's defaults file
@@ -345,15 +348,10 @@ int RenderCommand::run (const Settings& settings, std::ostream& out, std::ostrea
 
     for (int index = fxBypass; index <= fxBitDepth; ++index)
         if (const auto step = settings.steps[(size_t) index]; step || ! keepUnnamed)
-            setStep (*processor, (ParameterIndex) index, step.value_or (0));
+            plugin->setStep ((ParameterIndex) index, step.value_or (0));
 
-    // prepareToPlay clears the same shaping memory that the engine's timer clears
-    // after these changes, so the first block starts as it would once a host had
-    // idled after loading a session. No message is dispatched while rendering, so
-    // the timer cannot clear it again part-way through: the result depends only on
-    // the input and the options.
-    processor->setRateAndBufferSizeDetails (source->sampleRate, settings.blockSize);
-    processor->prepareToPlay (source->sampleRate, settings.blockSize);
+    if (! plugin->prepare (source->sampleRate, settings.blockSize, error))
+        return fail (error);
 
     // Streamed in chunks of whole blocks, so memory stays small whatever the length.
     const auto chunkFrames = settings.blockSize * juce::jmax (1, 16384 / settings.blockSize);
@@ -371,19 +369,19 @@ int RenderCommand::run (const Settings& settings, std::ostream& out, std::ostrea
             break;
 
         output.makeCopyOf (input, true);
-        processInBlocks (*processor, output, count, settings.blockSize);
+        processInBlocks (*plugin, output, count, settings.blockSize);
         stats.add (input, output, count);
 
         if (! destination.write (output, count))
             return fail (wavFile->writeError());
     }
 
-    processor->releaseResources();
+    plugin->release();
 
     if (! destination.finish())
         return fail (wavFile->writeError());
 
-    if (stateFile != nullptr && ! StoredState::save (*processor, *stateFile))
+    if (stateFile != nullptr && ! StoredState::save (*plugin, *stateFile))
         return fail (stateFile->writeError());
 
     // A WAV written to standard output leaves the summary no room there.
@@ -396,6 +394,6 @@ int RenderCommand::run (const Settings& settings, std::ostream& out, std::ostrea
         err << messagePrefix << settings.input->getFullPathName() << " ends after " << stats.frames << " of the "
             << source->promised << " frames its header gives; those were rendered\n";
 
-    printSummary (summary, settings, plugin, source->sampleRate, stats);
+    printSummary (summary, settings, *plugin, source->sampleRate, stats);
     return 0;
 }

@@ -3,9 +3,10 @@
 #include "SaturatingMath.h"
 #include "StereoShapingFilter.h"
 
+#include "system_clock/SystemClock.h"
+
 #include <algorithm>
 #include <cstring>
-#include <ctime>
 
 namespace
 {
@@ -37,7 +38,7 @@ namespace
 //==============================================================================
 Algo::Algo (EngineSettings& settingsIn)
     : settings (settingsIn),
-      random (static_cast<uint32_t> (std::time (nullptr)))
+      random (static_cast<uint32_t> (GetSystemClockSeconds()))
 {
     startTimer (timerIntervalMs);
 }

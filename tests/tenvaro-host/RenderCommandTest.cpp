@@ -298,6 +298,108 @@ namespace
         }
     }
 
+    /** A short stereo input: a loud and a quiet sine, off the 24-bit grid. */
+    juce::AudioBuffer<float> shortInput (int frames)
+    {
+        juce::AudioBuffer<float> input (2, frames);
+
+        for (int i = 0; i < frames; ++i)
+        {
+            input.setSample (0, i, (float) (0.9 * std::sin (i * 0.013)));
+            input.setSample (1, i, (float) (0.0007 * std::sin (i * 0.0041 + 1.0)));
+        }
+
+        return input;
+    }
+
+    /** Through the module, a host's block of any size ends as the processor in
+        this process would have it: every setting, to the bit.
+    */
+    TEST (RenderCommand, ThroughTheModuleEveryRenderMatchesTheProcessorInThisProcess)
+    {
+        Folder folder;
+        writeWav (folder["in.wav"], shortInput (2500));
+        const auto path = [&] (const char* name) { return folder[name].getFullPathName().toStdString(); };
+
+        for (const char* dither : { "off", "tpdf", "hp-tpdf" })
+            for (const char* shaping : { "off", "1", "2", "3" })
+                for (const char* bits : { "off", "16", "20" })
+                    for (const char* block : { "1", "37", "512" })
+                    {
+                        const std::vector<std::string> options { "--in", path ("in.wav"), "--dither", dither, "--shaping", shaping,
+                                                                 "--bits", bits, "--block", block, "--seed", "4242" };
+                        auto throughModule = options, direct = options;
+                        throughModule.insert (throughModule.end(), { "--out", path ("module.wav") });
+                        direct.insert (direct.end(), { "--out", path ("direct.wav"), "--direct" });
+
+                        const auto moduleResult = render (throughModule), directResult = render (direct);
+                        ASSERT_EQ (moduleResult.status, 0) << moduleResult.err;
+                        ASSERT_EQ (directResult.status, 0) << directResult.err;
+                        EXPECT_EQ (contentsOf (folder["module.wav"]), contentsOf (folder["direct.wav"]))
+                            << dither << " " << shaping << " " << bits << " block " << block;
+                    }
+    }
+
+    TEST (RenderCommand, ThroughTheModuleAllOffPassesTheInputAndSixteenBitsLandOnTheirGrid)
+    {
+        Folder folder;
+        auto input = shortInput (4000);
+
+        // Samples on the 24-bit grid, which the engine keeps as they are while every
+        // parameter is off.
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < input.getNumSamples(); ++i)
+                input.setSample (channel, i, std::round (input.getSample (channel, i) * 8388608.0f) / 8388608.0f);
+
+        writeWav (folder["in.wav"], input);
+        const auto path = [&] (const char* name) { return folder[name].getFullPathName().toStdString(); };
+
+        auto result = render ({ "--in", path ("in.wav"), "--out", path ("off.wav") });
+        ASSERT_EQ (result.status, 0) << result.err;
+        int bits = 0;
+        const auto passed = readWav (folder["off.wav"], bits);
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < input.getNumSamples(); ++i)
+                ASSERT_EQ (passed.getSample (channel, i), input.getSample (channel, i)) << "frame " << i;
+
+        result = render ({ "--in", path ("in.wav"), "--out", path ("16.wav"), "--bits", "16", "--shaping", "2" });
+        ASSERT_EQ (result.status, 0) << result.err;
+        const auto requantised = readWav (folder["16.wav"], bits);
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < input.getNumSamples(); ++i)
+            {
+                const auto steps = requantised.getSample (channel, i) * 32768.0f;
+                ASSERT_EQ (steps, std::round (steps)) << "frame " << i;
+            }
+    }
+
+    TEST (RenderCommand, AModuleThatCannotPlayIsAnError)
+    {
+        Folder folder;
+        const auto out = folder["out.wav"].getFullPathName().toStdString();
+
+        struct Case { std::string module; std::string message; };
+        const Case cases[] =
+        {
+            { "/nonexistent/Module.dpm", "/nonexistent/Module.dpm: No such file or directory" },
+            { TENVARO_STANDINS_LIBRARY,  "not a plug-in module: it has no export NewPlugIn" },
+            { TENVARO_TEST_MODULE,       "publishes no stereo render routine" },
+        };
+
+        for (const auto& c : cases)
+        {
+            const auto result = render ({ "--out", out, "--module", c.module });
+            EXPECT_EQ (result.status, 1) << c.module;
+            EXPECT_NE (result.err.find (c.message), std::string::npos) << result.err;
+        }
+
+        const auto both = render ({ "--out", out, "--module", TENVARO_TEST_MODULE, "--direct" });
+        EXPECT_EQ (both.status, 2);
+        EXPECT_NE (both.err.find ("--module and --direct exclude each other"), std::string::npos) << both.err;
+    }
+
     TEST (RenderCommand, IntegerFormatsHoldTheRequantisedSamplesExactly)
     {
         Folder folder;
