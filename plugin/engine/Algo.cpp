@@ -7,6 +7,8 @@
 #include <cstring>
 #include <ctime>
 
+#include <emmintrin.h>
+
 namespace
 {
     /** Samples are scaled to a 24-bit integer grid: 1.0 is 2^23. */
@@ -237,8 +239,8 @@ void Algo::requantiseChunk (float* left, float* right, int count, Target target)
 template <int dither>
 void Algo::requantiseUnshaped (float* left, float* right, int count, Target target)
 {
-    // Without shaping no sample depends on the one before, so these loops
-    // vectorise; only the last error is kept.
+    // Without shaping no sample depends on the one before, so the chunk goes
+    // through four frames to a register; only the last error is kept.
     const auto notMask = ~target.mask;
     const auto halfStep = target.halfStep;
 
@@ -247,19 +249,46 @@ void Algo::requantiseUnshaped (float* left, float* right, int count, Target targ
     if constexpr (dither > 0)
         drawDither<dither> (noise, count, target.mask);
 
-    float* const channels[] = { left, right };
-
-    for (int c = 0; c < 2; ++c)
+    // The dither pairs, drawn with the channels side by side, are split back
+    // into their channels.
+    const auto notMasks = _mm_set1_epi32 (notMask);
+    const auto halfSteps = _mm_set1_epi32 (halfStep);
+    const auto requantise = [&] (__m128i samples, __m128i ditherValues)
     {
-        auto* samples = channels[c];
-        const auto ditherAt = [&] (int i) { return dither > 0 ? noise[2 * i + c] : 0; };
-        const auto lastX = SaturatingMath::toGrid (samples[count - 1]);
+        const auto q = _mm_and_si128 (_mm_add_epi32 (_mm_add_epi32 (ditherValues, samples), halfSteps), notMasks);
+        return _mm_mul_ps (_mm_cvtepi32_ps (q), _mm_set1_ps (inverseSampleScale));
+    };
 
-        for (int i = 0; i < count; ++i)
-            samples[i] = fromGrid ((ditherAt (i) + SaturatingMath::toGrid (samples[i]) + halfStep) & notMask);
+    const auto lastX = SaturatingMath::toGrid (left[count - 1]);
+    const auto lastY = SaturatingMath::toGrid (right[count - 1]);
+    int frame = 0;
 
-        lastError[c] = ((ditherAt (count - 1) + lastX + halfStep) & notMask) - lastX;
+    for (; frame + 4 <= count; frame += 4)
+    {
+        auto noiseLeft = _mm_setzero_si128(), noiseRight = _mm_setzero_si128();
+
+        if constexpr (dither > 0)
+        {
+            const auto first = _mm_loadu_ps (reinterpret_cast<const float*> (noise + 2 * frame));
+            const auto second = _mm_loadu_ps (reinterpret_cast<const float*> (noise + 2 * frame + 4));
+            noiseLeft = _mm_castps_si128 (_mm_shuffle_ps (first, second, _MM_SHUFFLE (2, 0, 2, 0)));
+            noiseRight = _mm_castps_si128 (_mm_shuffle_ps (first, second, _MM_SHUFFLE (3, 1, 3, 1)));
+        }
+
+        _mm_storeu_ps (left + frame, requantise (SaturatingMath::toGrid4 (_mm_loadu_ps (left + frame)), noiseLeft));
+        _mm_storeu_ps (right + frame, requantise (SaturatingMath::toGrid4 (_mm_loadu_ps (right + frame)), noiseRight));
     }
+
+    const auto ditherAt = [&] (int j) { return dither > 0 ? noise[j] : 0; };
+
+    for (; frame < count; ++frame)
+    {
+        left[frame] = fromGrid ((ditherAt (2 * frame) + SaturatingMath::toGrid (left[frame]) + halfStep) & notMask);
+        right[frame] = fromGrid ((ditherAt (2 * frame + 1) + SaturatingMath::toGrid (right[frame]) + halfStep) & notMask);
+    }
+
+    lastError[0] = ((ditherAt (2 * count - 2) + lastX + halfStep) & notMask) - lastX;
+    lastError[1] = ((ditherAt (2 * count - 1) + lastY + halfStep) & notMask) - lastY;
 }
 
 template <int dither, int curve>
@@ -278,13 +307,31 @@ void Algo::requantiseShaped (float* left, float* right, int count, Target target
     // shaped values stay well inside the int32 range (see SaturatingMath), so
     // the order of these additions changes nothing.
     const auto offsetOf = [&] (int j) { return (dither > 0 ? requantised[j] : 0) + grid[j] + target.halfStep; };
+    const auto halfSteps = _mm_set1_epi32 (target.halfStep);
+    int frame = 0;
 
-    for (int i = 0; i < count; ++i)
+    for (; frame + 4 <= count; frame += 4)
     {
-        grid[2 * i] = SaturatingMath::toGrid (left[i]);
-        grid[2 * i + 1] = SaturatingMath::toGrid (right[i]);
-        requantised[2 * i] = offsetOf (2 * i);
-        requantised[2 * i + 1] = offsetOf (2 * i + 1);
+        const auto l = SaturatingMath::toGrid4 (_mm_loadu_ps (left + frame));
+        const auto r = SaturatingMath::toGrid4 (_mm_loadu_ps (right + frame));
+
+        for (int half = 0; half < 2; ++half)
+        {
+            auto* at = reinterpret_cast<__m128i*> (grid + 2 * frame + 4 * half);
+            auto* offsetAt = reinterpret_cast<__m128i*> (requantised + 2 * frame + 4 * half);
+            const auto pairs = half == 0 ? _mm_unpacklo_epi32 (l, r) : _mm_unpackhi_epi32 (l, r);
+            const auto noise = dither > 0 ? _mm_loadu_si128 (offsetAt) : _mm_setzero_si128();
+            _mm_storeu_si128 (at, pairs);
+            _mm_storeu_si128 (offsetAt, _mm_add_epi32 (_mm_add_epi32 (noise, pairs), halfSteps));
+        }
+    }
+
+    for (; frame < count; ++frame)
+    {
+        grid[2 * frame] = SaturatingMath::toGrid (left[frame]);
+        grid[2 * frame + 1] = SaturatingMath::toGrid (right[frame]);
+        requantised[2 * frame] = offsetOf (2 * frame);
+        requantised[2 * frame + 1] = offsetOf (2 * frame + 1);
     }
 
     constexpr auto& shaping = *NoiseShapingCurves::forType (curve);
