@@ -2,7 +2,10 @@
 
 #include "dsp_interface/DSPInterfaceSimulation.h"
 #include "dsp_manager/DSPManagerSimulation.h"
+#include "host_engine/HostEngineMIDISimulation.h"
 #include "host_engine/HostEngineSimulation.h"
+#include "host_registry/HostObjectRegistrySimulation.h"
+#include "system_clock/SystemClockSimulation.h"
 #include "win32_module/Win32ModuleSimulation.h"
 
 #include <filesystem>
@@ -19,6 +22,8 @@ namespace
 
         return proc != nullptr;
     }
+
+    constexpr int32_t kNativeQuantumSelector = 0x76717461; // 'vqta'
 
     std::string loadFailure (const std::string& path)
     {
@@ -41,10 +46,17 @@ PlugInModuleHost::~PlugInModuleHost()
 void PlugInModuleHost::SetUpPlatform()
 {
     HostEngineSimulation::Reset();
+    HostEngineMIDISimulation::Reset();
     HostExtensionSimulation::Reset();
     DSPInterfaceSimulation::Reset();
     DSPManagerSimulation::Reset();
     Win32ModuleSimulation::Reset();
+    HostObjectRegistrySimulation::Reset();
+    HostObjectRegistrySimulation::ShareDataObjects (true);
+    HostEngineSimulation::SetGestalt (kNativeQuantumSelector, 0, fSetup.nativeQuantum);
+    HostEngineSimulation::SetMaximumNativeQuantum (fSetup.maximumNativeQuantum);
+    SystemClockSimulation::Fix (fSetup.clockSeconds);
+    fGaveHostCallback = false;
 
     if (fSetup.way != EOpenWay::kWinPlugInOpen)
         HostEngineSimulation::LoadHostEngine (fSetup.way == EOpenWay::kHostEngine);
@@ -141,4 +153,34 @@ int32_t PlugInModuleHost::GetRoutine (uint32_t selector, RoutinePtr& routine) co
     routine = nullptr;
     return fExports.getRoutineDescriptor != nullptr ? fExports.getRoutineDescriptor (selector, &routine)
                                                     : kNoProcedure;
+}
+
+//==============================================================================
+PlugInModuleHost::NativeInstance PlugInModuleHost::NewNativeInstance (uint32_t typeId, bool inPlace)
+{
+    NativeInstance instance;
+
+    if (! fGaveHostCallback)
+    {
+        instance.status = Call<14> (&HostObjectRegistrySimulation::HostCallback);
+        fGaveHostCallback = instance.status == 0;
+    }
+
+    if (instance.status == 0)
+        instance.status = Call<19> (typeId, &instance.instanceId);
+
+    if (instance.status == 0)
+        instance.road = NativeRenderRoad::FromPublications (typeId, instance.instanceId, GetNativeBlockSize(), inPlace);
+
+    return instance;
+}
+
+int32_t PlugInModuleHost::DeleteInstance (uint32_t typeId, int32_t instanceId) const
+{
+    return Call<20> (typeId, instanceId);
+}
+
+int32_t PlugInModuleHost::GetNativeBlockSize() const noexcept
+{
+    return fSetup.nativeQuantum > 0 ? fSetup.nativeQuantum : kNativeDefaultBlockSize;
 }

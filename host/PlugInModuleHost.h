@@ -1,10 +1,13 @@
 #pragma once
 
+#include "NativeRenderRoad.h"
+
 #include "abi/PlugInExports.h"
 #include "host_engine/HostEngine.h"
 #include "host_extension/HostExtensionSimulation.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,10 +49,35 @@ public:
         /** What starting the host's stand-alone DSP driver answers (0: it starts). */
         int16_t dspDriverStatus = 0;
 
+        /** The time the platform's clock answers, fixed so that a plug-in seeding
+            from it repeats itself; the clock runs when empty.
+        */
+        std::optional<int64_t> clockSeconds;
+
         /** The resources of the module's resource file (its path with ".rsr"), in
             the file's byte order.
         */
         std::vector<HostExtensionSimulation::Resource> resources;
+
+        /** The host's Native block size, which it answers to 'vqta'; 0 answers that
+            its blocks are always of the default 32 samples.
+        */
+        int32_t nativeQuantum = 0;
+
+        /** What the host engine's export of its largest Native block answers; none
+            when it has no such export.
+        */
+        std::optional<int32_t> maximumNativeQuantum;
+    };
+
+    /** An instance made for rendering, and its road; a null road when the instance
+        could not be made (`status` says why) or published no render routine.
+    */
+    struct NativeInstance
+    {
+        int32_t status = 0;
+        int32_t instanceId = 0;
+        std::unique_ptr<NativeRenderRoad> road;
     };
 
     /** The module's exports, all found once Load succeeded. */
@@ -93,6 +121,28 @@ public:
     const std::string& GetModulePath() const noexcept    { return fModulePath; }
     std::string GetResourcePath() const             { return fModulePath + kResourceFileSuffix; }
 
+    //==============================================================================
+    /** The render road, as the host engine drives it:
+
+            auto instance = host.NewNativeInstance (typeId);
+            instance.road->ConnectAll (host);
+            instance.road->Render (inputs, outputs, numSamples);   // once per block or buffer
+            host.DeleteInstance (typeId, instance.instanceId);     // the road stops rendering
+
+        NewNativeInstance gives the module the host callback (through which its
+        objects find the host's object registry) unless it has it, makes an
+        instance of `typeId` (selector 19) and builds its road from what it
+        published. With `inPlace`, each input shares its buffer with the output of
+        the same number.
+    */
+    NativeInstance NewNativeInstance (uint32_t typeId, bool inPlace = false);
+
+    /** Deletes an instance (selector 20); its road, if any, renders no more. */
+    int32_t DeleteInstance (uint32_t typeId, int32_t instanceId) const;
+
+    /** The size of the blocks the host renders: its Native quantum, or 32. */
+    int32_t GetNativeBlockSize() const noexcept;
+
     /** Asks the module for the routine of `selector`; answers the status. */
     int32_t GetRoutine (uint32_t selector, RoutinePtr& routine) const;
 
@@ -118,6 +168,7 @@ private:
     int32_t OpenOrClose (PlugInOpenCloseProc registered, ByItself byItself) const;
 
     Setup fSetup;
+    bool fGaveHostCallback = false;
     HMODULE fModule = nullptr;
     std::string fModulePath;
     Exports fExports;

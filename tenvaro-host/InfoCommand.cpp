@@ -16,6 +16,7 @@ namespace
     constexpr int32_t kMaxNameLength = 63;
     constexpr int32_t kMaxTypes = 64;
     constexpr int32_t kGestaltSelectors = 128;
+    constexpr int32_t kMaxValueTextLength = 31;
 
     /** A failed status with its name from the framework's status table. */
     std::string describe (int32_t status)
@@ -82,7 +83,80 @@ namespace
                 << (nameStatus == 0 ? pstring (name) : describe (nameStatus))
                 << " inputs " << inputs << " outputs " << outputs << "\n";
             printGestalts (typeId);
+            printInstance (typeId);
             return true;
+        }
+
+        /** A new instance's controls and chunks; the instance is deleted again. */
+        void printInstance (uint32_t typeId)
+        {
+            int32_t id = 0;
+            const auto status = host.Call<19> (typeId, &id);
+
+            if (status != 0)
+            {
+                out << "  instance: " << describe (status) << "\n";
+                return;
+            }
+
+            out << "  instance " << id << ":\n";
+            printControls (typeId, id);
+            printChunks (typeId, id);
+            host.Call<20> (typeId, id);
+        }
+
+        void printControls (uint32_t typeId, int32_t id)
+        {
+            int16_t count = 0;
+            host.Call<40> (typeId, id, &count);
+
+            for (int32_t control = 1; control <= count; ++control)
+            {
+                char name[256] {};
+                int32_t steps = 0, defaultValue = 0, value = 0;
+                const auto status = host.Call<44> (typeId, id, control, name);
+
+                if (status != 0)
+                {
+                    out << "    control " << control << ": " << describe (status) << "\n";
+                    return;
+                }
+
+                host.Call<42> (typeId, id, control, &steps);
+                host.Call<109> (typeId, id, control, &defaultValue);
+                host.Call<45> (typeId, id, control, &value);
+                const SControlSpecifier specifier { typeId, id, control };
+                char text[kMaxNameLength + 1] {};
+                host.Call<90> (&specifier, value, text, kMaxValueTextLength);
+
+                out << "    control " << control << ": \"" << name << "\" steps " << steps
+                    << " default " << defaultValue << " value \"" << text << "\"\n";
+            }
+        }
+
+        void printChunks (uint32_t typeId, int32_t id)
+        {
+            int32_t count = 0;
+            host.Call<62> (typeId, id, &count);
+
+            for (int32_t index = 1; index <= count; ++index)
+            {
+                uint32_t chunkId = 0;
+                unsigned char name[256] {};
+                int32_t size = 0;
+                const auto status = host.Call<63> (typeId, id, index, &chunkId);
+
+                if (status != 0)
+                {
+                    out << "    chunk " << index << ": " << describe (status) << "\n";
+                    return;
+                }
+
+                host.Call<64> (typeId, id, chunkId, name);
+                const auto sizeStatus = host.Call<65> (typeId, id, chunkId, &size);
+                out << "    chunk " << index << ": " << codeText (chunkId) << " " << pstring (name) << " size "
+                    << (sizeStatus == 0 ? std::to_string (size) : describe (sizeStatus)) << "\n";
+            }
         }
 
         void printGestalts (uint32_t typeId)

@@ -12,7 +12,9 @@
 
     It plays two load sequences: the host engine's (the module registers its open
     and close procedures, the host opens it, reads the group's names, codes, types
-    and capabilities, and closes it) and that of a host that calls in itself
+    and capabilities, creates an instance of each type to read its controls (name,
+    steps, default, value text) and chunks (id, name, size), deletes it again, and
+    closes the module) and that of a host that calls in itself
     (WinPlugInOpen with a wrong and with the right key, then WinPlugInClose).
 */
 class InfoCommand

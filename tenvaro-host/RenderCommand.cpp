@@ -1,20 +1,23 @@
 #include "RenderCommand.h"
 
 #include "CommandLine.h"
+#include "DirectPlugIn.h"
 #include "MessagePrefix.h"
+#include "ModulePlugIn.h"
+#include "OutputFile.h"
 #include "StereoSource.h"
 #include "StoredState.h"
 #include "WavDestination.h"
 
-#include "engine/Algo.h"
-#include "processor/JucePlugin.h"
-
-#include <juce_audio_formats/juce_audio_formats.h>
-
 #include <cmath>
+#include <cstring>
 #include <iomanip>
 #include <limits>
 #include <memory>
+
+#if defined (__SSE4_1__)
+ #include <smmintrin.h>
+#endif
 
 namespace
 {
@@ -74,45 +77,79 @@ namespace
         void add (const juce::AudioBuffer<float>& input, const juce::AudioBuffer<float>& output, int count)
         {
             for (int channel = 0; channel < 2; ++channel)
-            {
-                const auto* in = input.getReadPointer (channel);
-                const auto* out = output.getReadPointer (channel);
-
-                for (int i = 0; i < count; ++i)
-                {
-                    const auto error = (double) out[i] - (double) in[i];
-                    peak = std::max (peak, (double) std::abs (out[i]));
-                    errorSquares += error * error;
-                }
-            }
+                addChannel (input.getReadPointer (channel), output.getReadPointer (channel), count);
 
             frames += count;
         }
 
         double errorRms() const    { return frames > 0 ? std::sqrt (errorSquares / (2.0 * (double) frames)) : 0.0; }
+
+    private:
+        static constexpr int lanes = 4;
+        static constexpr uint32_t magnitudeBits = 0x7fffffff, infinityBits = 0x7f800000;
+
+        /** Sums in four independent lanes, so that four samples go through the
+            vector unit at once. The peak is taken over the magnitudes' bit
+            patterns, which order as the magnitudes do; NaN, whose patterns lie
+            above infinity's, counts as silence.
+        */
+        void addChannel (const float* in, const float* out, int count)
+        {
+            alignas (16) uint32_t peaks[lanes] = {};
+            alignas (16) double squares[lanes] = {};
+            int i = 0;
+
+           #if defined (__SSE4_1__)
+            auto peakLanes = _mm_setzero_si128();
+            auto squaresLow = _mm_setzero_pd(), squaresHigh = _mm_setzero_pd();
+            const auto magnitude = _mm_set1_epi32 ((int) magnitudeBits), infinity = _mm_set1_epi32 ((int) infinityBits);
+
+            for (; i + lanes <= count; i += lanes)
+            {
+                const auto output = _mm_loadu_ps (out + i), input = _mm_loadu_ps (in + i);
+                auto bits = _mm_and_si128 (_mm_castps_si128 (output), magnitude);
+                bits = _mm_andnot_si128 (_mm_cmpgt_epi32 (bits, infinity), bits);
+                peakLanes = _mm_max_epu32 (peakLanes, bits);
+
+                const auto errorLow = _mm_sub_pd (_mm_cvtps_pd (output), _mm_cvtps_pd (input));
+                const auto errorHigh = _mm_sub_pd (_mm_cvtps_pd (_mm_movehl_ps (output, output)), _mm_cvtps_pd (_mm_movehl_ps (input, input)));
+                squaresLow = _mm_add_pd (squaresLow, _mm_mul_pd (errorLow, errorLow));
+                squaresHigh = _mm_add_pd (squaresHigh, _mm_mul_pd (errorHigh, errorHigh));
+            }
+
+            _mm_store_si128 (reinterpret_cast<__m128i*> (peaks), peakLanes);
+            _mm_store_pd (squares, squaresLow);
+            _mm_store_pd (squares + 2, squaresHigh);
+           #endif
+
+            for (; i < count; ++i)
+            {
+                const auto lane = i % lanes;
+                uint32_t bits;
+                std::memcpy (&bits, out + i, sizeof (bits));
+                bits &= magnitudeBits;
+                peaks[lane] = std::max (peaks[lane], bits > infinityBits ? 0 : bits);
+
+                const auto error = (double) out[i] - (double) in[i];
+                squares[lane] += error * error;
+            }
+
+            for (int lane = 0; lane < lanes; ++lane)
+            {
+                float laneMagnitude;
+                std::memcpy (&laneMagnitude, peaks + lane, sizeof (laneMagnitude));
+                peak = std::max (peak, (double) laneMagnitude);
+                errorSquares += squares[lane];
+            }
+        }
     };
 
     //==============================================================================
-    /** Sets a parameter the way a host does, by its normalised value. */
-    void setStep (juce::AudioProcessor& processor, ParameterIndex index, int step)
+    void processInBlocks (RenderedPlugIn& plugin, juce::AudioBuffer<float>& audio, int count, int blockSize)
     {
-        const auto steps = parameterTable[(size_t) index].numSteps;
-
-        JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
-        processor.setParameter (index, (float) step / (float) (steps - 1));
-        JUCE_END_IGNORE_WARNINGS_GCC_LIKE
-    }
-
-    void processInBlocks (juce::AudioProcessor& processor, juce::AudioBuffer<float>& audio, int count, int blockSize)
-    {
-        juce::MidiBuffer midi;
-
         for (int start = 0; start < count; start += blockSize)
-        {
-            float* channels[] = { audio.getWritePointer (0, start), audio.getWritePointer (1, start) };
-            juce::AudioBuffer<float> block (channels, 2, juce::jmin (blockSize, count - start));
-            processor.processBlock (block, midi);
-        }
+            plugin.process (audio.getWritePointer (0, start), audio.getWritePointer (1, start),
+                            juce::jmin (blockSize, count - start));
     }
 
     std::string decibels (double gain)
@@ -125,15 +162,10 @@ namespace
         return text.str();
     }
 
-    /** A parameter's step as the processor has it, in the words of the options. */
-    std::string stepWord (JucePlugin& plugin, ParameterIndex index)
+    /** A parameter's step as the plug-in has it, in the words of the options. */
+    std::string stepWord (RenderedPlugIn& plugin, ParameterIndex index)
     {
-        JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
-        const auto value = plugin.getParameter (index);
-        JUCE_END_IGNORE_WARNINGS_GCC_LIKE
-
-        const auto steps = parameterTable[(size_t) index].numSteps;
-        const auto step = (int) std::lround (value * (float) (steps - 1));
+        const auto step = plugin.getStep (index);
 
         if (index == fxBypass)
             return step != 0 ? "on" : "off";
@@ -145,7 +177,7 @@ namespace
         return std::to_string (step);
     }
 
-    void printSummary (std::ostream& out, const RenderCommand::Settings& s, JucePlugin& plugin, double sampleRate, const Statistics& stats)
+    void printSummary (std::ostream& out, const RenderCommand::Settings& s, RenderedPlugIn& plugin, double sampleRate, const Statistics& stats)
     {
         out << "frames: " << stats.frames << " at " << sampleRate << " Hz, blocks of " << s.blockSize << "\n"
             << "settings: dither " << stepWord (plugin, fxDitherType)
@@ -157,22 +189,36 @@ namespace
             << "error RMS (output - input): " << decibels (stats.errorRms()) << "\n"
             << "wrote " << s.output.getFullPathName() << " (" << formatWords[(size_t) s.format] << ")\n";
     }
+
+    std::unique_ptr<RenderedPlugIn> openPlugIn (const RenderCommand::Settings& settings, double sampleRate, std::string& error)
+    {
+        if (settings.direct)
+            return std::make_unique<DirectPlugIn> (settings.seed);
+
+        const auto path = settings.module ? settings.module->getFullPathName().toStdString() : RenderCommand::defaultModulePath();
+        return ModulePlugIn::open (path, sampleRate, settings.blockSize, settings.seed, error);
+    }
 }
 
 //==============================================================================
+std::string RenderCommand::defaultModulePath()
+{
+    return TENVARO_PRODUCT_MODULE;
+}
+
 const char* RenderCommand::usage()
 {
     return "tenvaro-host render --out OUT.wav [--in IN.wav] [--dither off|tpdf|hp-tpdf] [--shaping off|1|2|3]\n"
            "                    [--bits off|16|20] [--bypass] [--block N] [--seed N] [--format float|pcm16|pcm24]\n"
-           "                    [--load FILE.tdt] [--state-in FILE] [--state-out FILE]\n";
+           "                    [--load FILE.tdt] [--state-in FILE] [--state-out FILE] [--module MODULE.dpm | --direct]\n";
 }
 
 std::optional<RenderCommand::Settings> RenderCommand::parse (const std::vector<std::string>& args, std::string& error)
 {
     const auto line = CommandLine::parseWithOutput ("render", args,
                                                     { "in", "dither", "shaping", "bits", "block", "seed", "format",
-                                                      "load", "state-in", "state-out" },
-                                                    { "bypass" }, error);
+                                                      "load", "state-in", "state-out", "module" },
+                                                    { "bypass", "direct" }, error);
 
     if (! line)
         return std::nullopt;
@@ -183,6 +229,14 @@ std::optional<RenderCommand::Settings> RenderCommand::parse (const std::vector<s
     settings.load = line->fileValue ("load");
     settings.stateIn = line->fileValue ("state-in");
     settings.stateOut = line->fileValue ("state-out");
+    settings.module = line->fileValue ("module");
+    settings.direct = line->has ("direct");
+
+    if (settings.module && settings.direct)
+    {
+        error = "--module and --direct exclude each other";
+        return std::nullopt;
+    }
 
     for (const auto& choice : choices)
     {
@@ -259,23 +313,33 @@ int RenderCommand::run (const Settings& settings, std::ostream& out, std::ostrea
     if (source == nullptr)
         return fail (error);
 
-    WavDestination destination (settings.output, source->sampleRate, formatBits[(size_t) settings.format]);
+    // Every output is opened before the render starts, so a path that cannot be
+    // written fails at once and no output is replaced unless all of them can be.
+    if (settings.stateOut == settings.output)
+        return fail ("--out and --state-out name the same file");
 
-    if (! destination.isOpen())
-        return fail ("cannot write " + settings.output.getFullPathName().toStdString());
+    const auto wavFile = OutputFile::open (settings.output, error);
+    const auto stateFile = wavFile != nullptr && settings.stateOut ? OutputFile::open (*settings.stateOut, error) : nullptr;
 
-    std::unique_ptr<juce::AudioProcessor> processor (createPluginFilter());
-    auto& plugin = dynamic_cast<JucePlugin&> (*processor);
+    if (wavFile == nullptr || (settings.stateOut && stateFile == nullptr))
+        return fail (error);
 
-    if (settings.seed)
-        plugin.getAlgo().seedRandom (*settings.seed);
+    WavDestination destination (*wavFile, (uint32_t) source->sampleRate, formatBits[(size_t) settings.format], (uint64_t) source->length);
+
+    if (! destination.begin())
+        return fail (wavFile->writeError());
+
+    auto plugin = openPlugIn (settings, source->sampleRate, error);
+
+    if (plugin == nullptr)
+        return fail (error);
 
     // A session's state is restored first, as a host does on loading; a settings
     // file is applied after it, as the user would.
-    if (settings.stateIn && ! StoredState::restore (*settings.stateIn, plugin, err))
+    if (settings.stateIn && ! StoredState::restore (*settings.stateIn, *plugin, err))
         return 1;
 
-    if (settings.load && ! StoredState::applySettingsFile (*settings.load, plugin, err))
+    if (settings.load && ! StoredState::applySettingsFile (*settings.load, *plugin, err))
         return 1;
 
     // Without a stored state every parameter is set, so the user's defaults file
@@ -284,44 +348,52 @@ int RenderCommand::run (const Settings& settings, std::ostream& out, std::ostrea
 
     for (int index = fxBypass; index <= fxBitDepth; ++index)
         if (const auto step = settings.steps[(size_t) index]; step || ! keepUnnamed)
-            setStep (*processor, (ParameterIndex) index, step.value_or (0));
+            plugin->setStep ((ParameterIndex) index, step.value_or (0));
 
-    // prepareToPlay clears the same shaping memory that the engine's timer clears
-    // after these changes, so the first block starts as it would once a host had
-    // idled after loading a session. No message is dispatched while rendering, so
-    // the timer cannot clear it again part-way through: the result depends only on
-    // the input and the options.
-    processor->setRateAndBufferSizeDetails (source->sampleRate, settings.blockSize);
-    processor->prepareToPlay (source->sampleRate, settings.blockSize);
+    if (! plugin->prepare (source->sampleRate, settings.blockSize, error))
+        return fail (error);
 
     // Streamed in chunks of whole blocks, so memory stays small whatever the length.
-    const auto chunkFrames = settings.blockSize * juce::jmax (1, 65536 / settings.blockSize);
+    const auto chunkFrames = settings.blockSize * juce::jmax (1, 16384 / settings.blockSize);
     juce::AudioBuffer<float> input (2, chunkFrames), output (2, chunkFrames);
     Statistics stats;
 
-    for (juce::int64 position = 0; position < source->length; position += chunkFrames)
+    for (;;)
     {
-        const auto count = (int) juce::jmin ((juce::int64) chunkFrames, source->length - position);
+        const auto count = source->read (input, chunkFrames);
 
-        if (! source->read (input, position, count))
+        if (count < 0)
             return fail ("cannot read the samples of " + settings.input->getFullPathName().toStdString());
 
+        if (count == 0)
+            break;
+
         output.makeCopyOf (input, true);
-        processInBlocks (*processor, output, count, settings.blockSize);
+        processInBlocks (*plugin, output, count, settings.blockSize);
         stats.add (input, output, count);
 
         if (! destination.write (output, count))
-            return fail ("cannot write " + settings.output.getFullPathName().toStdString());
+            return fail (wavFile->writeError());
     }
 
-    processor->releaseResources();
+    plugin->release();
 
-    if (! destination.commit())
-        return fail ("cannot write " + settings.output.getFullPathName().toStdString());
+    if (! destination.finish())
+        return fail (wavFile->writeError());
 
-    if (settings.stateOut && ! StoredState::save (*processor, *settings.stateOut))
-        return fail ("cannot write " + settings.stateOut->getFullPathName().toStdString());
+    if (stateFile != nullptr && ! StoredState::save (*plugin, *stateFile))
+        return fail (stateFile->writeError());
 
-    printSummary (out, settings, plugin, source->sampleRate, stats);
+    // A WAV written to standard output leaves the summary no room there.
+    auto& summary = wavFile->isStandardOutput() ? err : out;
+
+    if (! wavFile->commit (error) || (stateFile != nullptr && ! stateFile->commit (error)))
+        return fail (error);
+
+    if (stats.frames < source->promised)
+        err << messagePrefix << settings.input->getFullPathName() << " ends after " << stats.frames << " of the "
+            << source->promised << " frames its header gives; those were rendered\n";
+
+    printSummary (summary, settings, *plugin, source->sampleRate, stats);
     return 0;
 }

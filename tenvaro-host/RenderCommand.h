@@ -13,9 +13,15 @@
 /** `tenvaro-host render`: pumps a stereo WAV, or a built-in test signal, through
     the plug-in the way an audio host does and writes the result.
 
-    The parameters are set through the processor's parameter calls, and the
-    shaping reset that their change causes has taken effect, before the first
-    block, so a render depends only on its input and options.
+    By default the plug-in is the product module, reached as the host engine
+    reaches it: loaded, opened, asked for an instance whose controls are set
+    through the routine selectors, its ports connected, and every block rendered
+    through the routine it publishes; its state travels in the chunk 'juce'.
+    `--direct` plays the processor in this process instead, through its own calls.
+
+    The parameters are set before the first block and no shaping reset is pending
+    when it starts, so a render depends only on its input and options; with a seed
+    the two ways give the same samples.
 */
 class RenderCommand
 {
@@ -40,7 +46,16 @@ public:
         int blockSize = 512;
         std::optional<uint32_t> seed;
         Format format = Format::float32;
+
+        /** The module to play in place of the product module, or the processor in
+            this process.
+        */
+        std::optional<juce::File> module;
+        bool direct = false;
     };
+
+    /** The product module as this build made it. */
+    static std::string defaultModulePath();
 
     static constexpr int maxBlockSize = 65536;
 

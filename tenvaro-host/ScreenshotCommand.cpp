@@ -1,6 +1,7 @@
 #include "ScreenshotCommand.h"
 
 #include "CommandLine.h"
+#include "DirectPlugIn.h"
 #include "MessagePrefix.h"
 #include "StoredState.h"
 #include "X11ErrorHandler.h"
@@ -241,9 +242,10 @@ int ScreenshotCommand::run (const Settings& settings, std::ostream& out, std::os
     if (needsDesktop && ! haveDisplay())
         return fail ("menus and the about box need a display; run under xvfb-run -a");
 
-    std::unique_ptr<juce::AudioProcessor> processor (createPluginFilter());
+    DirectPlugIn plugin (std::nullopt);
+    auto* processor = &plugin.getProcessor();
 
-    if (settings.stateIn && ! StoredState::restore (*settings.stateIn, dynamic_cast<JucePlugin&> (*processor), err))
+    if (settings.stateIn && ! StoredState::restore (*settings.stateIn, plugin, err))
         return 1;
 
     const std::unique_ptr<JuceEditor, EditorCloser> editor (dynamic_cast<JuceEditor*> (processor->createEditorIfNeeded()),

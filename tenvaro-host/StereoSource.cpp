@@ -10,42 +10,47 @@ std::unique_ptr<StereoSource> StereoSource::open (const std::optional<juce::File
     {
         source->signal = TestSignal::create();
         source->sampleRate = TestSignal::sampleRate;
-        source->length = TestSignal::numFrames;
+        source->length = source->promised = TestSignal::numFrames;
         return source;
     }
 
     const auto name = file->getFullPathName().toStdString();
 
+    if (file->isDirectory())
+        return fail ("cannot read " + name + ": it is a folder", error);
+
     if (! file->existsAsFile())
         return fail ("no such file: " + name, error);
 
-    auto stream = file->createInputStream();
-
-    if (stream == nullptr)
-        return fail ("cannot read " + name, error);
-
-    source->reader.reset (juce::WavAudioFormat().createReaderFor (stream.release(), true));
+    std::string reason;
+    source->reader = WavFileReader::open (name, reason);
 
     if (source->reader == nullptr)
-        return fail (name + " is not a WAV file", error);
+        return fail (name + " " + reason, error);
 
-    if (source->reader->numChannels != 2)
-        return fail (name + " has " + std::to_string (source->reader->numChannels) + " channel(s); the plug-in takes stereo", error);
+    const auto& format = source->reader->format();
 
-    source->sampleRate = source->reader->sampleRate;
-    source->length = source->reader->lengthInSamples;
+    if (format.channels != 2)
+        return fail (name + " has " + std::to_string (format.channels) + " channel(s); the plug-in takes stereo", error);
+
+    source->sampleRate = format.sampleRate;
+    source->length = source->reader->framesAvailable();
+    source->promised = source->reader->framesInHeader();
     return source;
 }
 
-bool StereoSource::read (juce::AudioBuffer<float>& destination, juce::int64 position, int count)
+int StereoSource::read (juce::AudioBuffer<float>& destination, int count)
 {
     if (reader != nullptr)
-        return reader->read (&destination, 0, count, position, true, true);
+        return reader->read (destination.getArrayOfWritePointers(), count);
+
+    count = juce::jmin (count, signal.getNumSamples() - position);
 
     for (int channel = 0; channel < 2; ++channel)
-        destination.copyFrom (channel, 0, signal, channel, (int) position, count);
+        destination.copyFrom (channel, 0, signal, channel, position, count);
 
-    return true;
+    position += count;
+    return count;
 }
 
 std::unique_ptr<StereoSource> StereoSource::fail (const std::string& message, std::string& error)

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <juce_audio_formats/juce_audio_formats.h>
+#include "WavFileReader.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
 
 #include <memory>
 #include <optional>
@@ -8,7 +10,7 @@
 
 //==============================================================================
 /** Where a render's samples come from: a stereo WAV file or, with no file, the
-    built-in test signal.
+    built-in test signal. Read front to back.
 */
 class StereoSource
 {
@@ -18,15 +20,23 @@ public:
     */
     static std::unique_ptr<StereoSource> open (const std::optional<juce::File>& file, std::string& error);
 
-    /** Reads `count` frames from `position` into the start of `destination`. */
-    bool read (juce::AudioBuffer<float>& destination, juce::int64 position, int count);
+    /** Reads the next `count` frames, or fewer where the samples end, into the
+        start of `destination`. Returns the frames read, or -1 on a read error.
+    */
+    int read (juce::AudioBuffer<float>& destination, int count);
 
     double sampleRate = 0.0;
-    juce::int64 length = 0;
+
+    /** The frames there are to read, as far as is known before reading: a file's
+        header can promise more than the file holds, and a pipe only tells by
+        running out. `promised` is what the header gives.
+    */
+    juce::int64 length = 0, promised = 0;
 
 private:
     static std::unique_ptr<StereoSource> fail (const std::string& message, std::string& error);
 
-    std::unique_ptr<juce::AudioFormatReader> reader;
+    std::unique_ptr<WavFileReader> reader;
     juce::AudioBuffer<float> signal;
+    int position = 0;
 };

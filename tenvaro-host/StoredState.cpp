@@ -1,9 +1,8 @@
 #include "StoredState.h"
 
 #include "MessagePrefix.h"
-
-#include "processor/JucePlugin.h"
-#include "state/SafeFileWriter.h"
+#include "OutputFile.h"
+#include "RenderedPlugIn.h"
 
 namespace
 {
@@ -11,43 +10,39 @@ namespace
     {
         return file.getFullPathName().toStdString();
     }
-}
 
-bool StoredState::restore (const juce::File& blobFile, JucePlugin& plugin, std::ostream& err)
-{
-    juce::MemoryBlock blob;
-
-    if (! blobFile.existsAsFile() || ! blobFile.loadFileAsData (blob))
+    /** Hands the file's blob to the plug-in; false when the file cannot be read.
+        A blob the plug-in does not take is reported with `ignoredBecause`.
+    */
+    bool handOver (const juce::File& file, RenderedPlugIn& plugin, const char* ignoredBecause, std::ostream& err)
     {
-        err << messagePrefix << "cannot read " << nameOf (blobFile) << "\n";
-        return false;
+        juce::MemoryBlock blob;
+
+        if (! file.existsAsFile() || ! file.loadFileAsData (blob))
+        {
+            err << messagePrefix << "cannot read " << nameOf (file) << "\n";
+            return false;
+        }
+
+        if (! plugin.restoreState (blob))
+            err << messagePrefix << nameOf (file) << ignoredBecause << "; it was ignored\n";
+
+        return true;
     }
-
-    if (! plugin.applyStateBlob (blob.getData(), (int) blob.getSize()))
-        err << messagePrefix << nameOf (blobFile) << " holds no state of this plug-in; it was ignored\n";
-
-    return true;
 }
 
-bool StoredState::applySettingsFile (const juce::File& settingsFile, JucePlugin& plugin, std::ostream& err)
+bool StoredState::restore (const juce::File& blobFile, RenderedPlugIn& plugin, std::ostream& err)
 {
-    const auto result = plugin.loadSettingsFrom (settingsFile);
-
-    if (result == JucePlugin::SettingsLoad::unreadable)
-    {
-        err << messagePrefix << "cannot read " << nameOf (settingsFile) << "\n";
-        return false;
-    }
-
-    if (result == JucePlugin::SettingsLoad::notSettings)
-        err << messagePrefix << nameOf (settingsFile) << " is not a settings file of this plug-in; it was ignored\n";
-
-    return true;
+    return handOver (blobFile, plugin, " holds no state of this plug-in", err);
 }
 
-bool StoredState::save (juce::AudioProcessor& processor, const juce::File& blobFile)
+bool StoredState::applySettingsFile (const juce::File& settingsFile, RenderedPlugIn& plugin, std::ostream& err)
 {
-    juce::MemoryBlock blob;
-    processor.getStateInformation (blob);
-    return SafeFileWriter::replace (blobFile, blob.getData(), blob.getSize());
+    return handOver (settingsFile, plugin, " is not a settings file of this plug-in", err);
+}
+
+bool StoredState::save (RenderedPlugIn& plugin, OutputFile& blobFile)
+{
+    const auto blob = plugin.saveState();
+    return blobFile.write (blob.getData(), blob.getSize());
 }

@@ -4,11 +4,12 @@
 
 #include <ostream>
 
-class JucePlugin;
+class OutputFile;
+class RenderedPlugIn;
 
 //==============================================================================
 /** The plug-in's state as the command-line host moves it between files and the
-    processor: a session's state blob restored or saved as a host does, and a
+    plug-in: a session's state blob restored or saved as a host does, and a
     settings file applied as the editor's Load does.
 
     A file that cannot be read is an error, said on `err`; one that holds no
@@ -16,12 +17,12 @@ class JucePlugin;
 */
 struct StoredState
 {
-    /** Hands a saved state blob to the processor. False when the file cannot be read. */
-    static bool restore (const juce::File& blobFile, JucePlugin& plugin, std::ostream& err);
+    /** Hands a saved state blob to the plug-in. False when the file cannot be read. */
+    static bool restore (const juce::File& blobFile, RenderedPlugIn& plugin, std::ostream& err);
 
     /** Applies a settings file. False when the file cannot be read. */
-    static bool applySettingsFile (const juce::File& settingsFile, JucePlugin& plugin, std::ostream& err);
+    static bool applySettingsFile (const juce::File& settingsFile, RenderedPlugIn& plugin, std::ostream& err);
 
-    /** Writes the processor's state blob, replacing the file only once it is whole. */
-    static bool save (juce::AudioProcessor& processor, const juce::File& blobFile);
+    /** Writes the plug-in's state blob; the file takes its place when committed. */
+    static bool save (RenderedPlugIn& plugin, OutputFile& blobFile);
 };

@@ -1,40 +1,49 @@
 #pragma once
 
-#include <juce_audio_formats/juce_audio_formats.h>
+#include "OutputFile.h"
 
-#include <memory>
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <cstdint>
 #include <vector>
 
 //==============================================================================
 /** A stereo WAV file being written: 32-bit float, or 16- or 24-bit integer.
 
-    It is written through a temporary file beside the target, which replaces the
-    target only once everything was written: a failed render never leaves a
-    half-written file in place of an older one.
+    The header is written first, for the number of frames the render expects,
+    so a device or a pipe receives a whole file; where the output can be
+    rewritten, `finish` corrects it if fewer frames came. A file whose sizes do
+    not fit the 32-bit fields of a RIFF header is written as RF64, whose ds64
+    chunk holds them: the header has room for that chunk either way.
 
-    Integer formats are converted here rather than by JUCE's writer, whose float
-    conversion scales by 2^31 - 1 and so moves some exact 16-bit values by one
-    step. Each sample is rounded to the nearest step of the file's word length,
-    which leaves the plug-in's requantised output exactly as it is.
+    Integer formats are rounded to the nearest step of the file's word length
+    and clipped, which leaves the plug-in's requantised output exactly as it
+    is (a converter that scales by 2^31 - 1 would move some exact 16-bit values
+    by one step).
 */
 class WavDestination
 {
 public:
-    WavDestination (const juce::File& file, double sampleRate, int bitsPerSample);
+    WavDestination (OutputFile& file, uint32_t sampleRate, int bitsPerSample, uint64_t expectedFrames);
 
-    bool isOpen() const noexcept    { return writer != nullptr; }
+    /** Writes the header. */
+    bool begin();
 
     /** Appends the first `count` frames of `audio`. */
     bool write (const juce::AudioBuffer<float>& audio, int count);
 
-    /** Finishes the file and puts it in place of the target. */
-    bool commit();
+    /** Makes the header match the frames written, where the file allows it. */
+    bool finish();
+
+    /** The header of a stereo file of `frames` frames. */
+    static std::vector<uint8_t> header (uint32_t sampleRate, int bitsPerSample, uint64_t frames);
 
 private:
-    void toLeftJustified (const float* samples, int* destination, int count) const;
-
-    juce::TemporaryFile temporary;
+    OutputFile& file;
+    const uint32_t sampleRate;
     const int bits;
-    std::unique_ptr<juce::AudioFormatWriter> writer;
-    std::vector<int> integers;
+    const uint64_t expected;
+    uint64_t written = 0;
+    std::vector<int32_t> steps;
+    std::vector<uint8_t> bytes;
 };

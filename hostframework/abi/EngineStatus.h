@@ -13,6 +13,7 @@
 #define TENVARO_ENGINE_STATUS_LIST(X) \
     X (kStatus_NoError,                      0, "success") \
     X (kStatus_Refused,                     -1, "open refused, or an unknown information code") \
+    X (kStatus_NoTypeOfNumber,             -77, "no effect type with the given number") \
     X (kStatus_NotImplemented,           -7000, "operation not served by this plug-in") \
     X (kStatus_ElementNotInList,         -7001, "the element to remove is not in its list") \
     X (kStatus_GroupNotCreated,          -7003, "the process group could not be created") \

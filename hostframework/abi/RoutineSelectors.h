@@ -31,7 +31,8 @@
     Request rows give: selector, the request's name, the lock rule, the status its
     default answers, the parameters, and the same names as arguments. A `bool`
     parameter is a byte that the host passes as a 32-bit value: any non-zero value
-    arrives as 1.
+    arrives as 1. A connection (selectors 30 and 31) is the host's buffer or record,
+    so it is pointer-sized.
 */
 #define TENVARO_ROUTINE_SELECTORS(INSTANCE, INSTANCE_BY_HAND, TYPE, TYPE_BY_HAND, BROADCAST, BROADCAST_BY_HAND, GROUP, SPECIFIER, ALIAS, CONSTANT, UNSERVED) \
     INSTANCE          (0,   InvalidateView,             kLockFrom99,  kStatus_NoError,              (uint32_t typeId, int32_t instanceId, const HostExt::Rect* area), (typeId, instanceId, area)) \
@@ -64,8 +65,8 @@
     INSTANCE          (27,  IsInputConnected,           kLockAlways,  kStatus_NoError,              (uint32_t typeId, int32_t instanceId, int32_t index, uint8_t* connected), (typeId, instanceId, index, connected)) \
     INSTANCE          (28,  Request28,                  kLockAlways,  kStatus_NoError,              (uint32_t typeId, int32_t instanceId, int32_t index, uint8_t* answer), (typeId, instanceId, index, answer)) \
     INSTANCE          (29,  IsOutputConnected,          kLockAlways,  kStatus_NoError,              (uint32_t typeId, int32_t instanceId, int32_t index, uint8_t* connected), (typeId, instanceId, index, connected)) \
-    INSTANCE          (30,  ConnectInput,               kLockAlways,  kStatus_NoError,              (uint32_t typeId, int32_t instanceId, int32_t index, int32_t connection), (typeId, instanceId, index, connection)) \
-    INSTANCE          (31,  ConnectOutput,              kLockAlways,  kStatus_NoError,              (uint32_t typeId, int32_t instanceId, int32_t index, int32_t connection), (typeId, instanceId, index, connection)) \
+    INSTANCE          (30,  ConnectInput,               kLockAlways,  kStatus_NoError,              (uint32_t typeId, int32_t instanceId, int32_t index, intptr_t connection), (typeId, instanceId, index, connection)) \
+    INSTANCE          (31,  ConnectOutput,              kLockAlways,  kStatus_NoError,              (uint32_t typeId, int32_t instanceId, int32_t index, intptr_t connection), (typeId, instanceId, index, connection)) \
     INSTANCE          (32,  DisconnectInput,            kLockAlways,  kStatus_NoError,              (uint32_t typeId, int32_t instanceId, int32_t index), (typeId, instanceId, index)) \
     INSTANCE          (33,  DisconnectOutput,           kLockAlways,  kStatus_NoError,              (uint32_t typeId, int32_t instanceId, int32_t index), (typeId, instanceId, index)) \
     UNSERVED          (34) \

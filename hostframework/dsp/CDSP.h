@@ -37,7 +37,7 @@ public:
     virtual int32_t CallB (int32_t)        { return 0; }
 
     /** Connects or disconnects a port of an instance running on the DSP; 0 here. */
-    virtual int32_t Connect (int16_t, int16_t, int32_t, int32_t)  { return 0; }
+    virtual int32_t Connect (int16_t, int16_t, int32_t, intptr_t)  { return 0; }
     virtual int32_t Disconnect (int16_t, int16_t, int32_t)        { return 0; }
 
     /** Makes the shell ready again once no instance uses the DSP; 0 here. */

@@ -244,7 +244,7 @@ int32_t CDSPProcess::GetConnectionProperty (int32_t, int32_t)
 }
 
 //==============================================================================
-int32_t CDSPProcess::ConnectPort (int32_t port, int32_t buffer)
+int32_t CDSPProcess::ConnectPort (int32_t port, intptr_t buffer)
 {
     // The object's own status is not the host's business.
     if (fDSP != nullptr)
@@ -261,8 +261,8 @@ int32_t CDSPProcess::DisconnectPort (int32_t port)
     return kStatus_NoError;
 }
 
-int32_t CDSPProcess::ConnectInput (int32_t port, int32_t buffer)   { return ConnectPort (port, buffer); }
-int32_t CDSPProcess::ConnectOutput (int32_t port, int32_t buffer)  { return ConnectPort (port, buffer); }
+int32_t CDSPProcess::ConnectInput (int32_t port, intptr_t buffer)   { return ConnectPort (port, buffer); }
+int32_t CDSPProcess::ConnectOutput (int32_t port, intptr_t buffer)  { return ConnectPort (port, buffer); }
 int32_t CDSPProcess::DisconnectInput (int32_t port)                { return DisconnectPort (port); }
 int32_t CDSPProcess::DisconnectOutput (int32_t port)               { return DisconnectPort (port); }
 

@@ -79,8 +79,8 @@ public:
     void ResetPlugInSpec() noexcept                   { fSpec = SFicPlugInSpec {}; }
 
     //==============================================================================
-    int32_t ConnectInput (int32_t port, int32_t buffer) override;
-    int32_t ConnectOutput (int32_t port, int32_t buffer) override;
+    int32_t ConnectInput (int32_t port, intptr_t buffer) override;
+    int32_t ConnectOutput (int32_t port, intptr_t buffer) override;
     int32_t DisconnectInput (int32_t port) override;
     int32_t DisconnectOutput (int32_t port) override;
 
@@ -93,7 +93,7 @@ private:
     template <typename Switch>
     int32_t RunConversantSwitch (Switch&& switchCall);
 
-    int32_t ConnectPort (int32_t port, int32_t buffer);
+    int32_t ConnectPort (int32_t port, intptr_t buffer);
     int32_t DisconnectPort (int32_t port);
 
     CDSP* fDSP = nullptr;

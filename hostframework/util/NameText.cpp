@@ -1,6 +1,9 @@
 #include "util/NameText.h"
 
+#include "util/PString.h"
 #include "util/TextBuffer.h"
+
+#include "abi/EngineStatus.h"
 
 #include <algorithm>
 #include <cstring>
@@ -53,4 +56,15 @@ void AppendNumberToName (char* text, std::size_t capacity, int32_t number)
     const auto written = std::min (name.size(), capacity - 1);
     std::memcpy (text, name.data(), written);
     text[written] = '\0';
+}
+
+int32_t WriteNameVariant (const char* variants, int32_t maxLength, char* name)
+{
+    if (name == nullptr)
+        return kStatus_NullPointer;
+
+    auto* text = reinterpret_cast<unsigned char*> (name);
+    text[0] = 0;
+    PStringAppendText (PickNameVariant (variants, maxLength), text, maxLength);
+    return kStatus_NoError;
 }

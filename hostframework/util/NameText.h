@@ -26,3 +26,9 @@ void PickNameVariant (char* destination, const char* variants, int32_t maxLength
     Writes into `text` at most `capacity` - 1 characters and a terminator.
 */
 void AppendNumberToName (char* text, std::size_t capacity, int32_t number);
+
+/** PickNameVariant as a length-prefixed name in `name`, which holds `maxLength` + 1
+    bytes: how a group or a type answers the host's name requests. -7053 for a null
+    name, else 0.
+*/
+int32_t WriteNameVariant (const char* variants, int32_t maxLength, char* name);

@@ -3,9 +3,10 @@
 #include "SaturatingMath.h"
 #include "StereoShapingFilter.h"
 
+#include "system_clock/SystemClock.h"
+
 #include <algorithm>
 #include <cstring>
-#include <ctime>
 
 #include <emmintrin.h>
 
@@ -39,7 +40,7 @@ namespace
 //==============================================================================
 Algo::Algo (EngineSettings& settingsIn)
     : settings (settingsIn),
-      random (static_cast<uint32_t> (std::time (nullptr)))
+      random (static_cast<uint32_t> (GetSystemClockSeconds()))
 {
     startTimer (timerIntervalMs);
 }

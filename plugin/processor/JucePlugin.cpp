@@ -225,11 +225,29 @@ void JucePlugin::applyStateXml (const StateElement& xml)
     }
 }
 
+namespace
+{
+    std::optional<StateElement> readOwnState (const void* data, int sizeInBytes)
+    {
+        auto xml = StateBlob::read (data, sizeInBytes);
+
+        if (! xml || ! juce::String (xml->getTagName()).equalsIgnoreCase (juce::String (stateTag)))
+            return std::nullopt;
+
+        return xml;
+    }
+}
+
+bool JucePlugin::holdsState (const void* data, int sizeInBytes)
+{
+    return readOwnState (data, sizeInBytes).has_value();
+}
+
 bool JucePlugin::applyStateBlob (const void* data, int sizeInBytes)
 {
-    const auto xml = StateBlob::read (data, sizeInBytes);
+    const auto xml = readOwnState (data, sizeInBytes);
 
-    if (! xml || ! juce::String (xml->getTagName()).equalsIgnoreCase (juce::String (stateTag)))
+    if (! xml)
         return false;
 
     applyStateXml (*xml);

@@ -116,6 +116,9 @@ public:
     */
     bool applyStateBlob (const void* data, int sizeInBytes);
 
+    /** Whether a state blob holds this plug-in's state, as applyStateBlob judges it. */
+    static bool holdsState (const void* data, int sizeInBytes);
+
     //==============================================================================
     /** The per-user defaults file, shared by the instances of the process. */
     DefaultsFile* getDefaultsFile() const noexcept    { return defaultsFile.get(); }

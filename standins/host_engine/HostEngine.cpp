@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 struct FicLockRecord
@@ -67,6 +68,7 @@ namespace
         PlugInOpenCloseProc closeProc = nullptr;
         bool sharedDataAvailable = false;
         std::map<FicObject, std::unique_ptr<FicObjectRecord>> sharedData;
+        std::optional<int32_t> maximumNativeQuantum;
     };
 
     HostEngineState& state()
@@ -245,6 +247,11 @@ int32_t _FicGestalt (int32_t selector, intptr_t* answer)
     return found->second.status;
 }
 
+int32_t FicGetMaximumNativeQuantum()
+{
+    return locked (state(), [] (auto& s) { return s.maximumNativeQuantum.value_or (0); });
+}
+
 void SetPlugInOpenAndCloseProcs (PlugInOpenCloseProc openProc, PlugInOpenCloseProc closeProc)
 {
     locked (state(), [&] (auto& s) { s.openProc = openProc; s.closeProc = closeProc; });
@@ -328,6 +335,7 @@ namespace HostEngineSimulation
             s.closeProc = nullptr;
             s.sharedDataAvailable = false;
             s.sharedData.clear();
+            s.maximumNativeQuantum.reset();
         }
 
         HostEngineObjects::ResetServices();
@@ -365,7 +373,15 @@ namespace HostEngineSimulation
         if (withOpenCloseRegistration)
             exports.emplace_back (kOpenCloseRegistrationExport, reinterpret_cast<FARPROC> (&SetPlugInOpenAndCloseProcs));
 
+        if (locked (state(), [] (auto& s) { return s.maximumNativeQuantum.has_value(); }))
+            exports.emplace_back (kMaximumNativeQuantumExport, reinterpret_cast<FARPROC> (&FicGetMaximumNativeQuantum));
+
         Win32ModuleSimulation::AddLibrary (kHostEngineLibraryName, std::move (exports));
+    }
+
+    void SetMaximumNativeQuantum (std::optional<int32_t> quantum)
+    {
+        locked (state(), [&] (auto& s) { s.maximumNativeQuantum = quantum; });
     }
 
     void UnloadHostEngine()

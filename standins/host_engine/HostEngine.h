@@ -21,7 +21,8 @@
       the test fills) handed out with the task value of the listener they reach;
       the personality layer's idle call (counted);
     - the connection preparation and the talker and listener switches, logged,
-      each with a status a test may set, and the plug-in spec records they use.
+      each with a status a test may set, and the plug-in spec records they use;
+    - the largest Native block, as an optional export.
 
     Not simulated: everything else in the library.
 */
@@ -50,6 +51,15 @@ constexpr int32_t kFicNoSuchObject = -5552;
     answer slot is refused with kGestaltUndefinedSelector.
 */
 extern "C" int32_t _FicGestalt (int32_t selector, intptr_t* answer);
+
+/** The export of the host's largest block of Native audio, in samples; only some
+    host engines have it, and only when the capability query 'vqta' answers non-zero
+    do its blocks differ from 32 samples.
+*/
+inline constexpr char kMaximumNativeQuantumExport[] = "_FicGetMaximumNativeQuantum@0";
+
+/** The host's largest Native block, exported under kMaximumNativeQuantumExport. */
+extern "C" int32_t FicGetMaximumNativeQuantum();
 
 //==============================================================================
 /** A module's open or close procedure: no arguments, a 16-bit status in 32 bits. */

@@ -3,6 +3,7 @@
 #include "host_engine/HostEngine.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,11 @@ namespace HostEngineSimulation
         (an older host lacks it).
     */
     void LoadHostEngine (bool withOpenCloseRegistration);
+
+    /** The answer of the export kMaximumNativeQuantumExport, which "HostEngine.dll"
+        has when it is loaded after this is set; none (the start): no such export.
+    */
+    void SetMaximumNativeQuantum (std::optional<int32_t> quantum);
 
     /** Makes "HostEngine.dll" not loaded. */
     void UnloadHostEngine();

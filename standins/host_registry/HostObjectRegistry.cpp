@@ -2,12 +2,14 @@
 #include "host_registry/HostObjectRegistrySimulation.h"
 
 #include <map>
+#include <memory>
 #include <mutex>
 
 namespace
 {
     constexpr int32_t kDataObjectKind = 8;
     constexpr std::size_t kDataMessageSlots = 4;
+    constexpr std::size_t kDataSizeSlot = 2;
     constexpr std::size_t kSharedFieldSlot = 3;
 
     using Event = HostObjectRegistrySimulation::Event;
@@ -21,7 +23,26 @@ namespace
         std::vector<Event> events;
         std::map<const void*, int32_t> registered;
         void* sharedBlock = nullptr;
+        bool sharesDataObjects = false;
+        std::map<const void*, std::unique_ptr<std::byte[]>> ownBlocks;
     };
+
+    /** The block to bind for a data object's publication; null for none. */
+    void* blockFor (RegistryState& s, const void* object, intptr_t size)
+    {
+        if (s.sharedBlock != nullptr)
+            return s.sharedBlock;
+
+        if (! s.sharesDataObjects || size <= 0)
+            return nullptr;
+
+        auto& block = s.ownBlocks[object];
+
+        if (block == nullptr)
+            block = std::make_unique<std::byte[]> (static_cast<std::size_t> (size));
+
+        return block.get();
+    }
 
     RegistryState& state()
     {
@@ -56,6 +77,7 @@ namespace
             const std::lock_guard<std::mutex> guard (s.lock);
             s.events.push_back ({ Event::Kind::unregistered, object, 0, {} });
             s.registered.erase (object);
+            s.ownBlocks.erase (object);
             return 0;
         }
 
@@ -67,8 +89,9 @@ namespace
             const auto found = s.registered.find (object);
             const bool isDataObject = found != s.registered.end() && found->second == kDataObjectKind;
 
-            if (isDataObject && s.sharedBlock != nullptr && slots.size() == kDataMessageSlots)
-                *reinterpret_cast<void**> (slots[kSharedFieldSlot]) = s.sharedBlock;
+            if (isDataObject && slots.size() == kDataMessageSlots)
+                if (auto* block = blockFor (s, object, slots[kDataSizeSlot]))
+                    *reinterpret_cast<void**> (slots[kSharedFieldSlot]) = block;
 
             s.events.push_back ({ Event::Kind::sent, object, 0, std::move (slots) });
             return 0;
@@ -94,6 +117,8 @@ namespace HostObjectRegistrySimulation
         s.events.clear();
         s.registered.clear();
         s.sharedBlock = nullptr;
+        s.sharesDataObjects = false;
+        s.ownBlocks.clear();
     }
 
     void SetRequestAnswer (int16_t status, bool givesRegistry)
@@ -137,6 +162,29 @@ namespace HostObjectRegistrySimulation
         auto& s = state();
         const std::lock_guard<std::mutex> guard (s.lock);
         s.sharedBlock = block;
+    }
+
+    void ShareDataObjects (bool share)
+    {
+        auto& s = state();
+        const std::lock_guard<std::mutex> guard (s.lock);
+        s.sharesDataObjects = share;
+    }
+
+    void* GetSharedBlock (const void* dataObject)
+    {
+        auto& s = state();
+        const std::lock_guard<std::mutex> guard (s.lock);
+        const auto found = s.ownBlocks.find (dataObject);
+        return found != s.ownBlocks.end() ? found->second.get() : nullptr;
+    }
+
+    int32_t GetRegisteredKind (const void* object)
+    {
+        auto& s = state();
+        const std::lock_guard<std::mutex> guard (s.lock);
+        const auto found = s.registered.find (object);
+        return found != s.registered.end() ? found->second : 0;
     }
 
     int16_t HostCallback (int16_t message, ComponentRecord*, HostExt::Handle record)

@@ -46,6 +46,19 @@ namespace HostObjectRegistrySimulation
     */
     void BindSharedBlocks (void* block);
 
+    /** From now on (`share` true), each data object that publishes itself and is not
+        bound to the block of BindSharedBlocks gets a zeroed block of its own of the
+        size it published, as the host engine shares the fields of a plug-in's data
+        object; the host frees it when the object unregisters. Off after a reset.
+    */
+    void ShareDataObjects (bool share);
+
+    /** The block the host shares with a data object; null when it shares none. */
+    void* GetSharedBlock (const void* dataObject);
+
+    /** The kind with which `object` is registered now; 0 when it is not. */
+    int32_t GetRegisteredKind (const void* object);
+
     /** A host callback that answers the registry request and refuses every other
         message with -1.
     */

@@ -48,6 +48,21 @@ namespace
         EXPECT_EQ (HostEngineSimulation::GetRegisteredCloseProc()(), 2);
     }
 
+    TEST_F (HostEngineTest, TheLargestNativeBlockIsExportedOnlyWhenSet)
+    {
+        using QuantumProc = int32_t (*)();
+
+        HostEngineSimulation::LoadHostEngine (true);
+        EXPECT_EQ (GetProcAddress (GetModuleHandleA ("HostEngine.dll"), "_FicGetMaximumNativeQuantum@0"), nullptr);
+
+        HostEngineSimulation::SetMaximumNativeQuantum (256);
+        HostEngineSimulation::LoadHostEngine (true);
+        const auto proc = reinterpret_cast<QuantumProc> (GetProcAddress (GetModuleHandleA ("HostEngine.dll"),
+                                                                         "_FicGetMaximumNativeQuantum@0"));
+        ASSERT_NE (proc, nullptr);
+        EXPECT_EQ (proc(), 256);
+    }
+
     TEST_F (HostEngineTest, TheLockServiceIsFoundThroughPisiWithItsVersion)
     {
         EXPECT_EQ (lockService(), nullptr);

@@ -1,5 +1,6 @@
 #include "CommandTestSupport.h"
 #include "InfoCommand.h"
+#include "RenderCommand.h"
 
 #include <gtest/gtest.h>
 
@@ -27,14 +28,54 @@ namespace
                    "manufacturer: \"Tenvaro Test\"\n"
                    "type 1: 'tsta' product 'TSTA' manufacturer 'TNVR' \"Test Stereo\" inputs 2 outputs 2\n"
                    "  gestalts: 7 8 48\n"
+                   "  instance 1:\n"
+                   "    control 1: -7126 (kStatus_NoSuchInstance)\n"
                    "type 2: 'tstm' product 'TSTM' manufacturer 'TNVR' \"Test Mono\" inputs 1 outputs 1\n"
                    "  gestalts: 7\n"
+                   "  instance 1:\n"
+                   "    control 1: -7126 (kStatus_NoSuchInstance)\n"
                    "type 3: 'tstd' product 'TSTD' manufacturer 'TNVR' \"Test DSP\" inputs 2 outputs 2\n"
-                   "  gestalts:\n"
+                   "  gestalts: 7 29\n"
+                   "  instance 1:\n"
+                   "    control 1: \"Bypass\" steps 2 default -2147483648 value \"Off\"\n"
+                   "    control 2: \"Mode\" steps 5 default 0 value \"2\"\n"
+                   "    chunk 1: 'elck' \"Complete Controls State\" size 72\n"
+                   "    chunk 2: 'midi' \"MIDI Connection Data\" size 60\n"
+                   "type 4: 'tstn' product 'TSTN' manufacturer 'TNVR' \"Test Native\" inputs 2 outputs 2\n"
+                   "  gestalts: 7 29 32 48\n"
+                   "  instance 1:\n"
+                   "    control 1: \"Bypass\" steps 2 default -2147483648 value \"Off\"\n"
+                   "type 5: 'tsns' product 'TSTN' manufacturer 'TNVR' \"Test Side Chain\" inputs 2 outputs 2\n"
+                   "  gestalts: 5=3 7 29 32\n"
+                   "  instance 1:\n"
+                   "    control 1: \"Bypass\" steps 2 default -2147483648 value \"Off\"\n"
                    "close: 0\n"
                    "open (WinPlugInOpen 72): -1 (kStatus_Refused)\n"
                    "open (WinPlugInOpen 73): 0\n"
                    "close (WinPlugInClose): 0\n");
+    }
+
+    TEST (InfoCommand, TheProductModuleShowsItsIdentityControlsAndChunks)
+    {
+        const auto result = info ({ RenderCommand::defaultModulePath() });
+        EXPECT_EQ (result.status, 0) << result.err;
+
+        const auto instance = result.out.find ("  instance 1:\n");
+        ASSERT_NE (instance, std::string::npos) << result.out;
+        EXPECT_NE (result.out.find ("group: \"Tenvaro Dither\"\nmanufacturer: \"Tenvaro\"\n"
+                                    "type 1: 'jcaa' product 'TDTR' manufacturer 'TNVR' \"Tenvaro Dither\" inputs 2 outputs 2\n"
+                                    "  gestalts: 7 8 14 21=256 29 32=6 48\n"), std::string::npos) << result.out;
+        EXPECT_EQ (result.out.substr (instance, result.out.find ("close: 0\n") - instance),
+                   "  instance 1:\n"
+                   "    control 1: \"Master Bypass\" steps 2 default -2147483648 value \"Off\"\n"
+                   "    control 2: \"Bypass\" steps 2147483647 default -2147483648 value \"0.00\"\n"
+                   "    control 3: \"Dither Type\" steps 2147483647 default -2147483648 value \"0.00\"\n"
+                   "    control 4: \"Noiseshaping Type\" steps 2147483647 default -2147483648 value \"0.00\"\n"
+                   "    control 5: \"Bitdepth\" steps 2147483647 default -2147483648 value \"0.00\"\n"
+                   "    control 6: \"AB\" steps 2147483647 default -2147483648 value \"0.00\"\n"
+                   "    chunk 1: 'elck' \"Complete Controls State\" size 60\n"
+                   "    chunk 2: 'midi' \"MIDI Connection Data\" size 60\n"
+                   "    chunk 3: 'juce' \"Juce Audio Plugin Data\" size 242\n");
     }
 
     TEST (InfoCommand, AFileThatIsNoLoadableModuleIsAnError)

@@ -3,12 +3,18 @@
 #include "ReferenceDither.h"
 #include "TemporaryHome.h"
 #include "TestSignal.h"
+#include "WavDestination.h"
+#include "WavBytes.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -67,6 +73,19 @@ namespace
         }
     }
 
+    juce::MemoryBlock contentsOf (const juce::File& file)
+    {
+        juce::MemoryBlock data;
+        file.loadFileAsData (data);
+        return data;
+    }
+
+    void writeBytes (const juce::File& file, const WavBytes& wav)
+    {
+        const auto bytes = wav.build();
+        file.replaceWithData (bytes.data(), bytes.size());
+    }
+
     TEST (RenderCommand, BadInputFilesFailWithAMessageAndLeaveAnEarlierOutputAlone)
     {
         Folder folder;
@@ -74,21 +93,47 @@ namespace
         output.replaceWithText ("an earlier render");
 
         folder["text.wav"].replaceWithText ("not audio at all");
+        folder["folder.wav"].createDirectory();
         juce::AudioBuffer<float> mono (1, 100);
         mono.clear();
         writeWav (folder["mono.wav"], mono);
 
-        struct Case { juce::File input; std::string message; };
-        const Case cases[] =
+        // Encodings the reader does not decode, each named rather than read as noise.
+        struct Encoding { const char* name; WavBytes wav; const char* says; };
+        const Encoding encodings[] =
         {
-            { folder["missing.wav"], "no such file: " + folder["missing.wav"].getFullPathName().toStdString() },
-            { folder["text.wav"],    folder["text.wav"].getFullPathName().toStdString() + " is not a WAV file" },
-            { folder["mono.wav"],    folder["mono.wav"].getFullPathName().toStdString() + " has 1 channel(s); the plug-in takes stereo" },
+            { "alaw.wav",      { 6, 2, 8000, 2, 8 },      "A-law" },
+            { "adpcm.wav",     { 2, 2, 44100, 2048, 4 },  "Microsoft ADPCM" },
+            { "mp3.wav",       { 0x55, 2, 44100, 1, 0 },  "MPEG Layer 3" },
+            { "unknown.wav",   { 0x1234, 2, 44100, 4, 16 }, "format 0x1234" },
+            { "pcm12in3.wav",  { 1, 2, 44100, 6, 12 },    "12-bit PCM in 3-byte" },
+            { "pcm40.wav",     { 1, 2, 44100, 10, 40 },   "40-bit PCM in 5-byte" },
+            { "half.wav",      { 3, 2, 44100, 4, 16 },    "16-bit float in 2-byte" },
+            { "ambisonic.wav", { 0xfffe, 2, 44100, 8, 32, { 22, 0, 32, 0, 3, 0, 0, 0, 3, 0, 0, 0, 0x21, 0x07, 0xd3, 0x11, 0x86, 0x44, 0xc8, 0xc1, 0xca, 0x00, 0x00, 0x00 } },
+                                                          "an unknown kind of" },
         };
+
+        const auto path = [&] (const char* name) { return folder[name].getFullPathName().toStdString(); };
+
+        struct Case { std::string input, message; };
+        std::vector<Case> cases
+        {
+            { path ("missing.wav"), "no such file: " + path ("missing.wav") },
+            { path ("folder.wav"),  "cannot read " + path ("folder.wav") + ": it is a folder" },
+            { path ("text.wav"),    path ("text.wav") + " is not a WAV file" },
+            { path ("mono.wav"),    path ("mono.wav") + " has 1 channel(s); the plug-in takes stereo" },
+        };
+
+        for (const auto& encoding : encodings)
+        {
+            writeBytes (folder[encoding.name], encoding.wav);
+            cases.push_back ({ path (encoding.name), path (encoding.name) + " holds " + encoding.says
+                                                        + " samples; render reads integer PCM of 8 to 32 bits and 32- or 64-bit float" });
+        }
 
         for (const auto& c : cases)
         {
-            const auto result = render ({ "--in", c.input.getFullPathName().toStdString(), "--out", output.getFullPathName().toStdString() });
+            const auto result = render ({ "--in", c.input, "--out", output.getFullPathName().toStdString() });
             EXPECT_EQ (result.status, 1);
             EXPECT_EQ (result.err, "tenvaro-host: " + c.message + "\n");
         }
@@ -97,6 +142,133 @@ namespace
 
         const auto unwritable = render ({ "--out", folder["no/such/folder/out.wav"].getFullPathName().toStdString() });
         EXPECT_EQ (unwritable.status, 1);
+    }
+
+    TEST (RenderCommand, EveryEncodingItAcceptsDecodesToTheSameSamples)
+    {
+        // Two frames of each: the extremes of the word, and the smallest steps.
+        constexpr auto two = [] (int power) { return std::ldexp (1.0f, power); };
+
+        struct Case { const char* name; WavBytes wav; std::vector<float> expected; };
+        const Case cases[] =
+        {
+            { "8-bit, offset binary", { 1, 2, 44100, 2, 8, {}, { 0x00, 0xff, 0x80, 0x81 } },
+              { -1.0f, 127 * two (-7), 0.0f, two (-7) } },
+            { "12 bits in 2 bytes",   { 1, 2, 44100, 4, 12, {}, { 0x10, 0x00, 0xf0, 0xff, 0x00, 0x80, 0xf0, 0x7f } },
+              { two (-11), -two (-11), -1.0f, 1.0f - two (-11) } },
+            { "16-bit",               { 1, 2, 44100, 4, 16, {}, { 0x01, 0x00, 0xff, 0xff, 0x00, 0x80, 0xff, 0x7f } },
+              { two (-15), -two (-15), -1.0f, 1.0f - two (-15) } },
+            { "20 bits in 3 bytes",   { 1, 2, 44100, 6, 20, {}, { 0x10, 0x00, 0x00, 0xf0, 0xff, 0xff, 0x00, 0x00, 0x80, 0xf0, 0xff, 0x7f } },
+              { two (-19), -two (-19), -1.0f, 1.0f - two (-19) } },
+            { "24-bit",               { 1, 2, 44100, 6, 24, {}, { 0x01, 0x00, 0x00, 0xff, 0xff, 0xff, 0x00, 0x00, 0x80, 0xff, 0xff, 0x7f } },
+              { two (-23), -two (-23), -1.0f, 1.0f - two (-23) } },
+            { "24-bit, extensible",   { 0xfffe, 2, 44100, 6, 24, WavBytes::extensible (24, 1), { 0x01, 0x00, 0x00, 0xff, 0xff, 0xff, 0x00, 0x00, 0x80, 0xff, 0xff, 0x7f } },
+              { two (-23), -two (-23), -1.0f, 1.0f - two (-23) } },
+            { "32-bit",               { 1, 2, 44100, 8, 32, {}, { 0x00, 0x01, 0x00, 0x00, 0x00, 0xff, 0xff, 0xff, 0x00, 0x00, 0x00, 0x80, 0xff, 0xff, 0xff, 0x7f } },
+              { two (-23), -two (-23), -1.0f, 1.0f } },   // 2^31 - 1 rounds to 2^31 as a float
+            { "32-bit float",         { 3, 2, 44100, 8, 32, {}, WavBytes::of<float> ({ 0.5f, -0.25f, 1.5f, 1e-30f }) },
+              { 0.5f, -0.25f, 1.5f, 1e-30f } },
+            { "64-bit float",         { 3, 2, 44100, 16, 64, {}, WavBytes::of<double> ({ 0.5, -0.25, 0.1, 3.0 }) },
+              { 0.5f, -0.25f, 0.1f, 3.0f } },
+            { "32-bit float, RF64",   { 3, 2, 44100, 8, 32, {}, WavBytes::of<float> ({ 0.5f, -0.25f, 0.125f, -1.0f }), {}, 16 },
+              { 0.5f, -0.25f, 0.125f, -1.0f } },
+        };
+
+        Folder folder;
+
+        for (const auto& c : cases)
+        {
+            writeBytes (folder["in.wav"], c.wav);
+            // Bypassed, the plug-in passes the samples through untouched.
+            const auto result = render ({ "--in", folder["in.wav"].getFullPathName().toStdString(), "--out", folder["out.wav"].getFullPathName().toStdString(), "--bypass" });
+            ASSERT_EQ (result.status, 0) << c.name << ": " << result.err;
+            EXPECT_EQ (result.err, "") << c.name;
+            EXPECT_NE (result.out.find ("frames: 2 at 44100 Hz"), std::string::npos) << c.name << ": " << result.out;
+
+            int bits = 0;
+            const auto audio = readWav (folder["out.wav"], bits);
+            ASSERT_EQ (audio.getNumSamples(), 2) << c.name;
+
+            for (int frame = 0; frame < 2; ++frame)
+                for (int channel = 0; channel < 2; ++channel)
+                    EXPECT_EQ (audio.getSample (channel, frame), c.expected[(size_t) (2 * frame + channel)]) << c.name << " frame " << frame << " channel " << channel;
+        }
+    }
+
+    uint32_t fieldAt (const juce::MemoryBlock& bytes, size_t offset)
+    {
+        uint32_t value = 0;
+        std::memcpy (&value, static_cast<const char*> (bytes.getData()) + offset, 4);
+        return value;
+    }
+
+    TEST (RenderCommand, InputsShorterThanTheirHeaderRenderWhatTheyHoldAndSaySo)
+    {
+        Folder folder;
+        const auto frames = [] (int count) { return std::vector<uint8_t> ((size_t) count * 8, 0x3e); };
+        auto withStrayBytes = frames (10);
+        withStrayBytes.insert (withStrayBytes.end(), { 1, 2, 3 });
+
+        struct Case { const char* name; WavBytes wav; int held; juce::int64 promised; };
+        const Case cases[] =
+        {
+            { "cut off mid-frame", { 3, 2, 44100, 8, 32, {}, withStrayBytes, 800 },          10, 100 },
+            { "claims 4 GB",       { 3, 2, 44100, 8, 32, {}, frames (3), 0xfffffff8u },      3, 536870911 },
+            { "RF64 claims 1 TB",  { 3, 2, 44100, 8, 32, {}, frames (2), {}, 1ull << 40 },   2, 137438953472 },
+        };
+
+        for (const auto& c : cases)
+        {
+            writeBytes (folder["in.wav"], c.wav);
+            const auto input = folder["in.wav"].getFullPathName().toStdString();
+            const auto result = render ({ "--in", input, "--out", folder["out.wav"].getFullPathName().toStdString(), "--format", "pcm16" });
+            ASSERT_EQ (result.status, 0) << c.name << ": " << result.err;
+            EXPECT_EQ (result.err, "tenvaro-host: " + input + " ends after " + std::to_string (c.held) + " of the "
+                                     + std::to_string (c.promised) + " frames its header gives; those were rendered\n") << c.name;
+
+            // The output's header states exactly what follows it.
+            const auto written = contentsOf (folder["out.wav"]);
+            EXPECT_EQ (written.getSize(), 80u + 4u * (size_t) c.held) << c.name;
+            EXPECT_EQ (fieldAt (written, 4), written.getSize() - 8) << c.name;
+            EXPECT_EQ (fieldAt (written, 76), 4u * (uint32_t) c.held) << c.name;
+
+            int bits = 0;
+            EXPECT_EQ (readWav (folder["out.wav"], bits).getNumSamples(), c.held) << c.name;
+        }
+    }
+
+    TEST (RenderCommand, AHeaderTooLargeForRiffBecomesRf64)
+    {
+        // Sizes of a 16-bit stereo file: 4 bytes a frame, and 72 header bytes after
+        // the RIFF size field.
+        constexpr uint64_t largestRiffFrames = (0xffffffffull - 72) / 4;
+
+        struct Case { uint64_t frames; const char* form; uint32_t riffField, dataField; };
+        const Case cases[] =
+        {
+            { 0,                     "RIFF", 72,                                  0 },
+            { largestRiffFrames,     "RIFF", (uint32_t) (72 + 4 * largestRiffFrames), (uint32_t) (4 * largestRiffFrames) },
+            { largestRiffFrames + 1, "RF64", 0xffffffffu,                         0xffffffffu },
+        };
+
+        for (const auto& c : cases)
+        {
+            const auto header = WavDestination::header (44100, 16, c.frames);
+            juce::MemoryBlock bytes (header.data(), header.size());
+            ASSERT_EQ (header.size(), 80u);
+            EXPECT_EQ (std::string (header.begin(), header.begin() + 4), c.form);
+            EXPECT_EQ (fieldAt (bytes, 4), c.riffField) << c.frames;
+            EXPECT_EQ (fieldAt (bytes, 76), c.dataField) << c.frames;
+
+            // The 64-bit sizes in ds64: RIFF size, data size, frames.
+            const auto isRf64 = std::string (c.form) == "RF64";
+            uint64_t sizes[3];
+            std::memcpy (sizes, header.data() + 20, sizeof (sizes));
+            EXPECT_EQ (std::string (header.begin() + 12, header.begin() + 16), isRf64 ? "ds64" : "JUNK");
+            EXPECT_EQ (sizes[0], isRf64 ? 72 + 4 * c.frames : 0);
+            EXPECT_EQ (sizes[1], isRf64 ? 4 * c.frames : 0);
+            EXPECT_EQ (sizes[2], isRf64 ? c.frames : 0);
+        }
     }
 
     TEST (RenderCommand, BuiltInSignalRendersExactlyAsTheEngineComputesWhateverTheBlockSize)
@@ -124,6 +296,108 @@ namespace
                 for (int i = 0; i < actual.getNumSamples(); ++i)
                     ASSERT_EQ (actual.getSample (channel, i), expected.getSample (channel, i)) << "block " << block << " frame " << i;
         }
+    }
+
+    /** A short stereo input: a loud and a quiet sine, off the 24-bit grid. */
+    juce::AudioBuffer<float> shortInput (int frames)
+    {
+        juce::AudioBuffer<float> input (2, frames);
+
+        for (int i = 0; i < frames; ++i)
+        {
+            input.setSample (0, i, (float) (0.9 * std::sin (i * 0.013)));
+            input.setSample (1, i, (float) (0.0007 * std::sin (i * 0.0041 + 1.0)));
+        }
+
+        return input;
+    }
+
+    /** Through the module, a host's block of any size ends as the processor in
+        this process would have it: every setting, to the bit.
+    */
+    TEST (RenderCommand, ThroughTheModuleEveryRenderMatchesTheProcessorInThisProcess)
+    {
+        Folder folder;
+        writeWav (folder["in.wav"], shortInput (2500));
+        const auto path = [&] (const char* name) { return folder[name].getFullPathName().toStdString(); };
+
+        for (const char* dither : { "off", "tpdf", "hp-tpdf" })
+            for (const char* shaping : { "off", "1", "2", "3" })
+                for (const char* bits : { "off", "16", "20" })
+                    for (const char* block : { "1", "37", "512" })
+                    {
+                        const std::vector<std::string> options { "--in", path ("in.wav"), "--dither", dither, "--shaping", shaping,
+                                                                 "--bits", bits, "--block", block, "--seed", "4242" };
+                        auto throughModule = options, direct = options;
+                        throughModule.insert (throughModule.end(), { "--out", path ("module.wav") });
+                        direct.insert (direct.end(), { "--out", path ("direct.wav"), "--direct" });
+
+                        const auto moduleResult = render (throughModule), directResult = render (direct);
+                        ASSERT_EQ (moduleResult.status, 0) << moduleResult.err;
+                        ASSERT_EQ (directResult.status, 0) << directResult.err;
+                        EXPECT_EQ (contentsOf (folder["module.wav"]), contentsOf (folder["direct.wav"]))
+                            << dither << " " << shaping << " " << bits << " block " << block;
+                    }
+    }
+
+    TEST (RenderCommand, ThroughTheModuleAllOffPassesTheInputAndSixteenBitsLandOnTheirGrid)
+    {
+        Folder folder;
+        auto input = shortInput (4000);
+
+        // Samples on the 24-bit grid, which the engine keeps as they are while every
+        // parameter is off.
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < input.getNumSamples(); ++i)
+                input.setSample (channel, i, std::round (input.getSample (channel, i) * 8388608.0f) / 8388608.0f);
+
+        writeWav (folder["in.wav"], input);
+        const auto path = [&] (const char* name) { return folder[name].getFullPathName().toStdString(); };
+
+        auto result = render ({ "--in", path ("in.wav"), "--out", path ("off.wav") });
+        ASSERT_EQ (result.status, 0) << result.err;
+        int bits = 0;
+        const auto passed = readWav (folder["off.wav"], bits);
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < input.getNumSamples(); ++i)
+                ASSERT_EQ (passed.getSample (channel, i), input.getSample (channel, i)) << "frame " << i;
+
+        result = render ({ "--in", path ("in.wav"), "--out", path ("16.wav"), "--bits", "16", "--shaping", "2" });
+        ASSERT_EQ (result.status, 0) << result.err;
+        const auto requantised = readWav (folder["16.wav"], bits);
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < input.getNumSamples(); ++i)
+            {
+                const auto steps = requantised.getSample (channel, i) * 32768.0f;
+                ASSERT_EQ (steps, std::round (steps)) << "frame " << i;
+            }
+    }
+
+    TEST (RenderCommand, AModuleThatCannotPlayIsAnError)
+    {
+        Folder folder;
+        const auto out = folder["out.wav"].getFullPathName().toStdString();
+
+        struct Case { std::string module; std::string message; };
+        const Case cases[] =
+        {
+            { "/nonexistent/Module.dpm", "/nonexistent/Module.dpm: No such file or directory" },
+            { TENVARO_STANDINS_LIBRARY,  "not a plug-in module: it has no export NewPlugIn" },
+            { TENVARO_TEST_MODULE,       "publishes no stereo render routine" },
+        };
+
+        for (const auto& c : cases)
+        {
+            const auto result = render ({ "--out", out, "--module", c.module });
+            EXPECT_EQ (result.status, 1) << c.module;
+            EXPECT_NE (result.err.find (c.message), std::string::npos) << result.err;
+        }
+
+        const auto both = render ({ "--out", out, "--module", TENVARO_TEST_MODULE, "--direct" });
+        EXPECT_EQ (both.status, 2);
+        EXPECT_NE (both.err.find ("--module and --direct exclude each other"), std::string::npos) << both.err;
     }
 
     TEST (RenderCommand, IntegerFormatsHoldTheRequantisedSamplesExactly)
@@ -181,13 +455,6 @@ namespace
     }
 
     //==============================================================================
-    juce::MemoryBlock contentsOf (const juce::File& file)
-    {
-        juce::MemoryBlock data;
-        file.loadFileAsData (data);
-        return data;
-    }
-
     TEST (RenderCommand, StateSavedAfterARenderRestoresTheSameRender)
     {
         Folder folder;
@@ -242,5 +509,161 @@ namespace
 
         const auto unwritable = render ({ "--out", path ("out.wav"), "--state-out", path ("no/such/folder/state") });
         EXPECT_EQ (unwritable.status, 1);
+    }
+
+    //==============================================================================
+    mode_t statusOf (const juce::File& file, bool followLink = true)
+    {
+        struct stat status {};
+        const auto path = file.getFullPathName().toRawUTF8();
+        return (followLink ? ::stat (path, &status) : ::lstat (path, &status)) == 0 ? status.st_mode : 0;
+    }
+
+    TEST (RenderCommand, OutputsThatAreNotFilesAreRefusedBeforeAnythingIsReplaced)
+    {
+        Folder folder;
+        const auto path = [&] (const char* name) { return folder[name].getFullPathName().toStdString(); };
+        folder["folder"].createDirectory();
+        folder["earlier.wav"].replaceWithText ("an earlier render");
+        folder["earlier.state"].replaceWithText ("an earlier state");
+
+        struct Case { std::vector<std::string> args; std::string message; };
+        const Case cases[] =
+        {
+            { { "--out", path ("folder") },                                     "cannot write " + path ("folder") + ": it is a folder" },
+            { { "--out", path ("earlier.wav"), "--state-out", path ("folder") }, "cannot write " + path ("folder") + ": it is a folder" },
+            { { "--out", path ("earlier.wav"), "--state-out", path ("no/such/folder/state") },
+              "cannot write " + path ("no/such/folder/state") + ": No such file or directory" },
+            { { "--out", path ("earlier.wav"), "--state-out", path ("earlier.wav") }, "--out and --state-out name the same file" },
+        };
+
+        for (const auto& c : cases)
+        {
+            const auto result = render (c.args);
+            EXPECT_EQ (result.status, 1);
+            EXPECT_EQ (result.err, "tenvaro-host: " + c.message + "\n");
+        }
+
+        EXPECT_TRUE (S_ISDIR (statusOf (folder["folder"])));
+        EXPECT_EQ (folder["earlier.wav"].loadFileAsString(), "an earlier render");
+        EXPECT_EQ (folder["earlier.state"].loadFileAsString(), "an earlier state");
+        EXPECT_EQ (folder.root.findChildFiles (juce::File::findFiles, false, "*.tmp", juce::File::FollowSymlinks::no).size(), 0);
+    }
+
+    TEST (RenderCommand, DevicesAndPipesAreWrittenDirectlyAndReplacedFilesKeepTheirPermissions)
+    {
+        Folder folder;
+        const auto path = [&] (const char* name) { return folder[name].getFullPathName().toStdString(); };
+        writeBytes (folder["in.wav"], { 3, 2, 44100, 8, 32, {}, WavBytes::of<float> ({ 0.5f, -0.5f, 0.25f, -0.25f, 0.125f, 0.0f }) });
+        const auto input = path ("in.wav");
+
+        // A device stays a device.
+        auto result = render ({ "--in", input, "--out", "/dev/null", "--state-out", "/dev/null" });
+        EXPECT_EQ (result.status, 1) << "one device named twice";
+        result = render ({ "--in", input, "--out", "/dev/null" });
+        EXPECT_EQ (result.status, 0) << result.err;
+        EXPECT_TRUE (S_ISCHR (statusOf (juce::File ("/dev/null"))));
+
+        // A pipe gets the whole file, header first.
+        ASSERT_EQ (::mkfifo (path ("pipe").c_str(), 0600), 0);
+        juce::MemoryBlock piped;
+        std::thread reader ([&] { juce::FileInputStream (folder["pipe"]).readIntoMemoryBlock (piped); });
+        result = render ({ "--in", input, "--out", path ("pipe"), "--bypass" });
+        reader.join();
+        EXPECT_EQ (result.status, 0) << result.err;
+        EXPECT_TRUE (S_ISFIFO (statusOf (folder["pipe"])));
+        folder["piped.wav"].replaceWithData (piped.getData(), piped.getSize());
+        EXPECT_EQ (contentsOf (folder["piped.wav"]).getSize(), 80u + 3 * 8);
+        int bits = 0;
+        EXPECT_EQ (readWav (folder["piped.wav"], bits).getSample (0, 2), 0.125f);
+
+        // Replaced files keep their permissions; a link keeps pointing at the file it named.
+        folder["old.wav"].replaceWithText ("old");
+        folder["old.state"].replaceWithText ("old");
+        ::chmod (path ("old.wav").c_str(), 0604);
+        ::chmod (path ("old.state").c_str(), 0600);
+        ASSERT_TRUE (folder["real.wav"].replaceWithText ("old"));
+        ASSERT_TRUE (folder["real.wav"].createSymbolicLink (folder["link.wav"], true));
+
+        result = render ({ "--in", input, "--out", path ("old.wav"), "--state-out", path ("old.state") });
+        EXPECT_EQ (result.status, 0) << result.err;
+        EXPECT_EQ (statusOf (folder["old.wav"]) & 07777, 0604u);
+        EXPECT_EQ (statusOf (folder["old.state"]) & 07777, 0600u);
+        EXPECT_EQ (readWav (folder["old.wav"], bits).getNumSamples(), 3);
+
+        result = render ({ "--in", input, "--out", path ("link.wav") });
+        EXPECT_EQ (result.status, 0) << result.err;
+        EXPECT_TRUE (S_ISLNK (statusOf (folder["link.wav"], false)));
+        EXPECT_EQ (readWav (folder["real.wav"], bits).getNumSamples(), 3);
+
+        // A link to a file not made yet gets the file made where it points, through a
+        // second link and a relative path too; one into a missing folder is refused.
+        ASSERT_TRUE (folder["sub"].createDirectory());
+        ASSERT_EQ (::symlink ("sub/new.wav", path ("second.wav").c_str()), 0);
+        ASSERT_EQ (::symlink ("second.wav", path ("first.wav").c_str()), 0);
+        ASSERT_EQ (::symlink ("nowhere/new.wav", path ("lost.wav").c_str()), 0);
+
+        result = render ({ "--in", input, "--out", path ("first.wav") });
+        EXPECT_EQ (result.status, 0) << result.err;
+        EXPECT_TRUE (S_ISLNK (statusOf (folder["first.wav"], false)));
+        EXPECT_TRUE (S_ISLNK (statusOf (folder["second.wav"], false)));
+        EXPECT_EQ (readWav (folder["sub/new.wav"], bits).getNumSamples(), 3);
+
+        result = render ({ "--in", input, "--out", path ("lost.wav") });
+        EXPECT_EQ (result.status, 1);
+        EXPECT_EQ (result.err, "tenvaro-host: cannot write " + path ("nowhere/new.wav") + ": No such file or directory\n");
+        EXPECT_TRUE (S_ISLNK (statusOf (folder["lost.wav"], false)));
+    }
+
+    TEST (RenderCommand, AWavOnStandardOutputIsAllThatGoesThere)
+    {
+        Folder folder;
+        writeBytes (folder["in.wav"], { 3, 2, 44100, 8, 32, {}, WavBytes::of<float> ({ 0.5f, -0.5f, 0.25f, -0.25f, 0.125f, 0.0f }) });
+
+        juce::ChildProcess host;
+        ASSERT_TRUE (host.start (juce::StringArray { TENVARO_HOST_EXECUTABLE, "render", "--in", folder["in.wav"].getFullPathName(),
+                                                     "--out", "/dev/stdout", "--format", "pcm16", "--bypass" },
+                                 juce::ChildProcess::wantStdOut));
+
+        juce::MemoryOutputStream written;
+        char buffer[4096];
+
+        for (int got; (got = host.readProcessOutput (buffer, sizeof (buffer))) > 0;)
+            written.write (buffer, (size_t) got);
+
+        ASSERT_TRUE (host.waitForProcessToFinish (60000));
+        EXPECT_EQ (host.getExitCode(), 0u);
+        folder["out.wav"].replaceWithData (written.getData(), written.getDataSize());
+        EXPECT_EQ (written.getDataSize(), 80u + 3 * 4);
+
+        int bits = 0;
+        const auto audio = readWav (folder["out.wav"], bits);
+        ASSERT_EQ (audio.getNumSamples(), 3);
+        EXPECT_EQ (audio.getSample (1, 0), -0.5f);
+    }
+
+    TEST (RenderCommand, SummaryShowsASaturatedStepAsItIs)
+    {
+        Folder folder;
+        const auto path = [&] (const char* name) { return folder[name].getFullPathName().toStdString(); };
+        ASSERT_EQ (render ({ "--out", path ("out.wav"), "--dither", "tpdf", "--state-out", path ("saved.state") }).status, 0);
+        const auto saved = contentsOf (folder["saved.state"]);
+        const std::string xml (static_cast<const char*> (saved.getData()) + 8, saved.getSize() - 9);
+
+        // Stored steps far beyond the choices saturate at the int32 range.
+        for (const auto* stored : { "2147483647", "99999999999", "1e300" })
+        {
+            auto edited = xml;
+            edited.replace (edited.find ("fxDitherType=\"1\""), 16, std::string ("fxDitherType=\"") + stored + "\"");
+            juce::MemoryOutputStream blob;
+            blob.write ("VC2!", 4);
+            blob.writeInt ((int) edited.size());
+            blob.write (edited.c_str(), edited.size() + 1);
+            folder["edited.state"].replaceWithData (blob.getData(), blob.getDataSize());
+
+            const auto result = render ({ "--out", path ("out.wav"), "--state-in", path ("edited.state") });
+            ASSERT_EQ (result.status, 0) << result.err;
+            EXPECT_NE (result.out.find ("settings: dither 2147483647, shaping off"), std::string::npos) << stored << ": " << result.out;
+        }
     }
 }

@@ -3,6 +3,7 @@
 // was handed.
 
 #include "PlugInModuleHost.h"
+#include "TestModuleFixture.h"
 #include "abi/FourCharCode.h"
 #include "abi/SFicPlugInSpec.h"
 #include "process/IProcess.h"
@@ -31,13 +32,18 @@ namespace
     constexpr int32_t kBypass = 1;
     constexpr int32_t kMode = 2;
 
+    /** The instances' shared-data names start with the effect group's settings path. */
+    const std::string kBaseName = "Plug-Ins/Tenvaro Test/Tenvaro Test Group/66051";
+
     /** Records {key 2, count 3, entries 1..6} and {key 1, count 10, entries 11..20}. */
     const Bytes kPcTLTable = BigEndian16 ({ 2, 3, 6, 1, 2, 3, 4, 5, 6,
                                           1, 10, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 0 });
 
-    class InstanceModuleTest : public ::testing::Test
+    class InstanceModuleTest : public TestModuleFixture
     {
     protected:
+        InstanceModuleTest() : TestModuleFixture (kType) {}
+
         void load (bool withSharedData = true, bool withManager = true)
         {
             PlugInModuleHost::Setup setup;
@@ -45,28 +51,9 @@ namespace
             setup.hasDSPManager = withManager;
             setup.resources = { { static_cast<uint32_t> (FourCC ("PcTL")), 128, kPcTLTable, "tstd" },
                                 { static_cast<uint32_t> (FourCC ("PcTL")), 129, BigEndian16 ({ 1, 1, 1, 5, 0 }), "tsta" } };
-            host = std::make_unique<PlugInModuleHost> (setup);
-            std::string error;
-            ASSERT_TRUE (host->Load (TENVARO_TEST_MODULE, error)) << error;
+            loadModule (setup);
             ASSERT_EQ (host->Open(), 0);
         }
-
-        void TearDown() override
-        {
-            if (host != nullptr)
-            {
-                EXPECT_EQ (host->Close(), 0);
-            }
-        }
-
-        int32_t create()
-        {
-            int32_t id = -99;
-            EXPECT_EQ (host->Call<19> (kType, &id), 0);
-            return id;
-        }
-
-        int32_t remove (int32_t id) { return host->Call<20> (kType, id); }
 
         std::string controlName (int32_t id, int32_t control)
         {
@@ -74,15 +61,6 @@ namespace
             EXPECT_EQ (host->Call<44> (kType, id, control, name), 0);
             return name;
         }
-
-        int32_t value (int32_t id, int32_t control)
-        {
-            int32_t answer = 0x5A5A;
-            EXPECT_EQ (host->Call<45> (kType, id, control, &answer), 0);
-            return answer;
-        }
-
-        std::unique_ptr<PlugInModuleHost> host;
     };
 
     //==============================================================================
@@ -321,8 +299,8 @@ namespace
         EXPECT_EQ (host->Call<86> (kType, id, kMode, &modeId), 0);
         EXPECT_EQ (host->Call<85> (kType, id, &rootName), 0);
         const auto mode = static_cast<int32_t> (reinterpret_cast<intptr_t> (modeId));
-        EXPECT_EQ (mode, HostEngineSimulation::GetNameId ("Plug-Ins/Undefined BaseName/Inst0/Mode"));
-        EXPECT_EQ (reinterpret_cast<intptr_t> (rootName), HostEngineSimulation::GetNameId ("Plug-Ins/Undefined BaseName/Inst0"));
+        EXPECT_EQ (mode, HostEngineSimulation::GetNameId (kBaseName + "/Inst0/Mode"));
+        EXPECT_EQ (reinterpret_cast<intptr_t> (rootName), HostEngineSimulation::GetNameId (kBaseName + "/Inst0"));
 
         HostEngineSimulation::ClearDispatchedTokens();
         EXPECT_EQ (host->Call<46> (kType, id, kMode, 0x11223344), 0);
@@ -368,7 +346,7 @@ namespace
         load();
         const auto id = create();
         EXPECT_EQ (host->Call<99> (kType, id, kMode, 1073741823), 0);
-        const auto mode = HostEngineSimulation::GetNameId ("Plug-Ins/Undefined BaseName/Inst0/Mode");
+        const auto mode = HostEngineSimulation::GetNameId (kBaseName + "/Inst0/Mode");
 
         Bytes request (56, 0);
         const auto put = [&request] (size_t at, uint32_t v) { for (int i = 0; i < 4; ++i) request[at + size_t (i)] = uint8_t (v >> (8 * i)); };
@@ -414,12 +392,12 @@ namespace
         load();
         const auto id = create();
         EXPECT_EQ (HostEngineSimulation::GetReservedNames(),
-                   (Log { "Plug-Ins", "Plug-Ins/Undefined BaseName/Inst0", "Plug-Ins/Undefined BaseName/Inst0/Bypass",
-                          "Plug-Ins/Undefined BaseName/Inst0/Mode" }));
+                   (Log { "Plug-Ins", kBaseName + "/Inst0", kBaseName + "/Inst0/Bypass",
+                          kBaseName + "/Inst0/Mode" }));
 
         const auto listeners = HostEngineSimulation::GetListeners();
         ASSERT_EQ (listeners.size(), 6u);
-        const auto bypass = std::to_string (HostEngineSimulation::GetNameId ("Plug-Ins/Undefined BaseName/Inst0/Bypass"));
+        const auto bypass = std::to_string (HostEngineSimulation::GetNameId (kBaseName + "/Inst0/Bypass"));
         const auto kinds = std::vector<std::pair<std::string, std::string>> { { "CURV", "CAVL" }, { "GETV", "CAVL" }, { "SETV", "CHIL" } };
 
         for (size_t i = 0; i < 3; ++i)

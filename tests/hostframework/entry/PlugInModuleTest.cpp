@@ -304,7 +304,7 @@ namespace
 
         uint32_t ids[3] {};
         EXPECT_EQ (nameOf (code ("tstc")), "-7125");
-        EXPECT_EQ (host->Call<6> (4, &ids[0], &ids[1], &ids[2]), -7125);
+        EXPECT_EQ (host->Call<6> (6, &ids[0], &ids[1], &ids[2]), -77);   // the effect group's answer past the last type
 
         EXPECT_EQ (host->Call<91> (7), 0);
         EXPECT_EQ (nameOf (code ("tstc")), "Test Card");

@@ -1,4 +1,5 @@
 #include "RecordingProcess.h"
+#include "SentTokens.h"
 
 #include "process/SdsControlToken.h"
 
@@ -29,25 +30,9 @@ namespace
             log.clear();
         }
 
-        /** The command and kind of each token sent, with the touch flag for 'CTCH'. */
         static Log sent()
         {
-            Log kinds;
-
-            for (const auto& token : HostEngineSimulation::GetDispatchedTokens())
-            {
-                std::string text (token.begin() + 4, token.begin() + 12);
-                std::reverse (text.begin(), text.begin() + 4);
-                std::reverse (text.begin() + 4, text.end());
-
-                if (text.substr (4) == "CTCH")
-                    text += token[38] != 0 ? " on" : " off";
-
-                kinds.push_back (text);
-            }
-
-            HostEngineSimulation::ClearDispatchedTokens();
-            return kinds;
+            return TakeSentTokens();
         }
 
         /** An incoming token to `target`. */

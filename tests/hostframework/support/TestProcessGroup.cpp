@@ -1,25 +1,13 @@
 #include "TestProcessGroup.h"
+#include "TestNativeProcess.h"
 
 #include "abi/FourCharCode.h"
 #include "controls/CPluginControl_Discrete.h"
 #include "controls/CPluginControl_OnOff.h"
 #include "util/NameText.h"
-#include "util/PString.h"
 
 namespace
 {
-    /** Writes the first variant that fits as a length-prefixed name. */
-    int32_t writeName (const char* variants, int32_t maxLength, char* name)
-    {
-        if (name == nullptr)
-            return kStatus_NullPointer;
-
-        auto* text = reinterpret_cast<unsigned char*> (name);
-        text[0] = 0;
-        PStringAppendText (PickNameVariant (variants, maxLength), text, maxLength);
-        return kStatus_NoError;
-    }
-
     template <typename Value>
     void answer (Value* out, Value value)
     {
@@ -36,6 +24,14 @@ int32_t CTestProcessType::GetTypeID (int32_t* typeId)
     return kStatus_NoError;
 }
 
+int32_t CTestProcessType::GetGestalt (int32_t selector, int32_t* value)
+{
+    if (HasGestalt (selector))
+        answer (value, 1);
+
+    return kStatus_NoError;
+}
+
 int32_t CTestProcessType::GetProductID() const noexcept
 {
     return fDescription.productId;
@@ -43,7 +39,7 @@ int32_t CTestProcessType::GetProductID() const noexcept
 
 int32_t CTestProcessType::GetTypeName (int32_t maxLength, char* name)
 {
-    return writeName (fDescription.names, maxLength, name);
+    return WriteNameVariant (fDescription.names, maxLength, name);
 }
 
 int32_t CTestProcessType::GetNumInputs (int32_t, int16_t* count)
@@ -103,7 +99,13 @@ int32_t CTestProcessType::GetHostWordB (int32_t instanceId, int32_t* value)
 }
 
 //==============================================================================
-void CTestProcessGroup::CreateProcessTypes()
+CTestProcessGroup::CTestProcessGroup()
+{
+    SetManufacturer (kManufacturer, kManufacturerId);
+    SetPlugInNames (kGroupNames, kVersion);
+}
+
+void CTestProcessGroup::CreateEffectTypes()
 {
     AddType (new CTestProcessType ({ FourCC ("tsta"), FourCC ("TSTA"), "Test Stereo\nStereo", 2, { 7, 8, 48 } }));
     AddType (new CTestProcessType ({ FourCC ("tstm"), FourCC ("TSTM"), "Test Mono\nMono", 1, { 7 } }));
@@ -114,32 +116,22 @@ void CTestProcessGroup::CreateProcessTypes()
     AddType (card);
 }
 
-int32_t CTestProcessGroup::GetGroupName (char* name, int32_t maxLength)
-{
-    return writeName (kGroupNames, maxLength, name);
-}
-
-int32_t CTestProcessGroup::GetManufacturerName (int32_t maxLength, char* name)
-{
-    return writeName (kManufacturer, maxLength, name);
-}
-
 int32_t CTestProcessGroup::GetTypeIDs (int32_t typeNumber, uint32_t* manufacturerId, uint32_t* productId, uint32_t* typeId)
 {
-    auto& type = GetTypeByNumber (static_cast<int16_t> (typeNumber));
-    auto* testType = dynamic_cast<CTestProcessType*> (&type);
-    int32_t id = 0;
-    type.GetTypeID (&id);
-    answer (manufacturerId, static_cast<uint32_t> (FourCC ("TNVR")));
-    answer (productId, static_cast<uint32_t> (testType != nullptr ? testType->GetProductID() : CTestDSPProcessType::kProductId));
-    answer (typeId, static_cast<uint32_t> (id));
-    return kStatus_NoError;
-}
+    CTestProcessType* testType = nullptr;
 
-int32_t CTestProcessGroup::GetGestalt (uint32_t typeId, int32_t selector, int32_t* value)
-{
-    auto* type = dynamic_cast<CTestProcessType*> (&GetTypeByIdOrThrow (typeId));
-    answer (value, type != nullptr && type->HasGestalt (selector) ? 1 : 0);
+    for (auto* type : GetTypes())
+        if (type->GetTypeNumber() == typeNumber)
+            testType = dynamic_cast<CTestProcessType*> (type);
+
+    if (testType == nullptr)
+        return CEffectGroupMIDI::GetTypeIDs (typeNumber, manufacturerId, productId, typeId);
+
+    int32_t id = 0;
+    testType->GetTypeID (&id);
+    answer (manufacturerId, static_cast<uint32_t> (kManufacturerId));
+    answer (productId, static_cast<uint32_t> (testType->GetProductID()));
+    answer (typeId, static_cast<uint32_t> (id));
     return kStatus_NoError;
 }
 
@@ -150,36 +142,23 @@ CTestProcess::CTestProcess()
     AddControl (new CPluginControl_Discrete (kModeId, "Mode\nMd", 0, 4, 2, true));
 }
 
-int32_t CTestDSPProcessType::GetTypeID (int32_t* typeId)
+void CTestProcess::EffectInit()
 {
-    answer (typeId, kTypeId);
-    return kStatus_NoError;
+    SetMasterBypassControl (1);
+    RegisterMidiClient();
 }
 
-int32_t CTestDSPProcessType::GetTypeName (int32_t maxLength, char* name)
+CTestDSPProcessType::CTestDSPProcessType() : CEffectType (kTypeId, kProductId, kKindDSP, 0)
 {
-    return writeName ("Test DSP\nDSP", maxLength, name);
+    SetTypeNames ("Test DSP\nDSP");
+    SetStemFormats (1, 1, -1);
+    SetProcessFactory ([] { return new CTestProcess(); });
 }
 
-int32_t CTestDSPProcessType::GetNumInputs (int32_t, int16_t* count)
+void CTestModuleGroup::CreateEffectTypes()
 {
-    answer<int16_t> (count, 2);
-    return kStatus_NoError;
-}
-
-int32_t CTestDSPProcessType::GetNumOutputs (int32_t, int16_t* count)
-{
-    answer<int16_t> (count, 2);
-    return kStatus_NoError;
-}
-
-CDSPProcess* CTestDSPProcessType::CreateProcessObject()
-{
-    return new CTestProcess();
-}
-
-void CTestModuleGroup::CreateProcessTypes()
-{
-    CTestProcessGroup::CreateProcessTypes();
-    AddType (new CTestDSPProcessType());
+    CTestProcessGroup::CreateEffectTypes();
+    AddEffectType (new CTestDSPProcessType());
+    AddEffectType (TestNativeTypes::MakeStereo());
+    AddEffectType (TestNativeTypes::MakeSideChain());
 }

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "abi/FourCharCode.h"
-#include "process/CDSPProcess.h"
-#include "process/CDSPProcessGroup.h"
-#include "process/CDSPProcessType.h"
+#include "effect/CEffectGroupMIDI.h"
+#include "effect/CEffectProcessMIDI.h"
+#include "effect/CEffectType.h"
+#include "process/CProcessType.h"
 
 #include <set>
 
@@ -38,6 +39,9 @@ public:
     int32_t GetHostWordA (int32_t instanceId, int32_t* value) override;
     int32_t GetHostWordB (int32_t instanceId, int32_t* value) override;
 
+    /** 1 for a capability of the description; the answer passed in otherwise. */
+    int32_t GetGestalt (int32_t selector, int32_t* answer) override;
+
     int32_t GetProductID() const noexcept;
     bool HasGestalt (int32_t selector) const   { return fDescription.gestalts.count (selector) != 0; }
     bool HasInstance (int32_t instanceId) const { return fInstances.count (instanceId) != 0; }
@@ -48,58 +52,59 @@ private:
 };
 
 //==============================================================================
-/** The group of the test module: three types, of which the third waits for the
-    requirement kCardRequirement; the names, manufacturer, type codes and
-    capabilities that the effect group answers in the product.
+/** The group of the test module, an effect group with MIDI node ids: three test
+    types, of which the third waits for the requirement kCardRequirement.
 */
-class CTestProcessGroup : public CDSPProcessGroup
+class CTestProcessGroup : public CEffectGroupMIDI
 {
 public:
     static constexpr int32_t kCardRequirement = 7;
     static constexpr const char* kGroupNames = "Tenvaro Test Group\nTest Group";
     static constexpr const char* kManufacturer = "Tenvaro Test";
+    static constexpr int32_t kManufacturerId = FourCC ("TNVR");
+    static constexpr int32_t kVersion = 0x10203;
 
-    void CreateProcessTypes() override;
-    int32_t GetGroupName (char* name, int32_t maxLength) override;
-    int32_t GetManufacturerName (int32_t maxLength, char* name) override;
+    CTestProcessGroup();
+
+    void CreateEffectTypes() override;
+
+    /** The test types are no effect types: their codes are answered here. */
     int32_t GetTypeIDs (int32_t typeNumber, uint32_t* manufacturerId, uint32_t* productId, uint32_t* typeId) override;
-    int32_t GetGestalt (uint32_t typeId, int32_t selector, int32_t* answer) override;
 };
 
 //==============================================================================
-/** An instance of the test DSP type: an on/off control "Bypass" ('Byps') and a
-    discrete control "Mode" over 0..4 ('Mode', default 2).
+/** An instance of the test effect type: the master bypass, an on/off control
+    "Bypass" ('Byps'), and a discrete control "Mode" over 0..4 ('Mode', default
+    2). It registers as a MIDI client and offers the chunks 'elck' and 'midi'.
 */
-class CTestProcess : public CDSPProcess
+class CTestProcess : public CEffectProcessMIDI
 {
 public:
     static constexpr int32_t kBypassId = FourCC ("Byps");
     static constexpr int32_t kModeId = FourCC ("Mode");
 
     CTestProcess();
+
+    void EffectInit() override;
 };
 
-/** A DSP process type whose instances are CTestProcess, created through the
-    framework's own paths ('tstd').
+/** The effect type whose instances are CTestProcess, created through the
+    framework's own paths ('tstd'): stereo in and out, on the host's DSP path.
 */
-class CTestDSPProcessType : public CDSPProcessType
+class CTestDSPProcessType : public CEffectType
 {
 public:
     static constexpr int32_t kTypeId = FourCC ("tstd");
     static constexpr int32_t kProductId = FourCC ("TSTD");
 
-    int32_t GetTypeID (int32_t* typeId) override;
-    int32_t GetTypeName (int32_t maxLength, char* name) override;
-    int32_t GetNumInputs (int32_t instanceId, int16_t* count) override;
-    int32_t GetNumOutputs (int32_t instanceId, int16_t* count) override;
-
-protected:
-    CDSPProcess* CreateProcessObject() override;
+    CTestDSPProcessType();
 };
 
-/** The group of the test module: the test group and, last, the test DSP type. */
+/** The group of the test module: the test group, the test effect type and, last,
+    the test Native types.
+*/
 class CTestModuleGroup : public CTestProcessGroup
 {
 public:
-    void CreateProcessTypes() override;
+    void CreateEffectTypes() override;
 };

@@ -1,0 +1,270 @@
+// An adapter instance driven in this process through the group, as the routine
+// table drives it, with the processor within reach.
+
+#include "adapter/JucePlugInGroup.h"
+#include "adapter/JucePlugInProcess.h"
+#include "SentTokens.h"
+#include "TemporaryHome.h"
+
+#include "abi/NormalisedControlValue.h"
+#include "process/CProcessType.h"
+#include "process/SdsControlToken.h"
+#include "util/DSPManagerInterface.h"
+#include "util/HostQueries.h"
+#include "util/PlugInModule.h"
+#include "util/PlugInResourceFile.h"
+
+#include "dsp_manager/DSPManagerSimulation.h"
+#include "host_engine/HostEngineMIDISimulation.h"
+#include "host_engine/HostEngineSimulation.h"
+#include "host_extension/HostExtensionSimulation.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+    using Log = std::vector<std::string>;
+
+    constexpr uint32_t kType = static_cast<uint32_t> (JucePlugInGroup::kTypeId);
+    constexpr int32_t kDitherControl = 3;
+    constexpr int32_t kBitsControl = 5;
+    constexpr int kFrames = 64;
+
+    void resetHost (bool withSharedData)
+    {
+        HostEngineSimulation::Reset();
+        HostEngineMIDISimulation::Reset();
+        HostEngineMIDISimulation::SetHighestVersion (7);
+        HostExtensionSimulation::Reset();
+        DSPManagerSimulation::Reset();
+        ForgetHostGestaltCache();
+        ForgetDSPManagerInterface();
+        HostEngineSimulation::SetSharedDataServiceAvailable (withSharedData);
+
+        static constexpr unsigned char resourceFile[] = "\021TenvaroDither.rsr";
+        HostExt::FSSpec spec {};
+        std::memcpy (spec.name, resourceFile, sizeof (resourceFile));
+        SetPlugInFileSpec (spec);
+        HostExtensionSimulation::AddResourceFile ("TenvaroDither.rsr", {});
+        SetOpenedByWinPlugInOpen (false);
+    }
+
+    class JucePlugInProcessTest : public ::testing::Test
+    {
+    protected:
+        void start (bool withSharedData = false)
+        {
+            resetHost (withSharedData);
+            group = std::make_unique<JucePlugInGroup>();
+            ASSERT_EQ (group->Initialize(), 0);
+        }
+
+        JucePlugInProcess& newInstance()
+        {
+            int32_t id = 0;
+            EXPECT_EQ (group->NewProcessInstance (kType, &id), 0);
+            ids.push_back (id);
+            return dynamic_cast<JucePlugInProcess&> (*group->FindTypeById (kType)->FindInstanceById (id));
+        }
+
+        void deleteInstances()
+        {
+            for (const auto id : ids)
+                EXPECT_EQ (group->DeleteProcessInstance (kType, id), 0);
+
+            ids.clear();
+        }
+
+        void TearDown() override
+        {
+            deleteInstances();
+            group.reset();
+        }
+
+        /** Samples on the 24-bit grid, which the engine keeps as they are while
+            every parameter is off.
+        */
+        static std::vector<float> ramp (float start)
+        {
+            std::vector<float> samples (kFrames);
+
+            for (int i = 0; i < kFrames; ++i)
+                samples[(size_t) i] = start + (float) i * 0x1.0p-12f;
+
+            return samples;
+        }
+
+        TemporaryHome home;
+        std::unique_ptr<JucePlugInGroup> group;
+        std::vector<int32_t> ids;
+    };
+
+    //==============================================================================
+    TEST_F (JucePlugInProcessTest, TheLastInstanceTakesJuceDownAndTheNextBringsItBack)
+    {
+        start();
+        newInstance();
+        newInstance();
+        EXPECT_EQ (JucePlugInProcess::getNumLiveInstances(), 2);
+        ASSERT_NE (juce::MessageManager::getInstanceWithoutCreating(), nullptr);
+
+        EXPECT_EQ (group->DeleteProcessInstance (kType, ids[0]), 0);
+        EXPECT_NE (juce::MessageManager::getInstanceWithoutCreating(), nullptr);
+        EXPECT_EQ (group->DeleteProcessInstance (kType, ids[1]), 0);
+        ids.clear();
+        EXPECT_EQ (JucePlugInProcess::getNumLiveInstances(), 0);
+        EXPECT_EQ (juce::MessageManager::getInstanceWithoutCreating(), nullptr);
+
+        auto& again = newInstance();
+        EXPECT_NE (juce::MessageManager::getInstanceWithoutCreating(), nullptr);
+        EXPECT_NE (again.getProcessor(), nullptr);
+    }
+
+    /** A host may hand the same buffer as input and output of a channel, and
+        another pair of buffers for the next: each channel is judged on its own.
+    */
+    TEST_F (JucePlugInProcessTest, AChannelWhoseInputIsItsOutputIsProcessedInPlace)
+    {
+        start();
+        auto& process = newInstance();
+        const auto left = ramp (-0.375f), right = ramp (0.125f);
+
+        auto sharedLeft = left;
+        std::vector<float> rightIn = right, rightOut (kFrames, 9.0f);
+        float* inputs[] = { sharedLeft.data(), rightIn.data() };
+        float* outputs[] = { sharedLeft.data(), rightOut.data() };
+        process.RenderAudio (inputs, outputs, kFrames);
+
+        // All parameters off: the audio passes bit for bit.
+        EXPECT_EQ (sharedLeft, left);
+        EXPECT_EQ (rightOut, right);
+        EXPECT_EQ (rightIn, right);
+    }
+
+    TEST_F (JucePlugInProcessTest, TheRenderBypassFollowsTheMasterBypassRuling)
+    {
+        start();
+        auto& process = newInstance();
+        EXPECT_EQ (process.SetControlValue (kDitherControl, NormalisedToControlValue (0.5f)), 0);
+        EXPECT_EQ (process.SetControlValue (kBitsControl, NormalisedToControlValue (0.5f)), 0);
+
+        // A value of 0 shows "On" on the bypass control, so it bypasses the audio too.
+        const struct { int32_t value; bool bypassed; } rows[] = {
+            { INT32_MIN, false }, { -1, false }, { 0, true }, { 1, true }, { INT32_MAX, true } };
+
+        for (const auto& row : rows)
+        {
+            EXPECT_EQ (process.SetControlValue (JucePlugInProcess::kMasterBypassControl, row.value), 0);
+            uint8_t reported = 2;
+            EXPECT_EQ (process.IsBypassed (0, &reported), 0);
+            EXPECT_EQ (reported != 0, row.bypassed) << row.value;
+
+            const auto left = ramp (-0.375f), right = ramp (0.125f);
+            std::vector<float> outLeft (kFrames), outRight (kFrames);
+            float* inputs[] = { const_cast<float*> (left.data()), const_cast<float*> (right.data()) };
+            float* outputs[] = { outLeft.data(), outRight.data() };
+            process.RenderAudio (inputs, outputs, kFrames);
+            EXPECT_EQ (outLeft == left && outRight == right, row.bypassed) << row.value;
+        }
+    }
+
+    TEST_F (JucePlugInProcessTest, ASuspendedProcessorLeavesSilence)
+    {
+        start();
+        auto& process = newInstance();
+        process.getProcessor()->suspendProcessing (true);
+
+        auto left = ramp (0.25f), right = ramp (0.375f);
+        std::vector<float> outLeft (kFrames, 1.0f), outRight (kFrames, 1.0f);
+        float* inputs[] = { left.data(), right.data() };
+        float* outputs[] = { outLeft.data(), outRight.data() };
+        process.RenderAudio (inputs, outputs, kFrames);
+
+        EXPECT_EQ (outLeft, std::vector<float> (kFrames, 0.0f));
+        EXPECT_EQ (outRight, std::vector<float> (kFrames, 0.0f));
+    }
+
+    TEST_F (JucePlugInProcessTest, HostChangesAndProcessorGesturesBecomeTheirTokens)
+    {
+        start (true);
+        auto& process = newInstance();
+        TakeSentTokens();
+
+        // The host sets a value: the instance confirms it once.
+        EXPECT_EQ (process.SetControlValue (kDitherControl, 0), 0);
+        EXPECT_EQ (TakeSentTokens(), (Log { "CURVCAVL" }));
+
+        // The editor changes a parameter inside a gesture.
+        auto& processor = *process.getProcessor();
+        JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+        processor.beginParameterChangeGesture (1);
+        processor.setParameterNotifyingHost (1, 1.0f);
+        processor.endParameterChangeGesture (1);
+        JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
+        const auto tokens = HostEngineSimulation::GetDispatchedTokens();
+        EXPECT_EQ (TakeSentTokens(), (Log { "SETVCTCH on", "SETVGIAC", "SETVCAVL", "SETVCTCH off" }));
+        ASSERT_EQ (tokens.size(), 4u);
+        EXPECT_EQ (SdsControlToken::Word32At (tokens[2].data(), SdsControlToken::kPayloadAt), INT32_MAX);
+        EXPECT_EQ (SdsControlToken::Word32At (tokens[2].data(), SdsControlToken::kTargetAt),
+                   SdsControlToken::Word32At (tokens[0].data(), SdsControlToken::kTargetAt));
+    }
+
+    TEST_F (JucePlugInProcessTest, WithoutSharedDataAProcessorChangeSetsTheControlDirectly)
+    {
+        start();
+        auto& process = newInstance();
+        JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+        process.getProcessor()->setParameterNotifyingHost (3, 0.5f);
+        JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
+        int32_t value = 1;
+        EXPECT_EQ (process.GetControlValue (kBitsControl, &value), 0);
+        EXPECT_EQ (value, 0);
+    }
+
+    TEST_F (JucePlugInProcessTest, ThePlayHeadReadsTheHostsTransport)
+    {
+        HostEngineMIDISimulation::Transport transport;
+        transport.tempo = 140.0;
+        transport.playing = true;
+        transport.playingSample = 44100;
+        start();
+        HostEngineMIDISimulation::SetTransport (transport);
+        auto& process = newInstance();
+
+        const auto position = process.getProcessor()->getPlayHead()->getPosition();
+        ASSERT_TRUE (position.hasValue());
+        EXPECT_EQ (*position->getBpm(), 140.0);
+        EXPECT_TRUE (position->getIsPlaying());
+        EXPECT_EQ (*position->getTimeInSamples(), 44100);
+        EXPECT_EQ (*position->getTimeInSeconds(), 1.0);
+    }
+
+    TEST_F (JucePlugInProcessTest, TheLatencyIsTheProcessors)
+    {
+        start();
+        auto& process = newInstance();
+        int32_t latency = -1;
+        EXPECT_EQ (process.GetLatency (&latency), 0);
+        EXPECT_EQ (latency, 0);
+
+        process.getProcessor()->setLatencySamples (17);
+        EXPECT_EQ (process.GetLatency (&latency), 0);
+        EXPECT_EQ (latency, 17);
+        EXPECT_EQ (process.GetLatency (nullptr), 0);
+    }
+
+    TEST_F (JucePlugInProcessTest, StemFormatsByChannelCount)
+    {
+        const int32_t expected[] = { -1, 0, 1, 2, 3, 5, 6, 9, 10, -1 };
+
+        for (int channels = 0; channels < (int) std::size (expected); ++channels)
+            EXPECT_EQ (JucePlugInGroup::getStemFormatForChannels (channels), expected[channels]) << channels;
+    }
+}

@@ -1,0 +1,132 @@
+#include "adapter/PlayHeadPosition.h"
+
+#include "effect/MidiTransport.h"
+
+#include "host_engine/HostEngineMIDISimulation.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    using FrameRateType = juce::AudioPlayHead::FrameRateType;
+
+    constexpr double sampleRate = 48000.0;
+
+    SDirectMIDIClient registeredAt (int32_t version)
+    {
+        HostEngineMIDISimulation::SetHighestVersion (version);
+        SDirectMIDIClient client {};
+        EXPECT_EQ (_FicRegisterDirectMIDIClient (version, &client, nullptr, &client), 0);
+        client.version = version;
+        return client;
+    }
+
+    void expectFixedFields (const juce::AudioPlayHead::PositionInfo& info)
+    {
+        EXPECT_FALSE (info.getIsRecording());
+        EXPECT_FALSE (info.getIsLooping());
+        EXPECT_EQ (*info.getPpqPositionOfLastBarStart(), 0.0);
+        EXPECT_EQ (info.getLoopPoints()->ppqStart, 0.0);
+        EXPECT_EQ (info.getLoopPoints()->ppqEnd, 0.0);
+    }
+
+    class PlayHeadPositionTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            HostEngineMIDISimulation::Reset();
+            HostEngineMIDISimulation::Transport transport;
+            transport.tempo = 97.5;
+            transport.numerator = 7;
+            transport.denominator = 8;
+            transport.playing = true;
+            transport.stoppedSample = 1000;
+            transport.playingSample = 96000;
+            transport.ticksAtSampleZero = 480000;
+            transport.ticksPerSample = 20;
+            HostEngineMIDISimulation::SetTransport (transport);
+        }
+    };
+
+    TEST_F (PlayHeadPositionTest, WithoutATransportEveryFieldHasItsDefault)
+    {
+        const auto info = PlayHeadPosition::make (nullptr, sampleRate, { 5, 0 });
+
+        EXPECT_EQ (*info.getBpm(), 120.0);
+        EXPECT_EQ (info.getTimeSignature()->numerator, 4);
+        EXPECT_EQ (info.getTimeSignature()->denominator, 4);
+        EXPECT_FALSE (info.getIsPlaying());
+        EXPECT_EQ (*info.getTimeInSamples(), 0);
+        EXPECT_EQ (*info.getTimeInSeconds(), 0.0);
+        EXPECT_EQ (*info.getPpqPosition(), 0.0);
+        expectFixedFields (info);
+    }
+
+    TEST_F (PlayHeadPositionTest, ARunningTransportGivesItsPlayingPositionAndTicks)
+    {
+        const auto client = registeredAt (7);
+        const MidiTransport transport (&client);
+        const auto info = PlayHeadPosition::make (&transport, sampleRate, { 5, 0 });
+
+        EXPECT_EQ (*info.getBpm(), 97.5);
+        EXPECT_EQ (info.getTimeSignature()->numerator, 7);
+        EXPECT_EQ (info.getTimeSignature()->denominator, 8);
+        EXPECT_TRUE (info.getIsPlaying());
+        EXPECT_EQ (*info.getTimeInSamples(), 96000);
+        EXPECT_EQ (*info.getTimeInSeconds(), 2.0);
+        EXPECT_EQ (*info.getPpqPosition(), (480000.0 + 96000.0 * 20.0) / 960000.0);
+        expectFixedFields (info);
+    }
+
+    TEST_F (PlayHeadPositionTest, AStoppedTransportGivesItsStoppedPosition)
+    {
+        auto transportState = HostEngineMIDISimulation::Transport {};
+        transportState.stoppedSample = 1000;
+        transportState.playingSample = 96000;
+        HostEngineMIDISimulation::SetTransport (transportState);
+
+        const auto client = registeredAt (7);
+        const MidiTransport transport (&client);
+        const auto info = PlayHeadPosition::make (&transport, sampleRate, { 5, 0 });
+
+        EXPECT_FALSE (info.getIsPlaying());
+        EXPECT_EQ (*info.getTimeInSamples(), 1000);
+    }
+
+    TEST_F (PlayHeadPositionTest, AnInterfaceWithoutPositionsReportsTempoAndMeterAtPositionZero)
+    {
+        const auto client = registeredAt (6);
+        const MidiTransport transport (&client);
+        const auto info = PlayHeadPosition::make (&transport, sampleRate, { 5, 0 });
+
+        EXPECT_EQ (*info.getBpm(), 97.5);
+        EXPECT_TRUE (info.getIsPlaying());
+        EXPECT_EQ (*info.getTimeInSamples(), 0);
+        EXPECT_EQ (*info.getTimeInSeconds(), 0.0);
+        EXPECT_EQ (*info.getPpqPosition(), 0.0);
+    }
+
+    TEST_F (PlayHeadPositionTest, TheTimeCodeGivesTheFrameRateAndTheOriginInSeconds)
+    {
+        const struct { int32_t code; FrameRateType type; double framesPerSecond; } rows[] =
+        {
+            { 1, FrameRateType::fps24, 24.0 },
+            { 2, FrameRateType::fps25, 25.0 },
+            { 3, FrameRateType::fps2997, 29.97002997 },
+            { 4, FrameRateType::fps2997drop, 29.97002997 },
+            { 5, FrameRateType::fps30, 30.0 },
+            { 6, FrameRateType::fps30drop, 30.0 },
+            { 7, FrameRateType::fps24, 23.976 },        // 23.976 reports as 24 but keeps its own divisor
+            { 0, FrameRateType::fpsUnknown, 24.0 },
+            { 8, FrameRateType::fpsUnknown, 24.0 },
+        };
+
+        for (const auto& row : rows)
+        {
+            const auto info = PlayHeadPosition::make (nullptr, sampleRate, { row.code, 3600 });
+            EXPECT_EQ (info.getFrameRate()->getType(), row.type) << row.code;
+            EXPECT_EQ (*info.getEditOriginTime(), 3600.0 / row.framesPerSecond) << row.code;
+        }
+    }
+}

@@ -1,0 +1,480 @@
+// The product module as the host engine sees it: loaded from its file by the
+// module host, reached only through its exports and routine selectors.
+
+#include "PlugInModuleHost.h"
+#include "TemporaryHome.h"
+
+#include "abi/FourCharCode.h"
+#include "abi/HostRecords.h"
+#include "abi/NormalisedControlValue.h"
+
+#include "host_engine/HostEngineSimulation.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+    using Bytes = std::vector<uint8_t>;
+
+    constexpr uint32_t code (const char (&text)[5])
+    {
+        return static_cast<uint32_t> (FourCC (text));
+    }
+
+    constexpr uint32_t kType = code ("jcaa");
+    constexpr int32_t kChunkHeader = 56;
+    constexpr int32_t kNoGroup = -7026;
+    constexpr int32_t kNoInstance = -7126;
+
+    std::string pstring (const unsigned char* text)
+    {
+        return std::string (reinterpret_cast<const char*> (text + 1), text[0]);
+    }
+
+    int32_t wordAt (const Bytes& bytes, size_t offset)
+    {
+        uint32_t word = 0;
+
+        for (size_t i = 0; i < 4; ++i)
+            word |= static_cast<uint32_t> (bytes[offset + i]) << (8 * i);
+
+        return static_cast<int32_t> (word);
+    }
+
+    class ProductModuleTest : public ::testing::Test
+    {
+    protected:
+        void load (PlugInModuleHost::EOpenWay way = PlugInModuleHost::EOpenWay::kHostEngine)
+        {
+            PlugInModuleHost::Setup setup;
+            setup.way = way;
+            host = std::make_unique<PlugInModuleHost> (setup);
+            std::string error;
+            ASSERT_TRUE (host->Load (TENVARO_PRODUCT_MODULE, error)) << error;
+        }
+
+        void open()
+        {
+            load();
+            ASSERT_EQ (host->Open(), 0);
+            isOpen = true;
+        }
+
+        int32_t newInstance()
+        {
+            int32_t id = 0;
+            EXPECT_EQ (host->Call<19> (kType, &id), 0);
+            return id;
+        }
+
+        std::string nameOf (uint32_t typeId, int32_t maxLength = 63)
+        {
+            unsigned char name[256] {};
+            const auto status = host->Call<5> (typeId, maxLength, reinterpret_cast<char*> (name));
+            return status == 0 ? pstring (name) : std::to_string (status);
+        }
+
+        std::string controlName (int32_t id, int32_t control)
+        {
+            char name[256] {};
+            EXPECT_EQ (host->Call<44> (kType, id, control, name), 0);
+            return name;
+        }
+
+        std::string valueText (int32_t id, int32_t control, int32_t value)
+        {
+            const SControlSpecifier specifier { kType, id, control };
+            char text[64] {};
+            EXPECT_EQ (host->Call<90> (&specifier, value, text, 31), 0);
+            return text;
+        }
+
+        int32_t controlValue (int32_t id, int32_t control)
+        {
+            int32_t value = 0;
+            EXPECT_EQ (host->Call<45> (kType, id, control, &value), 0);
+            return value;
+        }
+
+        Bytes chunk (int32_t id, uint32_t chunkId)
+        {
+            int32_t size = 0;
+            EXPECT_EQ (host->Call<65> (kType, id, chunkId, &size), 0);
+            Bytes bytes (static_cast<size_t> (std::max (size, kChunkHeader)));
+            EXPECT_EQ (host->Call<66> (kType, id, chunkId, reinterpret_cast<SFicPlugInChunk*> (bytes.data())), 0);
+            return bytes;
+        }
+
+        void TearDown() override
+        {
+            if (isOpen)
+            {
+                EXPECT_EQ (host->Close(), 0);
+            }
+
+            host.reset();
+        }
+
+        TemporaryHome home;
+        std::unique_ptr<PlugInModuleHost> host;
+        bool isOpen = false;
+    };
+
+    //==============================================================================
+    TEST_F (ProductModuleTest, WithoutAHostEngineTheAttachOpensNothingUntilWinPlugInOpen)
+    {
+        load (PlugInModuleHost::EOpenWay::kWinPlugInOpen);
+        EXPECT_EQ (nameOf (kGroupItselfTypeId), std::to_string (kNoGroup));
+
+        EXPECT_EQ (host->GetExports().winPlugInOpen (kWinPlugInOpenKey), 0);
+        EXPECT_EQ (nameOf (kGroupItselfTypeId), "Tenvaro Dither");
+        EXPECT_EQ (host->GetExports().winPlugInClose(), 0);
+    }
+
+    TEST_F (ProductModuleTest, TheGroupAndItsTypeCarryTheProductsIdentity)
+    {
+        open();
+
+        EXPECT_EQ (nameOf (kGroupItselfTypeId), "Tenvaro Dither");
+        EXPECT_EQ (nameOf (kGroupItselfTypeId, 10), "Dither");
+        EXPECT_EQ (nameOf (kType), "Tenvaro Dither");
+        EXPECT_EQ (nameOf (kType, 6), "Dither");
+
+        unsigned char maker[64] {};
+        EXPECT_EQ (host->Call<12> (63, reinterpret_cast<char*> (maker)), 0);
+        EXPECT_EQ (pstring (maker), "Tenvaro");
+
+        uint32_t manufacturer = 0, product = 0, type = 0;
+        EXPECT_EQ (host->Call<6> (1, &manufacturer, &product, &type), 0);
+        EXPECT_EQ (manufacturer, code ("TNVR"));
+        EXPECT_EQ (product, code ("TDTR"));
+        EXPECT_EQ (type, kType);
+        EXPECT_NE (host->Call<6> (2, &manufacturer, &product, &type), 0);
+
+        int16_t inputs = 0, outputs = 0;
+        EXPECT_EQ (host->Call<10> (kType, 0, &inputs), 0);
+        EXPECT_EQ (host->Call<17> (kType, 0, &outputs), 0);
+        EXPECT_EQ (inputs, 2);
+        EXPECT_EQ (outputs, 2);
+
+        SFicPlugInStemFormats stems { -5, -5, -5 };
+        EXPECT_EQ (host->Call<137> (kType, 0, &stems), 0);
+        EXPECT_EQ (stems.input, 1);
+        EXPECT_EQ (stems.output, 1);
+        EXPECT_EQ (stems.third, 0);
+    }
+
+    TEST_F (ProductModuleTest, GestaltsAnswerTheGroupsAndTheTypesCapabilities)
+    {
+        open();
+
+        const struct { int32_t selector; int32_t passed; int32_t answer; } rows[] =
+        {
+            { 14, 0, 1 },                        // the group's own
+            { 7, 0, 1 }, { 8, 0, 1 }, { 48, 0, 1 }, { 29, 0, 1 },   // the type's
+            { 21, 0, 256 },                      // category
+            { 32, 0, 6 },                        // sample-rate support
+            { 28, FourCC ("midi"), 2 },          // MIDI clients served
+            { 28, 0, 0 },
+            { 9, 0, 0 },
+        };
+
+        for (const auto& row : rows)
+        {
+            int32_t answer = row.passed;
+            EXPECT_EQ (host->Call<93> (kType, row.selector, &answer), 0) << row.selector;
+            EXPECT_EQ (answer, row.answer) << row.selector;
+        }
+    }
+
+    TEST_F (ProductModuleTest, InstancesTakeTheSmallestFreeId)
+    {
+        open();
+
+        EXPECT_EQ (newInstance(), 1);
+        EXPECT_EQ (newInstance(), 2);
+        EXPECT_EQ (host->Call<20> (kType, 1), 0);
+        EXPECT_EQ (host->Call<20> (kType, 1), kNoInstance);
+        EXPECT_EQ (newInstance(), 1);
+        EXPECT_EQ (host->Call<20> (kType, 1), 0);
+        EXPECT_EQ (host->Call<20> (kType, 2), 0);
+    }
+
+    TEST_F (ProductModuleTest, TheMasterBypassAndOneControlPerParameter)
+    {
+        open();
+        const auto id = newInstance();
+
+        int16_t count = 0;
+        EXPECT_EQ (host->Call<40> (kType, id, &count), 0);
+        ASSERT_EQ (count, 6);
+
+        int32_t bypassControl = 0;
+        EXPECT_EQ (host->Call<132> (kType, id, &bypassControl), 0);
+        EXPECT_EQ (bypassControl, 1);
+
+        // The parameters are continuous with JUCE's default step count; the bypass
+        // is an on/off control of two steps.
+        const struct { const char* name; int32_t steps; int32_t defaultValue; int32_t continuous; } controls[] =
+        {
+            { "Master Bypass",     2,          INT32_MIN, 0 },
+            { "Bypass",            0x7FFFFFFF, INT32_MIN, 1 },
+            { "Dither Type",       0x7FFFFFFF, INT32_MIN, 1 },
+            { "Noiseshaping Type", 0x7FFFFFFF, INT32_MIN, 1 },
+            { "Bitdepth",          0x7FFFFFFF, INT32_MIN, 1 },
+            { "AB",                0x7FFFFFFF, INT32_MIN, 1 },
+        };
+
+        for (int32_t control = 1; control <= count; ++control)
+        {
+            const auto& expected = controls[control - 1];
+            EXPECT_EQ (controlName (id, control), expected.name);
+
+            int32_t steps = 0, defaultValue = 0, continuous = -1;
+            int16_t automatable = 0;
+            EXPECT_EQ (host->Call<42> (kType, id, control, &steps), 0);
+            EXPECT_EQ (host->Call<109> (kType, id, control, &defaultValue), 0);
+            EXPECT_EQ (host->Call<88> (kType, id, control, &continuous), 0);
+            EXPECT_EQ (host->Call<41> (kType, id, control, &automatable), 0);
+            EXPECT_EQ (steps, expected.steps) << expected.name;
+            EXPECT_EQ (defaultValue, expected.defaultValue) << expected.name;
+            EXPECT_EQ (continuous, expected.continuous) << expected.name;
+            EXPECT_NE (automatable, 0) << expected.name;
+        }
+
+        EXPECT_EQ (host->Call<20> (kType, id), 0);
+    }
+
+    TEST_F (ProductModuleTest, HostValuesReachTheProcessorThroughTheSharedMapping)
+    {
+        open();
+        const auto id = newInstance();
+        constexpr int32_t dither = 3, shaping = 4, bits = 5;
+
+        // Each step of a parameter is the host value of its normalised value; the
+        // processor shows its value with two decimals.
+        const struct { int32_t control; float normalised; const char* text; } rows[] =
+        {
+            { dither,  0.0f,        "0.00" },
+            { dither,  0.5f,        "0.50" },
+            { dither,  1.0f,        "1.00" },
+            { shaping, 1.0f / 3.0f, "0.33" },
+            { shaping, 1.0f,        "1.00" },
+            { bits,    0.5f,        "0.50" },
+            { bits,    0.8f,        "1.00" },   // between steps: the step it rounds to
+        };
+
+        for (const auto& row : rows)
+        {
+            const auto value = NormalisedToControlValue (row.normalised);
+            EXPECT_EQ (host->Call<99> (kType, id, row.control, value), 0);
+            EXPECT_EQ (controlValue (id, row.control), value);
+
+            // The text is the processor's, whatever value is asked about.
+            EXPECT_EQ (valueText (id, row.control, INT32_MIN), row.text) << row.control;
+        }
+
+        EXPECT_EQ (host->Call<20> (kType, id), 0);
+    }
+
+    TEST_F (ProductModuleTest, TheInstanceListsThreeChunksAndTheJuceChunkCarriesTheState)
+    {
+        open();
+        const auto id = newInstance();
+
+        int32_t count = 0;
+        EXPECT_EQ (host->Call<62> (kType, id, &count), 0);
+        ASSERT_EQ (count, 3);
+
+        const struct { uint32_t id; const char* name; } chunks[] =
+        {
+            { code ("elck"), "Complete Controls State" },
+            { code ("midi"), "MIDI Connection Data" },
+            { code ("juce"), "Juce Audio Plugin Data" },
+        };
+
+        for (int32_t index = 1; index <= count; ++index)
+        {
+            uint32_t chunkId = 0;
+            unsigned char name[256] {};
+            EXPECT_EQ (host->Call<63> (kType, id, index, &chunkId), 0);
+            EXPECT_EQ (chunkId, chunks[index - 1].id);
+            EXPECT_EQ (host->Call<64> (kType, id, chunkId, name), 0);
+            EXPECT_EQ (pstring (name), chunks[index - 1].name);
+        }
+
+        // Only the bypass and adapter controls: the control-state chunk is empty.
+        EXPECT_EQ (chunk (id, code ("elck")).size(), 60u);
+
+        const auto juce = chunk (id, code ("juce"));
+        EXPECT_EQ (wordAt (juce, 0), static_cast<int32_t> (juce.size()));
+        EXPECT_EQ (wordAt (juce, 4), 0x1000a);
+        EXPECT_EQ (static_cast<uint32_t> (wordAt (juce, 8)), code ("TNVR"));
+        EXPECT_EQ (static_cast<uint32_t> (wordAt (juce, 12)), code ("TDTR"));
+        EXPECT_EQ (static_cast<uint32_t> (wordAt (juce, 16)), kType);
+        EXPECT_EQ (static_cast<uint32_t> (wordAt (juce, 20)), code ("juce"));
+        ASSERT_GT (juce.size(), 64u);
+        EXPECT_EQ (std::string (juce.begin() + kChunkHeader, juce.begin() + kChunkHeader + 4), "VC2!");
+        EXPECT_EQ (wordAt (juce, kChunkHeader + 4), static_cast<int32_t> (juce.size()) - kChunkHeader - 9);
+        EXPECT_EQ (juce.back(), 0);
+
+        EXPECT_EQ (host->Call<20> (kType, id), 0);
+    }
+
+    TEST_F (ProductModuleTest, TheJuceChunkRestoresEveryParameterInAnotherInstance)
+    {
+        open();
+        const auto first = newInstance();
+        const int32_t settings[] = { 2, 3, 4, 5, 6 };
+        const float values[] = { 1.0f, 0.5f, 2.0f / 3.0f, 1.0f, 1.0f };
+
+        for (size_t i = 0; i < std::size (settings); ++i)
+            EXPECT_EQ (host->Call<99> (kType, first, settings[i], NormalisedToControlValue (values[i])), 0);
+
+        auto stored = chunk (first, code ("juce"));
+        const auto second = newInstance();
+        std::vector<std::string> before, after;
+
+        for (const auto control : settings)
+        {
+            before.push_back (valueText (first, control, 0));
+            EXPECT_NE (valueText (second, control, 0), before.back()) << control;
+        }
+
+        EXPECT_EQ (host->Call<67> (kType, second, code ("juce"), reinterpret_cast<SFicPlugInChunk*> (stored.data())), 0);
+
+        for (const auto control : settings)
+            after.push_back (valueText (second, control, 0));
+
+        EXPECT_EQ (after, before);
+        EXPECT_EQ (host->Call<20> (kType, first), 0);
+        EXPECT_EQ (host->Call<20> (kType, second), 0);
+    }
+
+    /** A chunk of the bare header, or one whose size word claims less, holds no
+        state: the instance keeps its own.
+    */
+    TEST_F (ProductModuleTest, AJuceChunkWithoutDataChangesNothing)
+    {
+        open();
+        const auto id = newInstance();
+        EXPECT_EQ (host->Call<99> (kType, id, 3, NormalisedToControlValue (1.0f)), 0);
+        auto header = chunk (id, code ("juce"));
+
+        for (const int32_t size : { kChunkHeader, kChunkHeader - 1, 0, -1, INT32_MIN })
+        {
+            auto bytes = header;
+
+            for (size_t i = 0; i < 4; ++i)
+                bytes[i] = static_cast<uint8_t> (static_cast<uint32_t> (size) >> (8 * i));
+
+            EXPECT_EQ (host->Call<67> (kType, id, code ("juce"), reinterpret_cast<SFicPlugInChunk*> (bytes.data())), 0) << size;
+            EXPECT_EQ (valueText (id, 3, 0), "1.00") << size;
+        }
+
+        EXPECT_EQ (host->Call<20> (kType, id), 0);
+    }
+
+    /** A host that closes the module with instances still alive: the group takes
+        them with it before JUCE goes down, and the next open starts afresh.
+    */
+    TEST_F (ProductModuleTest, ClosingWithLiveInstancesTakesThemDown)
+    {
+        for (int cycle = 0; cycle < 3; ++cycle)
+        {
+            open();
+            EXPECT_EQ (newInstance(), 1);
+            EXPECT_EQ (newInstance(), 2);
+            EXPECT_EQ (host->Close(), 0);
+            isOpen = false;
+        }
+    }
+
+    /** Every cycle brings JUCE up with an instance and down with it, then maps the
+        module out; the leak checker of the sanitizer build sees what stays.
+    */
+    TEST_F (ProductModuleTest, AHundredCyclesOfLoadingAndUnloadingLeaveNothingBehind)
+    {
+        for (int cycle = 0; cycle < 100; ++cycle)
+        {
+            open();
+            ASSERT_EQ (newInstance(), 1) << cycle;
+            ASSERT_EQ (host->Call<20> (kType, 1), 0) << cycle;
+            ASSERT_EQ (host->Close(), 0) << cycle;
+            isOpen = false;
+            host->Unload();
+            ASSERT_EQ (HostEngineSimulation::GetLiveLockCount(), 0) << cycle;
+        }
+    }
+
+    //==============================================================================
+    /** A quiet and a loud sine, off the 16-bit and the 24-bit grid. */
+    std::vector<std::vector<float>> stereoInput (int frames)
+    {
+        std::vector<std::vector<float>> channels (2, std::vector<float> (static_cast<size_t> (frames)));
+
+        for (int i = 0; i < frames; ++i)
+        {
+            channels[0][static_cast<size_t> (i)] = static_cast<float> (0.8 * std::sin (0.011 * i));
+            channels[1][static_cast<size_t> (i)] = static_cast<float> (0.0003 * std::sin (0.0037 * i + 0.5));
+        }
+
+        return channels;
+    }
+
+    /** The master bypass gives every sample back; off again, the same instance
+        requantises, and a host that hands each channel one buffer for input and
+        output gets the same samples as one that hands two.
+    */
+    TEST_F (ProductModuleTest, TheMasterBypassGivesTheInputBackAndTheRenderLandsOnItsGrid)
+    {
+        constexpr int frames = 1000;
+        const auto input = stereoInput (frames);
+
+        for (const bool inPlace : { false, true })
+        {
+            open();
+            auto instance = host->NewNativeInstance (kType, inPlace);
+            ASSERT_EQ (instance.status, 0);
+            ASSERT_NE (instance.road, nullptr);
+            auto& road = *instance.road;
+            const auto id = instance.instanceId;
+            ASSERT_EQ (road.ConnectAll (*host), 0);
+
+            EXPECT_EQ (host->Call<99> (kType, id, 5, NormalisedToControlValue (0.5f)), 0);   // 16 bit, no dither
+            const float* in[] = { input[0].data(), input[1].data() };
+
+            for (const int32_t bypass : { INT32_MAX, 0, -1 })
+            {
+                EXPECT_EQ (host->Call<99> (kType, id, 1, bypass), 0);
+                std::vector<std::vector<float>> output (2, std::vector<float> (frames, 7.0f));
+                float* out[] = { output[0].data(), output[1].data() };
+                ASSERT_TRUE (road.Render (in, out, frames));
+
+                if (bypass >= 0)
+                {
+                    EXPECT_EQ (output, input) << bypass << (inPlace ? " in place" : "");
+                    continue;
+                }
+
+                for (const auto& channel : output)
+                    for (const auto sample : channel)
+                        ASSERT_EQ (sample * 32768.0f, std::round (sample * 32768.0f)) << (inPlace ? "in place" : "");
+            }
+
+            // A deleted instance has withdrawn its routine: the host renders no more.
+            EXPECT_EQ (host->DeleteInstance (kType, id), 0);
+            std::vector<std::vector<float>> after (2, std::vector<float> (frames, 7.0f));
+            float* out[] = { after[0].data(), after[1].data() };
+            EXPECT_FALSE (road.Render (in, out, frames));
+            EXPECT_EQ (host->Close(), 0);
+            isOpen = false;
+        }
+    }
+}

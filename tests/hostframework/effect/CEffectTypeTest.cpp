@@ -1,0 +1,237 @@
+#include "effect/CEffectGroupMIDI.h"
+#include "effect/CEffectTypeNative.h"
+
+#include "abi/FourCharCode.h"
+#include "abi/SFicPlugInSpec.h"
+#include "util/PString.h"
+
+#include "dsp_interface/DSPInterfaceSimulation.h"
+#include "host_engine/HostEngineSimulation.h"
+
+#include "ChunkBytes.h"
+#include "ThrownStatus.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+    const uint32_t kManufacturer = FourCC ("TNVR");
+    constexpr int32_t kStereo = 1;
+    constexpr int32_t kMono = 0;
+    constexpr int32_t kCategory = 0x40;
+
+    /** A group of three types of one family: stereo and mono Native types, and a
+        stereo DSP type.
+    */
+    class CStemsGroup : public CEffectGroupMIDI
+    {
+    public:
+        CStemsGroup()   { SetManufacturer ("Tenvaro", static_cast<int32_t> (kManufacturer)); }
+
+        void CreateEffectTypes() override
+        {
+            AddEffectType (make<CEffectTypeNative> ("Stereo", kStereo, FourCC ("tsts"), FourCC ("TSTS")));
+            AddEffectType (make<CEffectTypeNative> ("mono", kMono, FourCC ("tstm"), FourCC ("TSTM")));
+            AddEffectType (make<CEffectType> ("dsp", kStereo, FourCC ("tstd"), FourCC ("TSTD"), CEffectType::kKindDSP));
+        }
+
+    private:
+        template <typename Type, typename... Kind>
+        static Type* make (const char* names, int32_t stem, int32_t typeId, int32_t productId, Kind... kind)
+        {
+            auto* type = new Type (typeId, productId, kind..., kCategory);
+            type->SetTypeNames (names);
+            type->SetStemFormats (stem, stem, -1);
+            return type;
+        }
+    };
+
+    class CEffectTypeTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            HostEngineSimulation::Reset();
+            DSPInterfaceSimulation::Reset();
+        }
+
+        CEffectTypeNative type { FourCC ("tefx"), FourCC ("TEFX"), kCategory };
+    };
+
+    TEST_F (CEffectTypeTest, NamesCodesAndChannelsAreTheTypes)
+    {
+        type.SetTypeNames ("Tenvaro Effect\nEffect\nFx");
+        type.SetStemFormats (kMono, kStereo, 7);
+
+        int32_t id = 0;
+        EXPECT_EQ (type.GetTypeID (&id), 0);
+        EXPECT_EQ (id, FourCC ("tefx"));
+
+        for (const auto& [length, expected] : std::vector<std::pair<int32_t, std::string>> {
+                 { 31, "Tenvaro Effect" }, { 13, "Effect" }, { 2, "Fx" }, { 1, "F" } })
+        {
+            unsigned char name[32] { 0xFF };
+            EXPECT_EQ (type.GetTypeName (length, reinterpret_cast<char*> (name)), 0);
+            EXPECT_EQ (PStringToText (name), expected) << length;
+        }
+
+        int16_t inputs = 0, outputs = 0;
+        type.GetNumInputs (0, &inputs);
+        type.GetNumOutputs (0, &outputs);
+        EXPECT_EQ (inputs, 1);
+        EXPECT_EQ (outputs, 2);
+
+        SFicPlugInStemFormats formats {};
+        EXPECT_EQ (type.GetStemFormats (0, &formats), 0);
+        EXPECT_EQ (std::vector<int32_t> ({ formats.input, formats.output, formats.third }), std::vector<int32_t> ({ 0, 1, 7 }));
+    }
+
+    TEST_F (CEffectTypeTest, AnUnknownStemFormatThrowsAndChangesNothing)
+    {
+        type.SetStemFormats (kStereo, kStereo, -1);
+        EXPECT_EQ (ThrownStatus ([&] { type.SetStemFormats (kMono, 99, -1); }), -7401);
+
+        int16_t inputs = 0;
+        type.GetNumInputs (0, &inputs);
+        EXPECT_EQ (inputs, 2);
+        EXPECT_EQ (type.GetStemFormatWords().input, kStereo);
+    }
+
+    TEST_F (CEffectTypeTest, StemsOfMinusOneKeepTheCountsOfConstruction)
+    {
+        type.SetStemFormats (-1, -1, -1);
+        EXPECT_EQ (type.GetInputChannels(), 0);
+        EXPECT_EQ (type.GetOutputChannels(), 0);
+    }
+
+    TEST_F (CEffectTypeTest, GestaltsAnswerTheTypesCapabilities)
+    {
+        type.SetStemFormats (kStereo, kStereo, -1);
+        type.AddGestalt (41);
+        type.AddGestalt (5);
+        type.SetSampleRateSupport (0x1F);
+
+        struct Case { int32_t selector; int32_t expected; };
+        for (const auto& c : { Case { 7, 1 },        // every effect type
+                               Case { 29, 1 },       // stem formats set
+                               Case { 41, 1 }, Case { 30, 1 },   // 41 brings 30
+                               Case { 21, kCategory },
+                               Case { 32, 0x1F },    // a Native type: its sample-rate support
+                               Case { 5, 3 },        // the side-chain port follows the two inputs
+                               Case { 48, 0 } })
+        {
+            int32_t answer = -5;
+            EXPECT_EQ (type.GetGestalt (c.selector, &answer), 0);
+            EXPECT_EQ (answer, c.expected) << c.selector;
+        }
+    }
+
+    TEST_F (CEffectTypeTest, SupportWordsKeepTheBitsOfTheirKey)
+    {
+        struct Case { int32_t key; int32_t set; int32_t kept; };
+        for (const auto& c : { Case { 29, 0xFF, 7 }, Case { 26, 0x0A, 2 }, Case { 21, 6, 0 }, Case { 18, 3, 1 },
+                               Case { -1, 0x1234, 0x1234 }, Case { 5, 9, 0 } })
+        {
+            type.SetSupport (c.set, c.key);
+            EXPECT_EQ (type.GetSupport (c.key), c.kept) << c.key;
+        }
+    }
+
+    TEST_F (CEffectTypeTest, ADSPTypeWithoutCardsLeavesTheSampleRateAnswerAsPassed)
+    {
+        CEffectType dsp (FourCC ("tstd"), FourCC ("TSTD"), CEffectType::kKindDSP, 0);
+        int32_t answer = 0x55;
+        EXPECT_EQ (dsp.GetGestalt (32, &answer), 0);
+        EXPECT_EQ (answer, 0x55);
+    }
+
+    TEST_F (CEffectTypeTest, ChunksCarryTheTypesWordsAndOthersAreRefused)
+    {
+        ChunkBytes chunk (60);
+        EXPECT_EQ (type.GetChunk (1, FourCC ("elck"), chunk.get()), -7126);   // no such instance
+        const auto words = ReadChunkHeaderWords (*chunk.get());
+        EXPECT_EQ (words.productID, FourCC ("TEFX"));
+        EXPECT_EQ (words.typeID, FourCC ("tefx"));
+        EXPECT_EQ (words.chunkID, FourCC ("elck"));
+
+        WriteChunkWord (*chunk.get(), 12, FourCC ("TDTR"));
+        uint8_t equal = 7;
+        EXPECT_EQ (type.SetChunk (1, FourCC ("elck"), chunk.get()), -7157);
+        EXPECT_EQ (type.CompareChunk (1, chunk.get(), &equal), -7157);
+        EXPECT_EQ (equal, 7);
+    }
+
+    TEST_F (CEffectTypeTest, WithoutAFactoryNoInstanceIsMade)
+    {
+        int32_t id = -3;
+        EXPECT_EQ (type.CreateInstance (&id), -7053);
+        EXPECT_EQ (type.GetNumInstances(), 0);
+    }
+
+    //==============================================================================
+    class FindTypeForStemsTest : public CEffectTypeTest
+    {
+    protected:
+        void SetUp() override
+        {
+            CEffectTypeTest::SetUp();
+            group.Initialize();
+        }
+
+        SFicPlugInSpec specifierOf (uint32_t product, uint32_t typeId) const
+        {
+            SFicPlugInSpec spec {};
+            spec.manufacturerId = kManufacturer;
+            spec.productId = product;
+            spec.productWord = typeId;
+            return spec;
+        }
+
+        CStemsGroup group;
+    };
+
+    TEST_F (FindTypeForStemsTest, TheFirstMatchingTypeWritesItsCodes)
+    {
+        auto spec = specifierOf (FourCC ("TSTS"), FourCC ("tsts"));
+        EXPECT_EQ (group.FindTypeForStems (&spec, CEffectType::kKindNative, 1, 1, kMono, kMono), 0);
+        EXPECT_EQ (spec.productId, static_cast<uint32_t> (FourCC ("TSTM")));
+        EXPECT_EQ (spec.productWord, static_cast<uint32_t> (FourCC ("tstm")));
+
+        // The kind counts: the stereo DSP type, not the stereo Native one.
+        EXPECT_EQ (group.FindTypeForStems (&spec, CEffectType::kKindDSP, 2, 2, kStereo, kStereo), 0);
+        EXPECT_EQ (spec.productWord, static_cast<uint32_t> (FourCC ("tstd")));
+    }
+
+    TEST_F (FindTypeForStemsTest, NoMatchLeavesTheCallersSpecifierAsItWas)
+    {
+        struct Case { SFicPlugInSpec spec; int32_t kind; int32_t stem; };
+        auto foreign = specifierOf (FourCC ("TSTS"), FourCC ("tsts"));
+        foreign.manufacturerId = FourCC ("ACME");
+
+        for (const auto& c : { Case { specifierOf (FourCC ("TSTS"), FourCC ("tsts")), CEffectType::kKindNative, 4 },
+                               Case { specifierOf (FourCC ("TSTS"), FourCC ("tsts")), 1, kStereo },
+                               Case { specifierOf (FourCC ("ZZZZ"), FourCC ("zzzz")), CEffectType::kKindNative, kStereo },
+                               Case { foreign, CEffectType::kKindNative, kStereo } })
+        {
+            auto spec = c.spec;
+            EXPECT_EQ (group.FindTypeForStems (&spec, c.kind, 2, 2, c.stem, c.stem), -7055);
+            EXPECT_EQ (std::memcmp (&spec, &c.spec, sizeof spec), 0);
+        }
+    }
+
+    TEST_F (FindTypeForStemsTest, TypeIdsByNumberAndMinus77Past)
+    {
+        uint32_t ids[3] {};
+        EXPECT_EQ (group.GetTypeIDs (2, &ids[0], &ids[1], &ids[2]), 0);
+        EXPECT_EQ (std::vector<uint32_t> (ids, ids + 3), (std::vector<uint32_t> { kManufacturer, static_cast<uint32_t> (FourCC ("TSTM")), static_cast<uint32_t> (FourCC ("tstm")) }));
+
+        uint32_t untouched[3] { 9, 9, 9 };
+        EXPECT_EQ (group.GetTypeIDs (4, &untouched[0], &untouched[1], &untouched[2]), -77);
+        EXPECT_EQ (group.GetTypeIDs (0, &untouched[0], &untouched[1], &untouched[2]), -77);
+        EXPECT_EQ (std::vector<uint32_t> (untouched, untouched + 3), (std::vector<uint32_t> { 9, 9, 9 }));
+    }
+}

@@ -1,0 +1,297 @@
+// The Native render road of the test module, driven as the host engine drives it:
+// instances made through the routine selectors, their render routine and custom
+// block taken from what they published, their ports connected through the
+// selectors, and blocks rendered over the host's own buffers.
+
+#include "PlugInModuleHost.h"
+#include "abi/FourCharCode.h"
+
+#include "host_registry/HostObjectRegistrySimulation.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace
+{
+    constexpr uint32_t kStereo = static_cast<uint32_t> (FourCC ("tstn"));
+    constexpr uint32_t kSideChain = static_cast<uint32_t> (FourCC ("tsns"));
+    constexpr int32_t kBypassControl = 1;
+    constexpr float kThrowingSample = 1234.0f;
+    constexpr float kUntouched = 7.0f;
+
+    using Channels = std::vector<std::vector<float>>;
+
+    Channels ramp (int channels, int32_t samples)
+    {
+        Channels ramps (static_cast<std::size_t> (channels), std::vector<float> (static_cast<std::size_t> (samples)));
+
+        for (std::size_t c = 0; c < ramps.size(); ++c)
+            for (std::size_t i = 0; i < ramps[c].size(); ++i)
+                ramps[c][i] = static_cast<float> (c + 1) * 0.001f * static_cast<float> (i + 1);
+
+        return ramps;
+    }
+
+    std::vector<float*> pointers (Channels& channels)
+    {
+        std::vector<float*> result;
+
+        for (auto& channel : channels)
+            result.push_back (channel.data());
+
+        return result;
+    }
+
+    class NativeRenderModuleTest : public ::testing::Test
+    {
+    protected:
+        void load (int32_t nativeQuantum)
+        {
+            PlugInModuleHost::Setup setup;
+            setup.nativeQuantum = nativeQuantum;
+            host = std::make_unique<PlugInModuleHost> (setup);
+            std::string error;
+            ASSERT_TRUE (host->Load (TENVARO_TEST_MODULE, error)) << error;
+            ASSERT_EQ (host->Open(), 0);
+        }
+
+        PlugInModuleHost::NativeInstance make (uint32_t type, bool inPlace = false)
+        {
+            auto instance = host->NewNativeInstance (type, inPlace);
+            EXPECT_EQ (instance.status, 0);
+            EXPECT_NE (instance.road, nullptr);
+            return instance;
+        }
+
+        /** Renders `input` through the road and answers the outputs. */
+        static Channels render (NativeRenderRoad& road, Channels input, int32_t samples)
+        {
+            Channels output (static_cast<std::size_t> (road.GetNumOutputs()),
+                             std::vector<float> (static_cast<std::size_t> (samples), kUntouched));
+            const auto in = pointers (input);
+            auto out = pointers (output);
+            EXPECT_TRUE (road.Render (in.data(), out.data(), samples));
+            return output;
+        }
+
+        void TearDown() override
+        {
+            if (host != nullptr)
+            {
+                EXPECT_EQ (host->Close(), 0);
+            }
+        }
+
+        std::unique_ptr<PlugInModuleHost> host;
+    };
+
+    //==============================================================================
+    TEST_F (NativeRenderModuleTest, SamplesReachTheProcessorAndComeBackWithDistinctAndSharedBuffers)
+    {
+        load (64);
+
+        for (const bool inPlace : { false, true })
+        {
+            SCOPED_TRACE (inPlace ? "in place" : "distinct buffers");
+            auto instance = make (kStereo, inPlace);
+            ASSERT_NE (instance.road, nullptr);
+            auto& road = *instance.road;
+            ASSERT_EQ (road.GetNumInputs(), 2);
+            ASSERT_EQ (road.GetNumOutputs(), 2);
+            EXPECT_EQ (road.GetInputBuffer (0) == road.GetOutputBuffer (0), inPlace);
+            ASSERT_EQ (road.ConnectAll (*host), 0);
+
+            // 150 samples: two whole blocks of 64 and a part block.
+            const auto input = ramp (2, 150);
+            const auto output = render (road, input, 150);
+
+            for (std::size_t c = 0; c < 2; ++c)
+                for (std::size_t i = 0; i < 150; ++i)
+                    ASSERT_EQ (output[c][i], -input[c][i]) << "channel " << c << ", sample " << i;
+
+            EXPECT_EQ (host->DeleteInstance (kStereo, instance.instanceId), 0);
+        }
+    }
+
+    TEST_F (NativeRenderModuleTest, TheCustomBlockDescribesTheInstance)
+    {
+        struct Case
+        {
+            int32_t quantum;
+            uint32_t type;
+            std::vector<int32_t> inputIndexes;
+            int32_t numInputs;
+            int32_t sideChain;
+            int32_t useHostBlockSize;
+        };
+
+        const Case cases[] {
+            { 64, kStereo,    { 1, 2 },    2, 0, 1 },
+            { 0,  kStereo,    { 1, 2 },    2, 0, 0 },
+            { 64, kSideChain, { 1, 2, 3 }, 2, 3, 0 },
+        };
+
+        for (const auto& c : cases)
+        {
+            load (c.quantum);
+            auto instance = make (c.type);
+            ASSERT_NE (instance.road, nullptr);
+            const auto* block = instance.road->GetCustomBlock();
+            ASSERT_NE (block, nullptr);
+            EXPECT_NE (block->process, 0);
+            EXPECT_NE (block->inputChannels, 0);
+            EXPECT_NE (block->outputChannels, 0);
+            EXPECT_EQ (block->numInputs, c.numInputs);
+            EXPECT_EQ (block->numOutputs, 2);
+            EXPECT_EQ (block->sideChainInput, c.sideChain);
+            EXPECT_EQ (block->useHostBlockSize, c.useHostBlockSize);
+            EXPECT_EQ (instance.road->GetInputIndexes(), c.inputIndexes);
+            EXPECT_EQ (host->DeleteInstance (c.type, instance.instanceId), 0);
+            EXPECT_EQ (host->Close(), 0);
+            host.reset();
+        }
+    }
+
+    TEST_F (NativeRenderModuleTest, ABlockIs32SamplesUnlessTheHostGivesItsCount)
+    {
+        for (const int32_t quantum : { 0, 64 })
+        {
+            SCOPED_TRACE (quantum);
+            load (quantum);
+            auto instance = make (kStereo);
+            auto& road = *instance.road;
+
+            for (int c = 0; c < 2; ++c)
+            {
+                std::fill_n (road.GetInputBuffer (c), road.GetBufferCapacity(), 1.0f);
+                std::fill_n (road.GetOutputBuffer (c), road.GetBufferCapacity(), kUntouched);
+            }
+
+            EXPECT_EQ (road.RenderBlock (10), 2);
+
+            const auto* out = road.GetOutputBuffer (1);
+            const auto rendered = std::count (out, out + road.GetBufferCapacity(), -1.0f);
+            EXPECT_EQ (rendered, quantum == 0 ? 32 : 10);
+            EXPECT_EQ (host->Close(), 0);
+            host.reset();
+        }
+    }
+
+    TEST_F (NativeRenderModuleTest, TheSideChainReachesTheProcessorAsTheInputAfterTheOthers)
+    {
+        load (0);
+        auto instance = make (kSideChain);
+        auto& road = *instance.road;
+        ASSERT_EQ (road.GetNumInputs(), 3);
+        ASSERT_EQ (road.ConnectAll (*host), 0);
+
+        auto input = ramp (3, 64);
+        const auto output = render (road, input, 64);
+
+        for (std::size_t i = 0; i < 64; ++i)
+        {
+            ASSERT_EQ (output[0][i], -input[0][i] + input[2][i]);
+            ASSERT_EQ (output[1][i], -input[1][i] + input[2][i]);
+        }
+    }
+
+    TEST_F (NativeRenderModuleTest, TheMasterBypassPassesTheAudioFromZeroUp)
+    {
+        load (32);
+        auto instance = make (kStereo);
+        const auto input = ramp (2, 32);
+
+        const struct { int32_t value; float sign; } cases[] {
+            { INT32_MIN, -1.0f }, { -1, -1.0f }, { 0, 1.0f }, { INT32_MAX, 1.0f }, { -5, -1.0f } };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.value);
+            ASSERT_EQ (host->Call<99> (kStereo, instance.instanceId, kBypassControl, c.value), 0);
+            const auto output = render (*instance.road, input, 32);
+            EXPECT_EQ (output[0][5], c.sign * input[0][5]);
+        }
+    }
+
+    TEST_F (NativeRenderModuleTest, AThrowingRenderGivesASilentBlockAndTheNextBlockRendersAgain)
+    {
+        load (32);
+        auto instance = make (kStereo);
+        auto input = ramp (2, 64);
+        input[0][3] = kThrowingSample;
+
+        const auto output = render (*instance.road, input, 64);
+
+        for (std::size_t i = 0; i < 32; ++i)
+            ASSERT_EQ (output[1][i], 0.0f) << "the refused block is silent on every output";
+
+        EXPECT_EQ (output[1][40], -input[1][40]);
+    }
+
+    TEST_F (NativeRenderModuleTest, ConnectionsAnswerThroughTheSelectors)
+    {
+        load (32);
+        auto instance = make (kStereo);
+        const auto id = instance.instanceId;
+        uint8_t connected = 9;
+
+        EXPECT_EQ (host->Call<27> (kStereo, id, 1, &connected), 0);
+        EXPECT_EQ (connected, 0);
+        ASSERT_EQ (instance.road->ConnectAll (*host), 0);
+        EXPECT_EQ (host->Call<27> (kStereo, id, 1, &connected), 0);
+        EXPECT_EQ (connected, 1);
+        EXPECT_EQ (host->Call<29> (kStereo, id, 2, &connected), 0);
+        EXPECT_EQ (connected, 1);
+
+        EXPECT_EQ (host->Call<30> (kStereo, id, 1, intptr_t { 0x1234 }), -7100) << "occupied";
+        EXPECT_EQ (host->Call<31> (kStereo, id, 1, intptr_t { 0x1234 }), -7101);
+        EXPECT_EQ (host->Call<30> (kStereo, id, 49, intptr_t { 0x1234 }), -7106);
+        EXPECT_EQ (host->Call<30> (kStereo, id, 0, intptr_t { 0x1234 }), -7106);
+
+        EXPECT_EQ (instance.road->DisconnectAll (*host), 0);
+        EXPECT_EQ (host->Call<32> (kStereo, id, 1), -7107) << "already empty";
+        EXPECT_EQ (host->Call<27> (kStereo, id, 1, &connected), 0);
+        EXPECT_EQ (connected, 0);
+    }
+
+    TEST_F (NativeRenderModuleTest, DeletingTheInstanceWithdrawsItsRoutineBeforeItsArraysGo)
+    {
+        load (32);
+        auto instance = make (kStereo);
+        const auto registeredWithIt = HostObjectRegistrySimulation::GetRegisteredCount();
+        EXPECT_GT (registeredWithIt, 0);
+
+        EXPECT_EQ (host->DeleteInstance (kStereo, instance.instanceId), 0);
+        EXPECT_EQ (HostObjectRegistrySimulation::GetRegisteredCount(), 0);
+        EXPECT_EQ (instance.road->RenderBlock (32), -1) << "the host renders no withdrawn routine";
+    }
+
+    TEST_F (NativeRenderModuleTest, RendersWhileAnotherThreadConnectsAndDisconnects)
+    {
+        load (64);
+        auto instance = make (kStereo);
+        auto& road = *instance.road;
+        ASSERT_EQ (road.ConnectAll (*host), 0);
+        std::atomic<bool> done { false };
+
+        std::thread switcher ([&]
+        {
+            while (! done.load())
+            {
+                road.DisconnectAll (*host);
+                road.ConnectAll (*host);
+            }
+        });
+
+        const auto input = ramp (2, 64 * 50);
+        const auto output = render (road, input, 64 * 50);
+        done = true;
+        switcher.join();
+
+        for (std::size_t i = 0; i < output[0].size(); ++i)
+            ASSERT_EQ (output[0][i], -input[0][i]);
+    }
+}

@@ -1,0 +1,144 @@
+#include "MutationFuzzer.h"
+#include "WavBytes.h"
+#include "WavFileReader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+    /** A file path for one test, removed afterwards. */
+    struct ScratchPath
+    {
+        std::string path;
+
+        explicit ScratchPath (const char* name)
+            : path ((std::getenv ("TMPDIR") != nullptr ? std::string (std::getenv ("TMPDIR")) : std::string ("/tmp"))
+                    + "/wav-reader-" + std::to_string (::getpid()) + "-" + name) {}
+
+        ~ScratchPath()    { ::unlink (path.c_str()); }
+
+        void write (std::string_view bytes) const
+        {
+            auto* file = std::fopen (path.c_str(), "wb");
+            ASSERT_NE (file, nullptr);
+            std::fwrite (bytes.data(), 1, bytes.size(), file);
+            std::fclose (file);
+        }
+    };
+
+    /** Reads every frame there is, in reads of varying size; returns the count. */
+    int64_t readAll (WavFileReader& reader, std::mt19937& random)
+    {
+        std::vector<std::vector<float>> planes ((size_t) reader.format().channels, std::vector<float> (300));
+        std::vector<float*> pointers;
+
+        for (auto& plane : planes)
+            pointers.push_back (plane.data());
+
+        for (int64_t total = 0;;)
+        {
+            const auto got = reader.read (pointers.data(), 1 + (int) (random() % 300));
+
+            if (got <= 0)
+                return got < 0 ? -1 : total;
+
+            total += got;
+        }
+    }
+
+    //==============================================================================
+    // Mutated files, short and long, must be read or refused, never read past.
+    TEST (WavFileReader, TakesAnyFile)
+    {
+        ScratchPath scratch ("fuzz.wav");
+        std::mt19937 random (20261212);
+        long opened = 0;
+
+        MutationFuzzer::Options options;
+        options.maxInputs = 20000;
+        options.dictionary = { "RIFF", "RF64", "WAVE", "fmt ", "data", "ds64", "JUNK", "LIST", std::string ("\xfe\xff", 2),
+                               std::string ("\x01\x00", 2), std::string ("\x03\x00", 2), std::string ("\x10\x00\x00\x00", 4) };
+
+        const auto result = MutationFuzzer::run (MutationFuzzer::loadCorpus (std::filesystem::path (TENVARO_FUZZ_CORPUS) / "wav"), [&] (std::string_view bytes)
+        {
+            scratch.write (bytes);
+            std::string error;
+            const auto reader = WavFileReader::open (scratch.path, error);
+
+            if (reader == nullptr)
+            {
+                EXPECT_FALSE (error.empty());
+                return;
+            }
+
+            const auto& format = reader->format();
+            ASSERT_GT (format.channels, 0);
+            ASSERT_GE (format.bytesPerSample, 1);
+            ASSERT_LE (format.bytesPerSample, 8);
+            ASSERT_LE (reader->framesAvailable(), reader->framesInHeader());
+            ASSERT_LE (reader->framesAvailable() * format.channels * format.bytesPerSample, (int64_t) bytes.size());
+
+            // Reading needs a plane per channel: read those of a few channels.
+            if (format.channels <= 8)
+            {
+                ++opened;
+                EXPECT_EQ (readAll (*reader, random), reader->framesAvailable()) << "with " << bytes.size() << " bytes";
+            }
+        }, options);
+
+        RecordProperty ("inputsRun", (int) result.inputsRun);
+        EXPECT_GT (result.inputsRun, 100);
+        // Enough files stay whole that reading is exercised too.
+        EXPECT_GT (opened, result.inputsRun / 10);
+    }
+
+    // A pipe cannot seek: chunks before the samples are read past, and how many
+    // frames there are shows only when it runs out.
+    TEST (WavFileReader, ReadsFromAPipe)
+    {
+        ScratchPath pipe ("pipe");
+        ASSERT_EQ (::mkfifo (pipe.path.c_str(), 0600), 0);
+
+        WavBytes wav { 1, 2, 44100, 4, 16, std::vector<uint8_t> (2), { 0x00, 0x40, 0x00, 0xc0, 0x01, 0x00, 0xff, 0xff }, 400 };
+        const auto whole = wav.build();
+        const auto data = whole.end() - 16;
+
+        // A chunk of 4999 bytes and its pad byte between fmt and data.
+        std::vector<uint8_t> bytes (whole.begin(), data);
+        const uint8_t list[] = { 'L', 'I', 'S', 'T', 0x87, 0x13, 0, 0 };
+        bytes.insert (bytes.end(), std::begin (list), std::end (list));
+        bytes.resize (bytes.size() + 5000, 0x55);
+        bytes.insert (bytes.end(), data, whole.end());
+
+        std::thread writer ([&]
+        {
+            const auto fd = ::open (pipe.path.c_str(), O_WRONLY);
+            EXPECT_EQ (::write (fd, bytes.data(), bytes.size()), (ssize_t) bytes.size());
+            ::close (fd);
+        });
+
+        std::string error;
+        const auto reader = WavFileReader::open (pipe.path, error);
+        ASSERT_NE (reader, nullptr) << error;
+        EXPECT_EQ (reader->framesInHeader(), 100);
+
+        float left[8] {}, right[8] {};
+        float* planes[] = { left, right };
+        EXPECT_EQ (reader->read (planes, 8), 2);
+        EXPECT_EQ (reader->read (planes, 8), 0);
+        writer.join();
+
+        EXPECT_EQ (left[0], 0.5f);
+        EXPECT_EQ (right[0], -0.5f);
+        EXPECT_EQ (left[1], 1.0f / 32768);
+        EXPECT_EQ (right[1], -1.0f / 32768);
+    }
+}
