@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <emmintrin.h>
+
 namespace
 {
     /** Samples are scaled to a 24-bit integer grid: 1.0 is 2^23. */
@@ -33,6 +35,18 @@ namespace
 
     /** Mono buffers run through the stereo path with this much scratch at a time. */
     constexpr int monoChunk = 256;
+
+    /** TPDF dither of two frames, the channels side by side, from their eight
+        words (b0, b1, a0, a1 for each frame): a - b with both masked.
+    */
+    inline __m128i tpdfPairsOfTwoFrames (const uint32_t* words, __m128 bits) noexcept
+    {
+        const auto first = _mm_loadu_ps (reinterpret_cast<const float*> (words));
+        const auto second = _mm_loadu_ps (reinterpret_cast<const float*> (words + 4));
+        const auto a = _mm_and_ps (_mm_shuffle_ps (first, second, _MM_SHUFFLE (3, 2, 3, 2)), bits);
+        const auto b = _mm_and_ps (_mm_shuffle_ps (first, second, _MM_SHUFFLE (1, 0, 1, 0)), bits);
+        return _mm_sub_epi32 (_mm_castps_si128 (a), _mm_castps_si128 (b));
+    }
 }
 
 //==============================================================================
@@ -187,43 +201,66 @@ void Algo::prefetchChunk (const float* left, const float* right, int start, int 
 }
 
 template <int dither>
-void Algo::drawDither (ChunkPairs& noise, int count, int32_t mask) noexcept
+Algo::ChunkDither Algo::drawDither (ChunkPairs& noise, int count, int32_t mask) noexcept
 {
     static_assert (4 * framesPerModeCheck <= MersenneTwisterBlock::maxRun, "a TPDF chunk's draws must come in one run");
 
     // Both kinds are a new uniform value minus an earlier one. TPDF draws b0, b1,
     // a0, a1 for each frame and subtracts the b's; HP TPDF draws a0, a1 and
     // subtracts the previous frame's. Either way the a's of a frame sit side by
-    // side in the generator's output, as the channels do in `noise`.
+    // side in the generator's output, as the channels do in `noise`. TPDF's
+    // differences are taken where they are used, straight from the words.
     const auto bits = static_cast<uint32_t> (mask);
     const auto uniform = [bits] (uint32_t word) { return static_cast<int32_t> (word & bits); };
+    const uint32_t* words = nullptr;
     const uint32_t* fresh = nullptr;
 
     if constexpr (dither == 1)
     {
-        const auto* words = random.take (4 * count);
-
-        for (int i = 0; i < count; ++i)
-            for (int c = 0; c < 2; ++c)
-                noise[2 * i + c] = uniform (words[4 * i + 2 + c]) - uniform (words[4 * i + c]);
-
+        words = random.take (4 * count);
         fresh = words + 4 * count - 2;
     }
     else
     {
-        const auto* words = random.take (2 * count);
+        const auto* drawn = random.take (2 * count);
 
         for (int c = 0; c < 2; ++c)
-            noise[c] = uniform (words[c]) - prevRandom[c];
+            noise[c] = uniform (drawn[c]) - prevRandom[c];
 
         for (int j = 2; j < 2 * count; ++j)
-            noise[j] = uniform (words[j]) - uniform (words[j - 2]);
+            noise[j] = uniform (drawn[j]) - uniform (drawn[j - 2]);
 
-        fresh = words + 2 * count - 2;
+        fresh = drawn + 2 * count - 2;
     }
 
     prevRandom[0] = uniform (fresh[0]);
     prevRandom[1] = uniform (fresh[1]);
+    return { words, noise, bits };
+}
+
+template <int dither>
+__m128i Algo::ChunkDither::pairsOfTwoFrames (int frame) const noexcept
+{
+    if constexpr (dither == 1)
+        return tpdfPairsOfTwoFrames (words + 4 * frame, _mm_castsi128_ps (_mm_set1_epi32 ((int32_t) bits)));
+    else if constexpr (dither == 2)
+        return _mm_loadu_si128 (reinterpret_cast<const __m128i*> (pairs + 2 * frame));
+    else
+        return _mm_setzero_si128();
+}
+
+template <int dither>
+int32_t Algo::ChunkDither::at (int j) const noexcept
+{
+    // Channel c of frame f (j = 2f + c) is a = word 4f + 2 + c minus b = word 4f + c.
+    const auto channel = j & 1;
+
+    if constexpr (dither == 1)
+        return static_cast<int32_t> (words[2 * j - channel + 2] & bits) - static_cast<int32_t> (words[2 * j - channel] & bits);
+    else if constexpr (dither == 2)
+        return pairs[j];
+    else
+        return 0;
 }
 
 template <int dither, int curve>
@@ -238,29 +275,57 @@ void Algo::requantiseChunk (float* left, float* right, int count, Target target)
 template <int dither>
 void Algo::requantiseUnshaped (float* left, float* right, int count, Target target)
 {
-    // Without shaping no sample depends on the one before, so these loops
-    // vectorise; only the last error is kept.
+    // Without shaping no sample depends on the one before, so the chunk goes
+    // through four frames to a register; only the last error is kept.
     const auto notMask = ~target.mask;
     const auto halfStep = target.halfStep;
 
     ChunkPairs noise;
+    ChunkDither ditherValues {};
 
     if constexpr (dither > 0)
-        drawDither<dither> (noise, count, target.mask);
+        ditherValues = drawDither<dither> (noise, count, target.mask);
 
-    float* const channels[] = { left, right };
-
-    for (int c = 0; c < 2; ++c)
+    // The dither pairs, drawn with the channels side by side, are split back
+    // into their channels.
+    const auto notMasks = _mm_set1_epi32 (notMask);
+    const auto halfSteps = _mm_set1_epi32 (halfStep);
+    const auto requantise = [&] (__m128i samples, __m128i noiseValues)
     {
-        auto* samples = channels[c];
-        const auto ditherAt = [&] (int i) { return dither > 0 ? noise[2 * i + c] : 0; };
-        const auto lastX = SaturatingMath::toGrid (samples[count - 1]);
+        const auto q = _mm_and_si128 (_mm_add_epi32 (_mm_add_epi32 (noiseValues, samples), halfSteps), notMasks);
+        return _mm_mul_ps (_mm_cvtepi32_ps (q), _mm_set1_ps (inverseSampleScale));
+    };
 
-        for (int i = 0; i < count; ++i)
-            samples[i] = fromGrid ((ditherAt (i) + SaturatingMath::toGrid (samples[i]) + halfStep) & notMask);
+    const auto lastX = SaturatingMath::toGrid (left[count - 1]);
+    const auto lastY = SaturatingMath::toGrid (right[count - 1]);
+    int frame = 0;
 
-        lastError[c] = ((ditherAt (count - 1) + lastX + halfStep) & notMask) - lastX;
+    for (; frame + 4 <= count; frame += 4)
+    {
+        auto noiseLeft = _mm_setzero_si128(), noiseRight = _mm_setzero_si128();
+
+        if constexpr (dither > 0)
+        {
+            const auto first = _mm_castsi128_ps (ditherValues.pairsOfTwoFrames<dither> (frame));
+            const auto second = _mm_castsi128_ps (ditherValues.pairsOfTwoFrames<dither> (frame + 2));
+            noiseLeft = _mm_castps_si128 (_mm_shuffle_ps (first, second, _MM_SHUFFLE (2, 0, 2, 0)));
+            noiseRight = _mm_castps_si128 (_mm_shuffle_ps (first, second, _MM_SHUFFLE (3, 1, 3, 1)));
+        }
+
+        _mm_storeu_ps (left + frame, requantise (SaturatingMath::toGrid4 (_mm_loadu_ps (left + frame)), noiseLeft));
+        _mm_storeu_ps (right + frame, requantise (SaturatingMath::toGrid4 (_mm_loadu_ps (right + frame)), noiseRight));
     }
+
+    const auto ditherAt = [&] (int j) { return ditherValues.at<dither> (j); };
+
+    for (; frame < count; ++frame)
+    {
+        left[frame] = fromGrid ((ditherAt (2 * frame) + SaturatingMath::toGrid (left[frame]) + halfStep) & notMask);
+        right[frame] = fromGrid ((ditherAt (2 * frame + 1) + SaturatingMath::toGrid (right[frame]) + halfStep) & notMask);
+    }
+
+    lastError[0] = ((ditherAt (2 * count - 2) + lastX + halfStep) & notMask) - lastX;
+    lastError[1] = ((ditherAt (2 * count - 1) + lastY + halfStep) & notMask) - lastY;
 }
 
 template <int dither, int curve>
@@ -271,21 +336,40 @@ void Algo::requantiseShaped (float* left, float* right, int count, Target target
     // the grid and the dither are done for the whole chunk around it, with
     // the two channels side by side as the filter holds them.
     ChunkPairs grid, requantised;
+    ChunkDither ditherValues {};
 
     if constexpr (dither > 0)
-        drawDither<dither> (requantised, count, target.mask);
+        ditherValues = drawDither<dither> (requantised, count, target.mask);
 
     // The dither and the half step go onto the sample ahead of the loop; the
     // shaped values stay well inside the int32 range (see SaturatingMath), so
     // the order of these additions changes nothing.
-    const auto offsetOf = [&] (int j) { return (dither > 0 ? requantised[j] : 0) + grid[j] + target.halfStep; };
+    const auto offsetOf = [&] (int j) { return ditherValues.at<dither> (j) + grid[j] + target.halfStep; };
+    const auto halfSteps = _mm_set1_epi32 (target.halfStep);
+    int frame = 0;
 
-    for (int i = 0; i < count; ++i)
+    for (; frame + 4 <= count; frame += 4)
     {
-        grid[2 * i] = SaturatingMath::toGrid (left[i]);
-        grid[2 * i + 1] = SaturatingMath::toGrid (right[i]);
-        requantised[2 * i] = offsetOf (2 * i);
-        requantised[2 * i + 1] = offsetOf (2 * i + 1);
+        const auto l = SaturatingMath::toGrid4 (_mm_loadu_ps (left + frame));
+        const auto r = SaturatingMath::toGrid4 (_mm_loadu_ps (right + frame));
+
+        for (int half = 0; half < 2; ++half)
+        {
+            auto* at = reinterpret_cast<__m128i*> (grid + 2 * frame + 4 * half);
+            auto* offsetAt = reinterpret_cast<__m128i*> (requantised + 2 * frame + 4 * half);
+            const auto pairs = half == 0 ? _mm_unpacklo_epi32 (l, r) : _mm_unpackhi_epi32 (l, r);
+            const auto noise = ditherValues.pairsOfTwoFrames<dither> (frame + 2 * half);
+            _mm_storeu_si128 (at, pairs);
+            _mm_storeu_si128 (offsetAt, _mm_add_epi32 (_mm_add_epi32 (noise, pairs), halfSteps));
+        }
+    }
+
+    for (; frame < count; ++frame)
+    {
+        grid[2 * frame] = SaturatingMath::toGrid (left[frame]);
+        grid[2 * frame + 1] = SaturatingMath::toGrid (right[frame]);
+        requantised[2 * frame] = offsetOf (2 * frame);
+        requantised[2 * frame + 1] = offsetOf (2 * frame + 1);
     }
 
     constexpr auto& shaping = *NoiseShapingCurves::forType (curve);

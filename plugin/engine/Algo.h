@@ -11,6 +11,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include <emmintrin.h>
+
 //==============================================================================
 /** The dither and noise-shaping engine: requantises channels 0 and 1 of a block
     in place to a 16-bit or 20-bit grid on a 24-bit integer scale.
@@ -108,9 +110,28 @@ private:
     template <int dither, int curve>
     void requantiseShaped (float* left, float* right, int count, Target target);
 
+    /** A chunk's dither values for both channels, the channels side by side:
+        TPDF's as the generator's words they are formed from, HP TPDF's as
+        differences already taken into `pairs`.
+    */
+    struct ChunkDither
+    {
+        const uint32_t* words;
+        const int32_t* pairs;
+        uint32_t bits;
+
+        /** The dither of frames [frame, frame + 2), as four values. */
+        template <int dither>
+        __m128i pairsOfTwoFrames (int frame) const noexcept;
+
+        /** The dither value at `j` (2 * frame + channel). */
+        template <int dither>
+        int32_t at (int j) const noexcept;
+    };
+
     /** Draws a chunk's dither values for both channels, in the generator's order. */
     template <int dither>
-    void drawDither (ChunkPairs& noise, int count, int32_t mask) noexcept;
+    ChunkDither drawDither (ChunkPairs& noise, int count, int32_t mask) noexcept;
 
     EngineSettings& settings;
 

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include <emmintrin.h>
+
 //==============================================================================
 /** The conversion of a sample to the engine's 24-bit integer grid, safe for any
     float.
@@ -35,6 +37,21 @@ namespace SaturatingMath
         value = value > -gridLimit ? value : -gridLimit;
         value = value < gridLimit ? value : gridLimit;
         return static_cast<int32_t> (value);
+    }
+
+    /** toGrid of four samples at once, spelled out in SSE: written as the scalar
+        form, the compiler turns the NaN test and the two limits into compare
+        and blend sequences three times as long. The steps are the same ones
+        (max and min return their second operand unless the first is beyond
+        it), so the results are identical.
+    */
+    inline __m128i toGrid4 (__m128 samples) noexcept
+    {
+        auto value = _mm_mul_ps (samples, _mm_set1_ps (8388608.0f));
+        value = _mm_and_ps (value, _mm_cmpord_ps (value, value));
+        value = _mm_max_ps (value, _mm_set1_ps (-gridLimit));
+        value = _mm_min_ps (value, _mm_set1_ps (gridLimit));
+        return _mm_cvttps_epi32 (value);
     }
 
     /** trunc (value), saturated at the int32 range; NaN gives 0. For values that
