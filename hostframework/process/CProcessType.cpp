@@ -6,6 +6,7 @@
 #include "process/GroupRequestDefaults.h"
 #include "process/IHostUnknown.h"
 #include "util/CEngineError.h"
+#include "util/OutArgument.h"
 #include "util/PlugInModule.h"
 #include "util/PlugInResourceFile.h"
 #include "util/TextBuffer.h"
@@ -123,8 +124,7 @@ void CProcessType::SetTypeNumber (int16_t number)
 
 int32_t CProcessType::GetTypeID (int32_t* typeId)
 {
-    if (typeId != nullptr)
-        *typeId = FourCC ("swCl");
+    WriteAnswer (typeId, FourCC ("swCl"));
 
     return kStatus_NoError;
 }
@@ -138,9 +138,7 @@ int32_t CProcessType::GetTypeName (int32_t, char* text)
 
 int32_t CProcessType::GetGestalt (int32_t, int32_t* answer)
 {
-    if (answer != nullptr)
-        *answer = 0;
-
+    WriteAnswer (answer, 0);
     return kStatus_NoError;
 }
 
@@ -233,27 +231,22 @@ int32_t CProcessType::GetTypeInfoText (int32_t value, int32_t code, uint8_t* tex
 
 int32_t CProcessType::GetHostWordA (int32_t instanceId, int32_t* value)
 {
-    auto* instance = FindInstanceById (instanceId);
-
-    if (instance == nullptr)
-        return kStatus_NoSuchInstance;
-
-    if (value != nullptr)
-        *value = instance->GetHostWordA();
-
-    return kStatus_NoError;
+    return AnswerHostWord (instanceId, value, &CProcess::GetHostWordA);
 }
 
 int32_t CProcessType::GetHostWordB (int32_t instanceId, int32_t* value)
+{
+    return AnswerHostWord (instanceId, value, &CProcess::GetHostWordB);
+}
+
+int32_t CProcessType::AnswerHostWord (int32_t instanceId, int32_t* value, int32_t (CProcess::*word)() const) const
 {
     auto* instance = FindInstanceById (instanceId);
 
     if (instance == nullptr)
         return kStatus_NoSuchInstance;
 
-    if (value != nullptr)
-        *value = instance->GetHostWordB();
-
+    WriteAnswer (value, (instance->*word)());
     return kStatus_NoError;
 }
 
