@@ -9,6 +9,7 @@
 #include "util/OutArgument.h"
 #include "util/PlugInModule.h"
 #include "util/PlugInResourceFile.h"
+#include "util/PString.h"
 #include "util/TextBuffer.h"
 
 #include <algorithm>
@@ -44,9 +45,9 @@ namespace
         /** Whether the resource's name is exactly the length-prefixed `name`. */
         bool IsNamed (const unsigned char* name) const
         {
-            unsigned char own[256] {};
+            unsigned char own[kPStringMaxLength + 1] {};
             HostExt::GetResourceInfo (fHandle, nullptr, nullptr, own);
-            return std::memcmp (own, name, std::size_t { name[0] } + 1) == 0;
+            return PStringEqual (own, name);
         }
 
     private:
@@ -346,10 +347,8 @@ std::string CProcessType::GetTypeIDText()
 
 std::unique_ptr<std::vector<uint8_t>> CProcessType::LoadPageTable (uint32_t controller)
 {
-    const auto text = GetTypeIDText();
-    unsigned char name[256] {};
-    name[0] = static_cast<unsigned char> (text.size());
-    std::memcpy (name + 1, text.data(), text.size());
+    unsigned char name[kPStringMaxLength + 1] {};
+    PStringAppendText (GetTypeIDText(), name);
 
     int16_t previous = 0;
 
