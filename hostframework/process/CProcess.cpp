@@ -531,12 +531,17 @@ int32_t CProcess::Send (const SdsControlToken& token)
 
 int32_t* CProcess::SdsIdSlot (int32_t index) const noexcept
 {
-    return fSds != nullptr && fControls.IsValidIndex (index) ? &fSds->ids[static_cast<std::size_t> (index)] : nullptr;
+    return SlotIn (&SdsTables::ids, index);
 }
 
 int32_t* CProcess::TouchCountSlot (int32_t index) const noexcept
 {
-    return fSds != nullptr && fControls.IsValidIndex (index) ? &fSds->touchCounts[static_cast<std::size_t> (index)] : nullptr;
+    return SlotIn (&SdsTables::touchCounts, index);
+}
+
+int32_t* CProcess::SlotIn (std::vector<int32_t> SdsTables::* table, int32_t index) const noexcept
+{
+    return fSds != nullptr && fControls.IsValidIndex (index) ? &((*fSds).*table)[static_cast<std::size_t> (index)] : nullptr;
 }
 
 int32_t CProcess::GetControlSdsIdOf (int32_t index) const noexcept
