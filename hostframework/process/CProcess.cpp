@@ -5,6 +5,7 @@
 #include "process/PageTable.h"
 #include "process/SdsControlToken.h"
 #include "util/CEngineError.h"
+#include "util/ErrorChecks.h"
 #include "util/OutArgument.h"
 #include "util/PString.h"
 #include "util/TextBuffer.h"
@@ -71,8 +72,7 @@ void CProcess::Initialize()
     fSds = std::make_unique<SdsTables> (static_cast<std::size_t> (GetNumControls()) + 3);
 
     for (const auto status : { ReserveSdsName (0), ReserveControlSdsNames(), CreateSdsListener() })
-        if (status != 0)
-            throw CEngineError (status);
+        ThrowIfFailed (status);
 }
 
 void CProcess::Uninitialize()
