@@ -133,7 +133,8 @@ std::unique_ptr<NativeRenderRoad> NativeRenderRoad::FromPublications (uint32_t t
 NativeRenderRoad::NativeRenderRoad (const Publication& publication, int32_t blockSize, bool inPlace)
     : fTypeId (publication.typeId),
       fInstanceId (publication.instanceId),
-      fWorker (reinterpret_cast<const void*> (publication.worker)),
+      fWorkerRegistered (HostObjectRegistrySimulation::WatchRegistration (
+          reinterpret_cast<const void*> (publication.worker), kWorkerKind)),
       fRoutine (publication.routine),
       fCustomBlock (publication.customBlock),
       fInputIndexes (publication.inputIndexes),
@@ -160,18 +161,11 @@ NativeRenderRoad::NativeRenderRoad (const Publication& publication, int32_t bloc
     for (std::size_t i = 0; i < fChannels.size(); ++i)
         fInstanceRecord[NativeInstanceRecord::kFirstPort + i] = reinterpret_cast<intptr_t> (fChannels[i].data());
 
-    RefillChannels();
-}
+    for (std::size_t i = 0; i < fInputBuffers.size(); ++i)
+        fChannels[i][0] = reinterpret_cast<intptr_t> (fInputBuffers[i]);
 
-void NativeRenderRoad::RefillChannels() noexcept
-{
-    std::size_t channel = 0;
-
-    for (auto* buffer : fInputBuffers)
-        fChannels[channel++][0] = reinterpret_cast<intptr_t> (buffer);
-
-    for (auto* buffer : fOutputBuffers)
-        fChannels[channel++][0] = reinterpret_cast<intptr_t> (buffer);
+    for (std::size_t j = 0; j < fOutputBuffers.size(); ++j)
+        fChannels[fInputBuffers.size() + j][0] = reinterpret_cast<intptr_t> (fOutputBuffers[j]);
 }
 
 const intptr_t* NativeRenderRoad::GetOutputChannel (int output) const noexcept
@@ -209,34 +203,74 @@ int32_t NativeRenderRoad::DisconnectAll (const PlugInModuleHost& host) const
 }
 
 //==============================================================================
-int32_t NativeRenderRoad::RenderBlock (int32_t numSamples)
+int32_t NativeRenderRoad::RenderBlockIn (float* const* inputs, float* const* outputs, int32_t offset,
+                                         int32_t numSamples) noexcept
 {
-    if (HostObjectRegistrySimulation::GetRegisteredKind (fWorker) != kWorkerKind)
+    if (! fWorkerRegistered->load (std::memory_order_acquire))
         return -1;
 
-    RefillChannels();
+    const auto numInputs = fInputBuffers.size();
+
+    for (std::size_t i = 0; i < numInputs; ++i)
+        fChannels[i][0] = reinterpret_cast<intptr_t> (inputs[i] + offset);
+
+    for (std::size_t j = 0; j < fOutputBuffers.size(); ++j)
+        fChannels[numInputs + j][0] = reinterpret_cast<intptr_t> (outputs[j] + offset);
+
     fContext[NativeContextRecord::kSampleCount] = numSamples;
     return fRoutine (fInstanceRecord.data(), fContext.data());
 }
 
+int32_t NativeRenderRoad::RenderBlock (int32_t numSamples)
+{
+    return RenderBlockIn (fInputBuffers.data(), fOutputBuffers.data(), 0, numSamples);
+}
+
+bool NativeRenderRoad::RendersInHostBuffers (const float* const* inputs, float* const* outputs) const noexcept
+{
+    // The shared block goes with the instance: it is read only while the worker stays.
+    if (! fWorkerRegistered->load (std::memory_order_acquire) || fCustomBlock->useHostBlockSize == 0
+        || fInputBuffers.size() > fOutputBuffers.size())
+        return false;
+
+    for (std::size_t i = 0; i < fInputBuffers.size(); ++i)
+        if (inputs[i] != outputs[i] || outputs[i] == nullptr)
+            return false;
+
+    return true;
+}
+
+int32_t NativeRenderRoad::RenderThroughOwnBuffers (const float* const* inputs, float* const* outputs, int32_t offset,
+                                                   int32_t numSamples)
+{
+    // Zeros after the block, for a plug-in that renders whole default blocks.
+    for (std::size_t i = 0; i < fInputBuffers.size(); ++i)
+    {
+        std::copy_n (inputs[i] + offset, numSamples, fInputBuffers[i]);
+        std::fill (fInputBuffers[i] + numSamples, fInputBuffers[i] + fCapacity, 0.0f);
+    }
+
+    const auto result = RenderBlock (numSamples);
+
+    if (result >= 0)
+        for (std::size_t j = 0; j < fOutputBuffers.size(); ++j)
+            std::copy_n (fOutputBuffers[j], numSamples, outputs[j] + offset);
+
+    return result;
+}
+
 bool NativeRenderRoad::Render (const float* const* inputs, float* const* outputs, int32_t numSamples)
 {
+    const bool inHostBuffers = RendersInHostBuffers (inputs, outputs);
+
     for (int32_t done = 0; done < numSamples;)
     {
         const auto count = std::min (numSamples - done, fBlockSize);
+        const auto result = inHostBuffers ? RenderBlockIn (outputs, outputs, done, count)
+                                          : RenderThroughOwnBuffers (inputs, outputs, done, count);
 
-        // Zeros after the block, for a plug-in that renders whole default blocks.
-        for (std::size_t i = 0; i < fInputBuffers.size(); ++i)
-        {
-            std::copy_n (inputs[i] + done, count, fInputBuffers[i]);
-            std::fill (fInputBuffers[i] + count, fInputBuffers[i] + fCapacity, 0.0f);
-        }
-
-        if (RenderBlock (count) < 0)
+        if (result < 0)
             return false;
-
-        for (std::size_t j = 0; j < fOutputBuffers.size(); ++j)
-            std::copy_n (fOutputBuffers[j], count, outputs[j] + done);
 
         done += count;
     }

@@ -3,6 +3,7 @@
 #include "abi/NativeRenderRecords.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -26,6 +27,14 @@ class PlugInModuleHost;
 
     The road holds no lock on the instance: it renders only while the instance's
     worker is still registered, and stops rendering once the instance withdrew it.
+    The registry clears a flag when the worker goes, so that each block reads one
+    flag rather than looking the worker up.
+
+    A host that hands one buffer per channel for input and output (in place) gets
+    its buffers rendered where they are, as a host engine does with buffers it
+    owns: the channel structures point into them and nothing is copied. Other
+    buffers, and a plug-in that renders whole default blocks whatever the block,
+    go through the road's own buffers.
 */
 class NativeRenderRoad
 {
@@ -63,7 +72,8 @@ public:
     /** Renders `numSamples` samples from `inputs` (GetNumInputs channels) into
         `outputs` (GetNumOutputs channels) in blocks of at most GetBlockSize. False,
         with the outputs left alone from then on, once the instance withdrew its
-        routine.
+        routine. Where inputs[i] is outputs[i] for every input, the blocks render
+        in those buffers.
     */
     bool Render (const float* const* inputs, float* const* outputs, int32_t numSamples);
 
@@ -91,12 +101,23 @@ private:
 
     NativeRenderRoad (const Publication& publication, int32_t blockSize, bool inPlace);
 
-    /** Points every channel structure at its buffer again (a render may stamp them). */
-    void RefillChannels() noexcept;
+    /** Whether a render can take the host's buffers as they are: each input is the
+        output of its number, and the plug-in renders no more than the block.
+    */
+    bool RendersInHostBuffers (const float* const* inputs, float* const* outputs) const noexcept;
+
+    /** One block over the buffers given, `offset` samples in: points every channel
+        structure there (a render may have stamped them) and calls the routine.
+    */
+    int32_t RenderBlockIn (float* const* inputs, float* const* outputs, int32_t offset, int32_t numSamples) noexcept;
+
+    /** One block copied into the road's buffers, rendered there and copied out. */
+    int32_t RenderThroughOwnBuffers (const float* const* inputs, float* const* outputs, int32_t offset,
+                                     int32_t numSamples);
 
     uint32_t fTypeId = 0;
     int32_t fInstanceId = 0;
-    const void* fWorker = nullptr;
+    std::shared_ptr<const std::atomic<bool>> fWorkerRegistered;
     NativeRenderRoutine fRoutine = nullptr;
     const SNativeCustomBlock* fCustomBlock = nullptr;
     std::vector<int32_t> fInputIndexes;

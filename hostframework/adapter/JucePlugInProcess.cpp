@@ -159,7 +159,9 @@ int32_t JucePlugInProcess::SetControlValue (int32_t index, int32_t value)
     if (index == kMasterBypassControl)
         return CEffectProcessNative::SetControlValue (index, value);
 
-    if (processor != nullptr)
+    // Only the processor's own controls reach it: an index from the host below the
+    // first of them would not even survive the subtraction.
+    if (processor != nullptr && index >= kFirstParameterControl)
     {
         JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
         processor->setParameter (index - kFirstParameterControl, ControlValueToNormalised (value));

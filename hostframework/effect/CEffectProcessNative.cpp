@@ -1,6 +1,5 @@
 #include "effect/CEffectProcessNative.h"
 
-#include "effect/MasterBypass.h"
 #include "plugin_api/Connections.h"
 #include "process/CProcessGroupInterface.h"
 #include "process/CProcessType.h"
@@ -31,6 +30,8 @@ void CEffectProcessNative::SetMaxChannels (int32_t count)
 void CEffectProcessNative::Initialize()
 {
     CEffectProcess::Initialize();
+    // A master bypass that starts on bypasses the first block too.
+    fBypassed.store (IsMasterBypassOn(), std::memory_order_relaxed);
     AllocChannelPointers();
     fReady = true;
 }
@@ -163,10 +164,13 @@ int32_t CEffectProcessNative::GetMaximumNativeQuantum()
 //==============================================================================
 int32_t CEffectProcessNative::SetControlValue (int32_t index, int32_t value)
 {
-    if (index != 0 && index == GetMasterBypassIndex())
-        fBypassed.store (MasterBypass::IsOn (value), std::memory_order_relaxed);
+    const auto status = CEffectProcess::SetControlValue (index, value);
 
-    return CEffectProcess::SetControlValue (index, value);
+    // The render reads what the control now holds, by the same rule as the bypass query.
+    if (index != 0 && index == GetMasterBypassIndex())
+        fBypassed.store (IsMasterBypassOn(), std::memory_order_relaxed);
+
+    return status;
 }
 
 HostSlot* CEffectProcessNative::StemConnection (HostSlot* connections, int32_t port)

@@ -54,7 +54,7 @@ public:
     */
     static int32_t GetMaximumNativeQuantum();
 
-    /** Whether the render is to pass the audio by: the master bypass as last set. */
+    /** Whether the render is to pass the audio by: the master bypass as its control holds it. */
     bool IsRenderBypassed() const noexcept   { return fBypassed.load (std::memory_order_relaxed); }
 
     bool IsReady() const noexcept                   { return fReady; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,6 +14,9 @@ struct SPlugInText
     int32_t capacity;
     char* text;
 };
+
+static_assert (offsetof (SPlugInText, text) == sizeof (char*) && sizeof (SPlugInText) == 2 * sizeof (char*),
+               "the host's text record: a 32-bit capacity, then the text in a pointer-sized slot");
 
 /** Writes `value`, cut to the text's capacity; nothing for a null text or buffer. */
 void CopyToPlugInText (SPlugInText* out, const std::string& value);

@@ -2,6 +2,7 @@
 
 #include "plugin_api/HostSlot.h"
 
+#include <cstddef>
 #include <cstdint>
 
 //==============================================================================
@@ -33,3 +34,7 @@ struct SPlugInIdentity
     static constexpr int kRecordGroupId = 11;
     static constexpr int kRecordPlugInId = 12;
 };
+
+static_assert (offsetof (SPlugInIdentity, groupId) == sizeof (HostSlot) * 2
+                   && sizeof (SPlugInIdentity) == sizeof (HostSlot) * 4,
+               "the identity the host reads: three 32-bit codes, then the two ids in pointer-sized slots");

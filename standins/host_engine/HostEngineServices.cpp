@@ -17,6 +17,8 @@ struct FicPlugInSpecRecord
     uint32_t words[13] {};
 };
 
+static_assert (sizeof (FicPlugInSpecRecord) == 52, "the spec's 13 words");
+
 namespace
 {
     constexpr int32_t kListenerKind = 56;

@@ -1,6 +1,7 @@
 #include "host_registry/HostObjectRegistry.h"
 #include "host_registry/HostObjectRegistrySimulation.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -25,7 +26,20 @@ namespace
         void* sharedBlock = nullptr;
         bool sharesDataObjects = false;
         std::map<const void*, std::unique_ptr<std::byte[]>> ownBlocks;
+        std::multimap<const void*, std::shared_ptr<std::atomic<bool>>> watches;
     };
+
+    /** Clears the flags of the watches on `object` (every watch when null) and forgets them. */
+    void clearWatches (RegistryState& s, const void* object)
+    {
+        auto [first, last] = object != nullptr ? s.watches.equal_range (object)
+                                               : std::make_pair (s.watches.begin(), s.watches.end());
+
+        for (auto watch = first; watch != last; ++watch)
+            watch->second->store (false, std::memory_order_release);
+
+        s.watches.erase (first, last);
+    }
 
     /** The block to bind for a data object's publication; null for none. */
     void* blockFor (RegistryState& s, const void* object, intptr_t size)
@@ -78,6 +92,7 @@ namespace
             s.events.push_back ({ Event::Kind::unregistered, object, 0, {} });
             s.registered.erase (object);
             s.ownBlocks.erase (object);
+            clearWatches (s, object);
             return 0;
         }
 
@@ -119,6 +134,7 @@ namespace HostObjectRegistrySimulation
         s.sharedBlock = nullptr;
         s.sharesDataObjects = false;
         s.ownBlocks.clear();
+        clearWatches (s, nullptr);
     }
 
     void SetRequestAnswer (int16_t status, bool givesRegistry)
@@ -185,6 +201,20 @@ namespace HostObjectRegistrySimulation
         const std::lock_guard<std::mutex> guard (s.lock);
         const auto found = s.registered.find (object);
         return found != s.registered.end() ? found->second : 0;
+    }
+
+    std::shared_ptr<const std::atomic<bool>> WatchRegistration (const void* object, int32_t kind)
+    {
+        auto& s = state();
+        const std::lock_guard<std::mutex> guard (s.lock);
+        const auto found = s.registered.find (object);
+        const bool isRegistered = object != nullptr && found != s.registered.end() && found->second == kind;
+        auto flag = std::make_shared<std::atomic<bool>> (isRegistered);
+
+        if (isRegistered)
+            s.watches.emplace (object, flag);
+
+        return flag;
     }
 
     int16_t HostCallback (int16_t message, ComponentRecord*, HostExt::Handle record)

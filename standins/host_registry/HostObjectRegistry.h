@@ -2,6 +2,7 @@
 
 #include "host_extension/HostExtension.h"
 
+#include <cstddef>
 #include <cstdint>
 
 //==============================================================================
@@ -28,6 +29,9 @@ struct SPlugInMessageBlock
     void* ownedData;
     int32_t size;
 };
+
+static_assert (offsetof (SPlugInMessageBlock, size) == 2 * sizeof (void*) && sizeof (SPlugInMessageBlock) == 3 * sizeof (void*),
+               "the host's message block: two pointers, then a 32-bit size");
 
 /** The registry's operations, in the host's table order. An object is known by its
     address; each operation answers a 32-bit status.

@@ -2,7 +2,9 @@
 
 #include "host_registry/HostObjectRegistry.h"
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 //==============================================================================
@@ -58,6 +60,13 @@ namespace HostObjectRegistrySimulation
 
     /** The kind with which `object` is registered now; 0 when it is not. */
     int32_t GetRegisteredKind (const void* object);
+
+    /** A flag that is set while `object` stays registered with `kind` and that its
+        unregistration (or a reset) clears: what the host's audio thread reads before
+        each call into the object, instead of looking it up under the registry's lock.
+        Clear from the start when `object` is not registered with `kind` now.
+    */
+    std::shared_ptr<const std::atomic<bool>> WatchRegistration (const void* object, int32_t kind);
 
     /** A host callback that answers the registry request and refuses every other
         message with -1.

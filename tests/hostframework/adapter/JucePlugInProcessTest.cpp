@@ -3,12 +3,12 @@
 
 #include "adapter/JucePlugInGroup.h"
 #include "adapter/JucePlugInProcess.h"
-#include "SentTokens.h"
+#include "ChunkBytes.h"
+#include "MutationFuzzer.h"
 #include "TemporaryHome.h"
 
 #include "abi/NormalisedControlValue.h"
 #include "process/CProcessType.h"
-#include "process/SdsControlToken.h"
 #include "util/DSPManagerInterface.h"
 #include "util/HostQueries.h"
 #include "util/PlugInModule.h"
@@ -189,30 +189,81 @@ namespace
         EXPECT_EQ (outRight, std::vector<float> (kFrames, 0.0f));
     }
 
-    TEST_F (JucePlugInProcessTest, HostChangesAndProcessorGesturesBecomeTheirTokens)
+    using Bytes = std::vector<uint8_t>;
+
+    void appendWord (Bytes& bytes, uint32_t word)
+    {
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back (static_cast<uint8_t> (word >> (8 * i)));
+    }
+
+    /** A token as the host receives it, spelt out byte by byte: little-endian
+        words, each four-character code as a 32-bit value.
+    */
+    Bytes tokenBytes (int32_t target, const char* command, const char* kind, uint8_t length, Bytes payload)
+    {
+        const auto code = [] (const char* text)
+        {
+            return (uint32_t) (uint8_t) text[0] << 24 | (uint32_t) (uint8_t) text[1] << 16
+                 | (uint32_t) (uint8_t) text[2] << 8 | (uint32_t) (uint8_t) text[3];
+        };
+
+        Bytes bytes;
+        appendWord (bytes, (uint32_t) target);
+        appendWord (bytes, code (command));
+        appendWord (bytes, code (kind));
+        appendWord (bytes, 0x4447444E);
+        appendWord (bytes, code ("Ctrl"));
+        appendWord (bytes, (uint32_t) target);
+        bytes.insert (bytes.end(), 12, 0);
+        bytes.insert (bytes.end(), { length, 0 });
+        bytes.insert (bytes.end(), payload.begin(), payload.end());
+        return bytes;
+    }
+
+    TEST_F (JucePlugInProcessTest, HostChangesAndProcessorChangesBecomeTheirTokens)
     {
         start (true);
         auto& process = newInstance();
-        TakeSentTokens();
+        const auto dither = process.GetControlSdsIdOf (kDitherControl);
+        const auto root = HostEngineSimulation::GetNameId ("Plug-Ins");
+        ASSERT_NE (dither, 0);
+        ASSERT_NE (root, 0);
+        HostEngineSimulation::ClearDispatchedTokens();
 
         // The host sets a value: the instance confirms it once.
-        EXPECT_EQ (process.SetControlValue (kDitherControl, 0), 0);
-        EXPECT_EQ (TakeSentTokens(), (Log { "CURVCAVL" }));
+        EXPECT_EQ (process.SetControlValue (kDitherControl, 0x12345678), 0);
+        EXPECT_EQ (HostEngineSimulation::GetDispatchedTokens(),
+                   (std::vector<Bytes> { tokenBytes (dither, "CURV", "CAVL", 42, { 0x78, 0x56, 0x34, 0x12 }) }));
+        HostEngineSimulation::ClearDispatchedTokens();
 
-        // The editor changes a parameter inside a gesture.
+        // A change from the processor's side, inside a gesture or, as the editor
+        // makes it, without one: the host sees the same touch, value and release.
+        const std::vector<Bytes> expected {
+            tokenBytes (dither, "SETV", "CTCH", 44, { 1, 0, 1, 0, 0, 0 }),
+            tokenBytes (root, "SETV", "GIAC", 38, {}),
+            tokenBytes (dither, "SETV", "CAVL", 42, { 0xFF, 0xFF, 0xFF, 0x7F }),
+            tokenBytes (dither, "SETV", "CTCH", 44, { 0, 0, 1, 0, 0, 0 }) };
+
         auto& processor = *process.getProcessor();
-        JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
-        processor.beginParameterChangeGesture (1);
-        processor.setParameterNotifyingHost (1, 1.0f);
-        processor.endParameterChangeGesture (1);
-        JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
-        const auto tokens = HostEngineSimulation::GetDispatchedTokens();
-        EXPECT_EQ (TakeSentTokens(), (Log { "SETVCTCH on", "SETVGIAC", "SETVCAVL", "SETVCTCH off" }));
-        ASSERT_EQ (tokens.size(), 4u);
-        EXPECT_EQ (SdsControlToken::Word32At (tokens[2].data(), SdsControlToken::kPayloadAt), INT32_MAX);
-        EXPECT_EQ (SdsControlToken::Word32At (tokens[2].data(), SdsControlToken::kTargetAt),
-                   SdsControlToken::Word32At (tokens[0].data(), SdsControlToken::kTargetAt));
+        for (const bool withGesture : { true, false })
+        {
+            JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+            processor.setParameter (1, 0.0f);
+
+            if (withGesture)
+                processor.beginParameterChangeGesture (1);
+
+            processor.setParameterNotifyingHost (1, 1.0f);
+
+            if (withGesture)
+                processor.endParameterChangeGesture (1);
+            JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
+            EXPECT_EQ (HostEngineSimulation::GetDispatchedTokens(), expected) << withGesture;
+            HostEngineSimulation::ClearDispatchedTokens();
+        }
     }
 
     TEST_F (JucePlugInProcessTest, WithoutSharedDataAProcessorChangeSetsTheControlDirectly)
@@ -244,6 +295,42 @@ namespace
         EXPECT_TRUE (position->getIsPlaying());
         EXPECT_EQ (*position->getTimeInSamples(), 44100);
         EXPECT_EQ (*position->getTimeInSeconds(), 1.0);
+    }
+
+    /** The chunk 'juce' comes from a host's session file: whatever its bytes, the
+        instance goes on answering with a whole state of its own.
+    */
+    TEST_F (JucePlugInProcessTest, AnyJuceChunkFromTheHostLeavesAStateToSave)
+    {
+        start();
+        auto& process = newInstance();
+        EXPECT_EQ (process.SetControlValue (kDitherControl, INT32_MAX), 0);
+
+        const auto save = [&process]
+        {
+            int32_t size = 0;
+            EXPECT_EQ (process.GetChunkSize (JucePlugInProcess::kJuceChunkId, &size), 0);
+            ChunkBytes chunk (static_cast<size_t> (size));
+            EXPECT_EQ (process.GetChunk (JucePlugInProcess::kJuceChunkId, chunk.get()), 0);
+            return chunk;
+        };
+
+        const auto seed = save();
+        MutationFuzzer::Options options;
+        options.maxSeconds = 2.0;
+        options.dictionary = { "VC2!", "<", "/>", "=\"", "fxDitherType", "A_Buf0" };
+
+        const auto result = MutationFuzzer::run ({ std::string (seed.bytes.begin(), seed.bytes.end()) }, [&] (std::string_view input)
+        {
+            auto chunk = ChunkBytes::fromInput (input);
+            EXPECT_EQ (process.SetChunk (JucePlugInProcess::kJuceChunkId, chunk.get()), 0);
+
+            const auto saved = save().body();
+            ASSERT_GE (saved.size(), 4u);
+            EXPECT_EQ (std::string (saved.begin(), saved.begin() + 4), "VC2!");
+        }, options);
+
+        EXPECT_GT (result.inputsRun, 100);
     }
 
     TEST_F (JucePlugInProcessTest, TheLatencyIsTheProcessors)

@@ -257,27 +257,50 @@ namespace
         const auto id = newInstance();
         constexpr int32_t dither = 3, shaping = 4, bits = 5;
 
-        // Each step of a parameter is the host value of its normalised value; the
-        // processor shows its value with two decimals.
-        const struct { int32_t control; float normalised; const char* text; } rows[] =
+        // Host values written out, so that a fault shared by the host's mapping and
+        // the adapter's cannot hide: INT32_MIN is 0.0, 0 is 0.5 and INT32_MAX is 1.0.
+        // The processor shows its value with two decimals.
+        const struct { int32_t control; int32_t value; const char* text; } rows[] =
         {
-            { dither,  0.0f,        "0.00" },
-            { dither,  0.5f,        "0.50" },
-            { dither,  1.0f,        "1.00" },
-            { shaping, 1.0f / 3.0f, "0.33" },
-            { shaping, 1.0f,        "1.00" },
-            { bits,    0.5f,        "0.50" },
-            { bits,    0.8f,        "1.00" },   // between steps: the step it rounds to
+            { dither,  INT32_MIN,   "0.00" },
+            { dither,  0,           "0.50" },
+            { dither,  -1,          "0.50" },
+            { dither,  INT32_MAX,   "1.00" },
+            { shaping, -715827883,  "0.33" },   // a third
+            { shaping, 715827882,   "0.67" },   // two thirds
+            { shaping, INT32_MAX,   "1.00" },
+            { bits,    0,           "0.50" },
+            { bits,    1288490188,  "1.00" },   // 0.8, between steps: the step it rounds to
+            { bits,    1073741823,  "1.00" },   // 0.75: half a step rounds up
+            { bits,    1073740000,  "0.50" },   // just under 0.75: the middle step
         };
 
         for (const auto& row : rows)
         {
-            const auto value = NormalisedToControlValue (row.normalised);
-            EXPECT_EQ (host->Call<99> (kType, id, row.control, value), 0);
-            EXPECT_EQ (controlValue (id, row.control), value);
+            EXPECT_EQ (host->Call<99> (kType, id, row.control, row.value), 0);
+            EXPECT_EQ (controlValue (id, row.control), row.value);
 
             // The text is the processor's, whatever value is asked about.
             EXPECT_EQ (valueText (id, row.control, INT32_MIN), row.text) << row.control;
+        }
+
+        EXPECT_EQ (host->Call<20> (kType, id), 0);
+    }
+
+    /** A host value for a control the instance does not have reaches no parameter,
+        whatever the index, the extremes of 32 bits among them.
+    */
+    TEST_F (ProductModuleTest, ControlsTheInstanceDoesNotHaveChangeNothing)
+    {
+        open();
+        const auto id = newInstance();
+        EXPECT_EQ (host->Call<99> (kType, id, 4, INT32_MAX), 0);
+        const auto before = chunk (id, code ("juce"));
+
+        for (const int32_t control : { 0, 7, -1, INT32_MAX, INT32_MIN, INT32_MIN + 1 })
+        {
+            host->Call<99> (kType, id, control, INT32_MIN);
+            EXPECT_EQ (chunk (id, code ("juce")), before) << control;
         }
 
         EXPECT_EQ (host->Call<20> (kType, id), 0);

@@ -3,6 +3,7 @@
 #include "effect/CEffectTypeNative.h"
 
 #include "abi/FourCharCode.h"
+#include "controls/CPluginControl_OnOff.h"
 #include "plugin_api/PlugInRegistry.h"
 #include "util/PlugInModule.h"
 
@@ -22,8 +23,21 @@ namespace
     constexpr int32_t kVqta = CAdaptorPlugIn::kHostQuantumSelector;
     const uint32_t kPlainType = FourCC ("tpln");
 
+    const uint32_t kBypassedAtStartType = FourCC ("tbon");
+
     /** An effect whose class is not the Native one. */
     class CPlainEffect : public CEffectProcess {};
+
+    /** A test Native instance whose master bypass starts on. */
+    class CBypassedAtStart : public CTestNativeProcess
+    {
+    public:
+        void EffectInit() override
+        {
+            AddControl (new CPluginControl_OnOff (kBypassId, "Bypass", 1, true, nullptr, nullptr));
+            SetMasterBypassControl (1);
+        }
+    };
 
     class CNativeTestGroup : public CEffectGroup
     {
@@ -43,6 +57,11 @@ namespace
             plain->SetStemFormats (1, 1, -1);
             plain->SetProcessFactory ([] { return new CPlainEffect(); });
             AddEffectType (plain);
+
+            auto* bypassed = new CEffectTypeNative (static_cast<int32_t> (kBypassedAtStartType), FourCC ("TBON"), 0);
+            bypassed->SetStemFormats (1, 1, -1);
+            bypassed->SetProcessFactory ([] { return new CBypassedAtStart(); });
+            AddEffectType (bypassed);
         }
     };
 
@@ -130,6 +149,23 @@ namespace
         uint8_t connected = 9;
         EXPECT_EQ (process->IsInputConnected (1, &connected), -7106) << "no arrays, no ports";
         EXPECT_EQ (connected, 0);
+    }
+
+    TEST_F (CEffectProcessNativeTest, TheRenderReadsTheBypassTheControlHoldsFromTheStart)
+    {
+        struct Case { int32_t type; bool on; };
+
+        for (const auto& c : { Case { TestNativeTypes::kStereoId, false }, Case { static_cast<int32_t> (kBypassedAtStartType), true } })
+        {
+            auto* process = create (c.type);
+            ASSERT_NE (process, nullptr);
+            EXPECT_EQ (process->IsMasterBypassOn(), c.on);
+            EXPECT_EQ (process->IsRenderBypassed(), c.on);
+
+            process->SetControlValue (1, c.on ? -1 : 0);
+            EXPECT_EQ (process->IsRenderBypassed(), ! c.on);
+            EXPECT_EQ (process->IsMasterBypassOn(), ! c.on);
+        }
     }
 
     TEST_F (CEffectProcessNativeTest, TheChannelCapacityChangesOnlyBeforeInitialize)

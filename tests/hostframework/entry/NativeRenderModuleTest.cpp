@@ -89,13 +89,19 @@ namespace
     };
 
     //==============================================================================
-    TEST_F (NativeRenderModuleTest, SamplesReachTheProcessorAndComeBackWithDistinctAndSharedBuffers)
+    /** The road's own buffers, distinct or shared, and the host's own buffers
+        handed in place, which the road renders where they are: its own buffers
+        stay as they were.
+    */
+    TEST_F (NativeRenderModuleTest, SamplesReachTheProcessorAndComeBackWithDistinctSharedAndTheHostsBuffers)
     {
+        enum class Way { distinct, sharedByTheRoad, inTheHostsBuffers };
         load (64);
 
-        for (const bool inPlace : { false, true })
+        for (const auto way : { Way::distinct, Way::sharedByTheRoad, Way::inTheHostsBuffers })
         {
-            SCOPED_TRACE (inPlace ? "in place" : "distinct buffers");
+            SCOPED_TRACE (static_cast<int> (way));
+            const bool inPlace = way != Way::distinct;
             auto instance = make (kStereo, inPlace);
             ASSERT_NE (instance.road, nullptr);
             auto& road = *instance.road;
@@ -104,9 +110,26 @@ namespace
             EXPECT_EQ (road.GetInputBuffer (0) == road.GetOutputBuffer (0), inPlace);
             ASSERT_EQ (road.ConnectAll (*host), 0);
 
+            for (int c = 0; c < 2; ++c)
+                std::fill_n (road.GetOutputBuffer (c), road.GetBufferCapacity(), kUntouched);
+
             // 150 samples: two whole blocks of 64 and a part block.
             const auto input = ramp (2, 150);
-            const auto output = render (road, input, 150);
+            auto output = input;
+
+            if (way == Way::inTheHostsBuffers)
+            {
+                const auto buffers = pointers (output);
+                ASSERT_TRUE (road.Render (buffers.data(), buffers.data(), 150));
+
+                for (int c = 0; c < 2; ++c)
+                    EXPECT_EQ (std::count (road.GetOutputBuffer (c), road.GetOutputBuffer (c) + road.GetBufferCapacity(),
+                                           kUntouched), road.GetBufferCapacity()) << "channel " << c;
+            }
+            else
+            {
+                output = render (road, input, 150);
+            }
 
             for (std::size_t c = 0; c < 2; ++c)
                 for (std::size_t i = 0; i < 150; ++i)
@@ -114,6 +137,29 @@ namespace
 
             EXPECT_EQ (host->DeleteInstance (kStereo, instance.instanceId), 0);
         }
+    }
+
+    /** A plug-in that renders whole default blocks would run past the end of the
+        host's buffers at a part block: those go through the road's own buffers.
+    */
+    TEST_F (NativeRenderModuleTest, APlugInOfWholeDefaultBlocksWritesNothingPastTheHostsBuffers)
+    {
+        constexpr int32_t samples = 40;
+        load (0);
+        auto instance = make (kStereo);
+        ASSERT_EQ (instance.road->ConnectAll (*host), 0);
+        const auto input = ramp (2, samples);
+        auto output = input;
+
+        for (auto& channel : output)
+            channel.resize (static_cast<std::size_t> (samples + kNativeDefaultBlockSize), kUntouched);
+
+        const auto buffers = pointers (output);
+        ASSERT_TRUE (instance.road->Render (buffers.data(), buffers.data(), samples));
+
+        for (std::size_t c = 0; c < 2; ++c)
+            for (std::size_t i = 0; i < output[c].size(); ++i)
+                ASSERT_EQ (output[c][i], i < samples ? -input[c][i] : kUntouched) << "channel " << c << ", sample " << i;
     }
 
     TEST_F (NativeRenderModuleTest, TheCustomBlockDescribesTheInstance)
@@ -267,6 +313,13 @@ namespace
         EXPECT_EQ (host->DeleteInstance (kStereo, instance.instanceId), 0);
         EXPECT_EQ (HostObjectRegistrySimulation::GetRegisteredCount(), 0);
         EXPECT_EQ (instance.road->RenderBlock (32), -1) << "the host renders no withdrawn routine";
+
+        // Nor in the host's own buffers, which keep what they held.
+        const auto input = ramp (2, 64);
+        auto buffers = input;
+        const auto pointersToThem = pointers (buffers);
+        EXPECT_FALSE (instance.road->Render (pointersToThem.data(), pointersToThem.data(), 64));
+        EXPECT_EQ (buffers, input);
     }
 
     TEST_F (NativeRenderModuleTest, RendersWhileAnotherThreadConnectsAndDisconnects)
