@@ -7,10 +7,11 @@
 #include <cstdint>
 
 //==============================================================================
-/** The records that the host passes to the routine selectors, as far as the group
-    layer reads them. Records that only later layers read are declared here and
-    defined with the layer that reads them; a record passed by pointer keeps its
-    byte layout, so the ones defined here state their sizes.
+/** The records that the host passes to the routine selectors, as the module and
+    the host that calls it both see them. Those the process group reads are
+    defined here; the others are only declared, and defined beside the code that
+    reads them. A record passed by pointer keeps its byte layout, so the ones
+    defined here state their sizes.
 */
 
 /** The host's callback for messages from the plug-in:

@@ -4,6 +4,7 @@
 #include "dsp/CDSP.h"
 #include "util/CallCatchingEngineErrors.h"
 #include "util/CEngineError.h"
+#include "util/ErrorChecks.h"
 
 #include "host_engine/HostEngine.h"
 
@@ -61,8 +62,7 @@ namespace
         const bool opens = _FicPrepareForConnectionsStatus (0) == 0;
 
         if (opens)
-            if (const auto status = _FicPrepareForConnections (0, 1); status != 0)
-                throw CEngineError (status);
+            ThrowIfFailed (_FicPrepareForConnections (0, 1));
 
         try
         {
@@ -92,12 +92,6 @@ namespace
             return 0;
         }
     }
-
-    void throwIfFailed (int32_t status)
-    {
-        if (status != 0)
-            throw CEngineError (status);
-    }
 }
 
 CDSPProcess::CDSPProcess() : DOA::CDelegatingUnknown<IProcess2> (this) {}
@@ -126,8 +120,8 @@ int32_t CDSPProcess::Deactivate()
         {
             inConnectionPreparation ([&]
             {
-                throwIfFailed (DeactivateTalkers());
-                throwIfFailed (DeactivateListeners());
+                ThrowIfFailed (DeactivateTalkers());
+                ThrowIfFailed (DeactivateListeners());
             });
         }
 
@@ -154,7 +148,7 @@ void CDSPProcess::Activate (CDSP* dsp)
         {
             inConnectionPreparation ([&]
             {
-                throwIfFailed (ReactivateListeners());
+                ThrowIfFailed (ReactivateListeners());
 
                 if (const auto status = ReactivateTalkers(); status != 0)
                 {

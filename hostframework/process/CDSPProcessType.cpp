@@ -7,6 +7,7 @@
 #include "util/CallCatchingEngineErrors.h"
 #include "util/CEngineError.h"
 #include "util/DSPManagerInterface.h"
+#include "util/OutArgument.h"
 #include "util/PlugInModule.h"
 
 #include <utility>
@@ -75,8 +76,7 @@ void* CDSPProcessType::GetGroupRecord()
 
 int32_t CDSPProcessType::GetTypeID (int32_t* typeId)
 {
-    if (typeId != nullptr)
-        *typeId = FourCC ("swDS");
+    WriteAnswer (typeId, FourCC ("swDS"));
 
     return kStatus_NoError;
 }
@@ -90,8 +90,7 @@ int32_t CDSPProcessType::GroupRequestB (int16_t code, int32_t* answer, int32_t c
 {
     return guarded ([&]
     {
-        if (answer != nullptr)
-            *answer = 0;
+        WriteAnswer (answer, 0);
 
         if (fDSPGroup == nullptr)
             return static_cast<int32_t> (kStatus_NotAvailable);
@@ -106,8 +105,7 @@ int32_t CDSPProcessType::NewInstance (int32_t* instanceId)
     int32_t id = 0;
     const auto status = CProcessType::NewInstance (&id);
 
-    if (instanceId != nullptr)
-        *instanceId = id;
+    WriteAnswer (instanceId, id);
 
     auto* process = dynamic_cast<CDSPProcess*> (FindInstanceById (id));
 
@@ -167,8 +165,7 @@ int32_t CDSPProcessType::CreateInstance (int32_t* instanceId)
         throw;
     }
 
-    if (instanceId != nullptr)
-        *instanceId = id;
+    WriteAnswer (instanceId, id);
 
     try
     {
@@ -285,18 +282,16 @@ CDSPProcess* CDSPProcessType::CreateProcessObject()
 //==============================================================================
 void CDSPProcessType::GetDSPShellRange (int16_t* first, int16_t* last)
 {
-    for (auto* answer : { first, last })
-        if (answer != nullptr)
-            *answer = 0;
+    WriteAnswer<int16_t> (first, 0);
+    WriteAnswer<int16_t> (last, 0);
 }
 
 void CDSPProcessType::GetDSPLimits (int32_t* first, int32_t* second, int32_t* third, int32_t* fourth)
 {
-    const std::pair<int32_t*, int32_t> answers[] = { { first, 1 }, { second, 1 }, { third, 0 }, { fourth, 0 } };
-
-    for (const auto& answer : answers)
-        if (answer.first != nullptr)
-            *answer.first = answer.second;
+    WriteAnswer (first, 1);
+    WriteAnswer (second, 1);
+    WriteAnswer (third, 0);
+    WriteAnswer (fourth, 0);
 }
 
 bool CDSPProcessType::IsDSPUnused (const CDSP& dsp) noexcept
@@ -329,16 +324,14 @@ int32_t CDSPProcessType::FindOrCreateDSP (CDSP** dsp, int32_t)
 
 int32_t CDSPProcessType::CreateProcessDSP (CDSP** dsp)
 {
-    if (dsp != nullptr)
-        *dsp = nullptr;
+    WriteAnswer<CDSP*> (dsp, nullptr);
 
     return kStatus_NoDSPAvailable;
 }
 
 int32_t CDSPProcessType::CreateDSP (CDSP** dsp)
 {
-    if (dsp != nullptr)
-        *dsp = nullptr;
+    WriteAnswer<CDSP*> (dsp, nullptr);
 
     if (fDSPGroup == nullptr || fDSPList == nullptr)
         throw CEngineError (kStatus_NoDSPSideObject);

@@ -5,6 +5,8 @@
 #include "process/PageTable.h"
 #include "process/SdsControlToken.h"
 #include "util/CEngineError.h"
+#include "util/ErrorChecks.h"
+#include "util/OutArgument.h"
 #include "util/PString.h"
 #include "util/TextBuffer.h"
 
@@ -29,13 +31,6 @@ namespace
         { SdsControlToken::kGetValue,     SdsControlToken::kValue },
         { SdsControlToken::kSetValue,     SdsControlToken::kHighlight }
     };
-
-    template <typename Value>
-    void answer (Value* out, Value value) noexcept
-    {
-        if (out != nullptr)
-            *out = value;
-    }
 
     /** `value` + `delta`, held at the ends of the range instead of wrapping. */
     int32_t saturatingAdd (int32_t value, int32_t delta) noexcept
@@ -77,8 +72,7 @@ void CProcess::Initialize()
     fSds = std::make_unique<SdsTables> (static_cast<std::size_t> (GetNumControls()) + 3);
 
     for (const auto status : { ReserveSdsName (0), ReserveControlSdsNames(), CreateSdsListener() })
-        if (status != 0)
-            throw CEngineError (status);
+        ThrowIfFailed (status);
 }
 
 void CProcess::Uninitialize()
@@ -129,31 +123,31 @@ int32_t CProcess::SetOutputFormat16 (int16_t format)
 
 int32_t CProcess::IsInputConnected (int32_t, uint8_t* connected)
 {
-    answer<uint8_t> (connected, 1);
+    WriteAnswer<uint8_t> (connected, 1);
     return kStatus_NoError;
 }
 
 int32_t CProcess::Request28 (int32_t, uint8_t* connected)
 {
-    answer<uint8_t> (connected, 0);
+    WriteAnswer<uint8_t> (connected, 0);
     return kStatus_NoError;
 }
 
 int32_t CProcess::GetNumControls (int16_t* count)
 {
-    answer (count, static_cast<int16_t> (GetNumControls()));
+    WriteAnswer (count, static_cast<int16_t> (GetNumControls()));
     return kStatus_NoError;
 }
 
 int32_t CProcess::IsControlAutomatable (int32_t index, int16_t* automatable)
 {
-    answer<int16_t> (automatable, fControls.IsValidIndex (index) && GetControl (index)->IsAutomatable() ? 1 : 0);
+    WriteAnswer<int16_t> (automatable, fControls.IsValidIndex (index) && GetControl (index)->IsAutomatable() ? 1 : 0);
     return kStatus_NoError;
 }
 
 int32_t CProcess::GetControlNumSteps (int32_t index, int32_t* steps)
 {
-    answer (steps, fControls.IsValidIndex (index) ? GetControl (index)->GetNumSteps() : 0);
+    WriteAnswer (steps, fControls.IsValidIndex (index) ? GetControl (index)->GetNumSteps() : 0);
     return kStatus_NoError;
 }
 
@@ -172,7 +166,7 @@ int32_t CProcess::GetControlName (int32_t index, char* name)
 
 int32_t CProcess::GetControlValue (int32_t index, int32_t* value)
 {
-    answer (value, fControls.IsValidIndex (index) ? GetControl (index)->GetValue() : 0);
+    WriteAnswer (value, fControls.IsValidIndex (index) ? GetControl (index)->GetValue() : 0);
     return kStatus_NoError;
 }
 
@@ -201,19 +195,19 @@ int32_t CProcess::PostControlValue (int32_t index, int32_t value)
 //==============================================================================
 int32_t CProcess::GetChunkID (int32_t, uint32_t* chunkId)
 {
-    answer (chunkId, static_cast<uint32_t> (FourCC ("    ")));
+    WriteAnswer (chunkId, static_cast<uint32_t> (FourCC ("    ")));
     return kStatus_ChunkNotOurs;
 }
 
 int32_t CProcess::GetChunkName (uint32_t, uint8_t* name)
 {
-    answer<uint8_t> (name, 0);
+    WriteAnswer<uint8_t> (name, 0);
     return kStatus_ChunkNotOurs;
 }
 
 int32_t CProcess::GetChunkSize (uint32_t, int32_t* size)
 {
-    answer (size, 0);
+    WriteAnswer (size, 0);
     return kStatus_ChunkNotOurs;
 }
 
@@ -222,7 +216,7 @@ int32_t CProcess::SetChunk (uint32_t, SFicPlugInChunk*)   { return kStatus_Chunk
 
 int32_t CProcess::CompareChunk (SFicPlugInChunk*, uint8_t* isEqual)
 {
-    answer<uint8_t> (isEqual, 0);
+    WriteAnswer<uint8_t> (isEqual, 0);
     return kStatus_NoError;
 }
 
@@ -248,31 +242,31 @@ int32_t CProcess::AddDelta (int32_t index, int32_t delta)
 
 int32_t CProcess::Request82 (int32_t index, int32_t* extraInfo)
 {
-    answer (extraInfo, fControls.IsValidIndex (index) ? GetControl (index)->GetExtraInfo() : 0);
+    WriteAnswer (extraInfo, fControls.IsValidIndex (index) ? GetControl (index)->GetExtraInfo() : 0);
     return kStatus_NoError;
 }
 
 int32_t CProcess::GetSdsName (void** name)
 {
-    answer (name, reinterpret_cast<void*> (intptr_t { fSdsName }));
+    WriteAnswer (name, reinterpret_cast<void*> (intptr_t { fSdsName }));
     return kStatus_NoError;
 }
 
 int32_t CProcess::GetControlSdsId (int32_t index, void** sdsId)
 {
-    answer (sdsId, reinterpret_cast<void*> (intptr_t { GetControlSdsIdOf (index) }));
+    WriteAnswer (sdsId, reinterpret_cast<void*> (intptr_t { GetControlSdsIdOf (index) }));
     return kStatus_NoError;
 }
 
 int32_t CProcess::Request88 (int32_t index, int32_t* isContinuous)
 {
-    answer<int32_t> (isContinuous, fControls.IsValidIndex (index) ? GetControl (index)->IsContinuous() : 1);
+    WriteAnswer<int32_t> (isContinuous, fControls.IsValidIndex (index) ? GetControl (index)->IsContinuous() : 1);
     return kStatus_NoError;
 }
 
 int32_t CProcess::Request89 (int32_t index, int32_t* orientation)
 {
-    answer (orientation, fControls.IsValidIndex (index) ? GetControl (index)->GetOrientation() : 0);
+    WriteAnswer (orientation, fControls.IsValidIndex (index) ? GetControl (index)->GetOrientation() : 0);
     return kStatus_NoError;
 }
 
@@ -287,12 +281,12 @@ int32_t CProcess::Request102 (int32_t, int32_t)                        { return 
 
 int32_t CProcess::Request103 (int16_t, int32_t, int32_t* answerWord)
 {
-    answer (answerWord, 0);
+    WriteAnswer (answerWord, 0);
     return kStatus_NoError;
 }
 
-int32_t CProcess::Request104 (int32_t* answerWord) { answer (answerWord, 0); return kStatus_NoError; }
-int32_t CProcess::Request105 (int32_t* answerWord) { answer (answerWord, 0); return kStatus_NoError; }
+int32_t CProcess::Request104 (int32_t* answerWord) { WriteAnswer (answerWord, 0); return kStatus_NoError; }
+int32_t CProcess::Request105 (int32_t* answerWord) { WriteAnswer (answerWord, 0); return kStatus_NoError; }
 
 int32_t CProcess::SetControlValue (int32_t index, int32_t value)
 {
@@ -315,7 +309,7 @@ int32_t CProcess::GetControlDefaultValue (int32_t index, int32_t* value)
     if (! fControls.IsValidIndex (index))
         return GetControlValue (index, value);
 
-    answer (value, GetControl (index)->GetDefaultValue());
+    WriteAnswer (value, GetControl (index)->GetDefaultValue());
     return kStatus_NoError;
 }
 
@@ -329,7 +323,7 @@ int32_t CProcess::SetControlDefaultValue (int32_t index, int32_t value)
 
 int32_t CProcess::GetChangeCount (int32_t* count)
 {
-    answer (count, fChangeCount);
+    WriteAnswer (count, fChangeCount);
     return kStatus_NoError;
 }
 
@@ -351,7 +345,7 @@ int32_t CProcess::Request131 (int32_t index, char* text, int32_t maxLength, uint
 
 int32_t CProcess::GetOwnerFlags (uint32_t mask, uint32_t* flags)
 {
-    answer (flags, 0u);
+    WriteAnswer (flags, 0u);
 
     if (fOwner == nullptr)
         return kStatus_NoError;
@@ -375,7 +369,7 @@ int32_t CProcess::SetPlugInSpec (SFicPlugInSpec* spec)
 
 int32_t CProcess::GetPlugInSpec (SFicPlugInSpec* spec)
 {
-    answer (spec, fSpec);
+    WriteAnswer (spec, fSpec);
     return kStatus_NoError;
 }
 
@@ -386,21 +380,21 @@ int32_t CProcess::Request173()                          { return kStatus_NoError
 
 int32_t CProcess::GetHostUnknown (IHostUnknown** unknown)
 {
-    answer<IHostUnknown*> (unknown, nullptr);
+    WriteAnswer<IHostUnknown*> (unknown, nullptr);
     return kStatus_NoError;
 }
 
 //==============================================================================
 int32_t CProcess::ConvertStringToControlValue (int32_t index, int32_t* value, const char* text)
 {
-    answer (value, 0);
+    WriteAnswer (value, 0);
 
     if (! fControls.IsValidIndex (index) || text == nullptr)
         return kStatus_NoError;
 
     try
     {
-        answer (value, GetControl (index)->ConvertStringToValue (text));
+        WriteAnswer (value, GetControl (index)->ConvertStringToValue (text));
         return kStatus_NoError;
     }
     catch (const CEngineError& error)
@@ -411,7 +405,7 @@ int32_t CProcess::ConvertStringToControlValue (int32_t index, int32_t* value, co
 
 int32_t CProcess::IsControlKeyValid (int32_t index, char key, uint8_t* isValid)
 {
-    answer<uint8_t> (isValid, fControls.IsValidIndex (index) && GetControl (index)->IsKeyValid (key) ? 1 : 0);
+    WriteAnswer<uint8_t> (isValid, fControls.IsValidIndex (index) && GetControl (index)->IsKeyValid (key) ? 1 : 0);
     return kStatus_NoError;
 }
 
@@ -433,7 +427,7 @@ int32_t CProcess::GetControlValueString (int32_t index, int32_t value, unsigned 
 
 int32_t CProcess::GetControlNameOfLength (int32_t index, char* text, int32_t maxLength, uint32_t controller, int16_t* answerWord)
 {
-    answer<int16_t> (answerWord, 0);
+    WriteAnswer<int16_t> (answerWord, 0);
 
     if (text == nullptr || maxLength < 0)
         return kStatus_NoError;
@@ -478,12 +472,12 @@ int32_t CProcess::GetControlSdsName (int32_t index, char* text)
 
 int32_t CProcess::GetControlKey (int32_t index, int32_t* key)
 {
-    answer (key, kNoKey);
+    WriteAnswer (key, kNoKey);
 
     if (! fControls.IsValidIndex (index))
         return kStatus_IndexOutOfRange;
 
-    answer (key, GetControl (index)->GetId());
+    WriteAnswer (key, GetControl (index)->GetId());
     return kStatus_NoError;
 }
 
@@ -537,12 +531,17 @@ int32_t CProcess::Send (const SdsControlToken& token)
 
 int32_t* CProcess::SdsIdSlot (int32_t index) const noexcept
 {
-    return fSds != nullptr && fControls.IsValidIndex (index) ? &fSds->ids[static_cast<std::size_t> (index)] : nullptr;
+    return SlotIn (&SdsTables::ids, index);
 }
 
 int32_t* CProcess::TouchCountSlot (int32_t index) const noexcept
 {
-    return fSds != nullptr && fControls.IsValidIndex (index) ? &fSds->touchCounts[static_cast<std::size_t> (index)] : nullptr;
+    return SlotIn (&SdsTables::touchCounts, index);
+}
+
+int32_t* CProcess::SlotIn (std::vector<int32_t> SdsTables::* table, int32_t index) const noexcept
+{
+    return fSds != nullptr && fControls.IsValidIndex (index) ? &((*fSds).*table)[static_cast<std::size_t> (index)] : nullptr;
 }
 
 int32_t CProcess::GetControlSdsIdOf (int32_t index) const noexcept

@@ -203,11 +203,6 @@ public:
     */
     static int32_t NextChangeCount (int32_t count) noexcept;
 
-    /** Whether the tables for tokens exist (the group's shared-data object did when
-        the instance was initialised).
-    */
-    bool HasSdsTables() const noexcept   { return fSds != nullptr; }
-
 protected:
     virtual bool CanSetInputFormat()  { return false; }
     virtual bool CanSetOutputFormat() { return false; }
@@ -242,6 +237,7 @@ private:
     /** The tables' entry for a control, or null for a bad index or no tables. */
     int32_t* SdsIdSlot (int32_t index) const noexcept;
     int32_t* TouchCountSlot (int32_t index) const noexcept;
+    int32_t* SlotIn (std::vector<int32_t> SdsTables::* table, int32_t index) const noexcept;
 
     int32_t AddDelta (int32_t index, int32_t delta);
     void HandleToken (const uint8_t* token, const TaskRecord* task);

@@ -2,6 +2,7 @@
 
 #include "abi/FourCharCode.h"
 #include "process/GroupRequestDefaults.h"
+#include "util/OutArgument.h"
 
 #include "host_engine/HostEngine.h"
 #include "host_extension/HostExtension.h"
@@ -117,8 +118,7 @@ int32_t CProcessGroupInterface::SetHostContext (void* context)
 
 int32_t CProcessGroupInterface::StoreRequest73 (uint32_t typeId, int32_t instanceId, int32_t value, SFicMuxAutoElem*** answer)
 {
-    if (answer != nullptr)
-        *answer = nullptr;
+    WriteAnswer<SFicMuxAutoElem**> (answer, nullptr);
 
     Request73 (typeId, instanceId, value, answer);
     return kStatus_NoError;
@@ -126,8 +126,7 @@ int32_t CProcessGroupInterface::StoreRequest73 (uint32_t typeId, int32_t instanc
 
 int32_t CProcessGroupInterface::StoreRequest74 (uint32_t typeId, int32_t instanceId, int32_t value, void** answer)
 {
-    if (answer != nullptr)
-        *answer = nullptr;
+    WriteAnswer<void*> (answer, nullptr);
 
     Request74 (typeId, instanceId, value, answer);
     return kStatus_NoError;

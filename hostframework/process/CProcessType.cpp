@@ -6,8 +6,10 @@
 #include "process/GroupRequestDefaults.h"
 #include "process/IHostUnknown.h"
 #include "util/CEngineError.h"
+#include "util/OutArgument.h"
 #include "util/PlugInModule.h"
 #include "util/PlugInResourceFile.h"
+#include "util/PString.h"
 #include "util/TextBuffer.h"
 
 #include <algorithm>
@@ -43,9 +45,9 @@ namespace
         /** Whether the resource's name is exactly the length-prefixed `name`. */
         bool IsNamed (const unsigned char* name) const
         {
-            unsigned char own[256] {};
+            unsigned char own[kPStringMaxLength + 1] {};
             HostExt::GetResourceInfo (fHandle, nullptr, nullptr, own);
-            return std::memcmp (own, name, std::size_t { name[0] } + 1) == 0;
+            return PStringEqual (own, name);
         }
 
     private:
@@ -123,8 +125,7 @@ void CProcessType::SetTypeNumber (int16_t number)
 
 int32_t CProcessType::GetTypeID (int32_t* typeId)
 {
-    if (typeId != nullptr)
-        *typeId = FourCC ("swCl");
+    WriteAnswer (typeId, FourCC ("swCl"));
 
     return kStatus_NoError;
 }
@@ -138,9 +139,7 @@ int32_t CProcessType::GetTypeName (int32_t, char* text)
 
 int32_t CProcessType::GetGestalt (int32_t, int32_t* answer)
 {
-    if (answer != nullptr)
-        *answer = 0;
-
+    WriteAnswer (answer, 0);
     return kStatus_NoError;
 }
 
@@ -233,27 +232,22 @@ int32_t CProcessType::GetTypeInfoText (int32_t value, int32_t code, uint8_t* tex
 
 int32_t CProcessType::GetHostWordA (int32_t instanceId, int32_t* value)
 {
-    auto* instance = FindInstanceById (instanceId);
-
-    if (instance == nullptr)
-        return kStatus_NoSuchInstance;
-
-    if (value != nullptr)
-        *value = instance->GetHostWordA();
-
-    return kStatus_NoError;
+    return AnswerHostWord (instanceId, value, &CProcess::GetHostWordA);
 }
 
 int32_t CProcessType::GetHostWordB (int32_t instanceId, int32_t* value)
+{
+    return AnswerHostWord (instanceId, value, &CProcess::GetHostWordB);
+}
+
+int32_t CProcessType::AnswerHostWord (int32_t instanceId, int32_t* value, int32_t (CProcess::*word)() const) const
 {
     auto* instance = FindInstanceById (instanceId);
 
     if (instance == nullptr)
         return kStatus_NoSuchInstance;
 
-    if (value != nullptr)
-        *value = instance->GetHostWordB();
-
+    WriteAnswer (value, (instance->*word)());
     return kStatus_NoError;
 }
 
@@ -353,10 +347,8 @@ std::string CProcessType::GetTypeIDText()
 
 std::unique_ptr<std::vector<uint8_t>> CProcessType::LoadPageTable (uint32_t controller)
 {
-    const auto text = GetTypeIDText();
-    unsigned char name[256] {};
-    name[0] = static_cast<unsigned char> (text.size());
-    std::memcpy (name + 1, text.data(), text.size());
+    unsigned char name[kPStringMaxLength + 1] {};
+    PStringAppendText (GetTypeIDText(), name);
 
     int16_t previous = 0;
 

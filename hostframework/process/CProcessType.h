@@ -181,6 +181,9 @@ private:
     template <uint32_t Selector, typename... Arguments>
     int32_t TypeAnswer (Arguments... arguments);
 
+    /** One of an instance's two host words, read through `word`. */
+    int32_t AnswerHostWord (int32_t instanceId, int32_t* value, int32_t (CProcess::*word)() const) const;
+
     struct PageTableEntry
     {
         std::unique_ptr<std::vector<uint8_t>> table;

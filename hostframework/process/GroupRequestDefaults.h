@@ -1,6 +1,7 @@
 #pragma once
 
 #include "abi/HostRecords.h"
+#include "util/OutArgument.h"
 
 #include <cstdint>
 #include <type_traits>
@@ -72,9 +73,7 @@ struct DefaultYesRequest
     template <typename Value>
     static int32_t Answer (int32_t, Value* answer) noexcept
     {
-        if (answer != nullptr)
-            *answer = 1;
-
+        WriteAnswer (answer, Value { 1 });
         return Status;
     }
 
@@ -99,11 +98,10 @@ struct DefaultRequest<136, Status>
         constexpr uint32_t kValueOfCode21 = 27;
         const bool answers = code == kCodeWithValue && count >= 1;
 
-        if (flag != nullptr)
-            *flag = answers ? 1 : 0;
+        WriteAnswer (flag, answers ? 1 : 0);
 
-        if (answers && value != nullptr)
-            *value = kValueOfCode21;
+        if (answers)
+            WriteAnswer (value, kValueOfCode21);
 
         return Status;
     }
@@ -117,8 +115,7 @@ struct DefaultRequest<137, Status>
     {
         constexpr int32_t kNoStem = -100;
 
-        if (formats != nullptr)
-            *formats = SFicPlugInStemFormats { kNoStem, kNoStem, kNoStem };
+        WriteAnswer (formats, SFicPlugInStemFormats { kNoStem, kNoStem, kNoStem });
 
         return Status;
     }

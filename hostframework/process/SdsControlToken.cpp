@@ -16,20 +16,26 @@ void SdsControlToken::Init (int32_t targetId, int32_t command, int32_t kind, uin
     StoreLittle16 (bytes + kLengthAt, length);
 }
 
+namespace
+{
+    /** A 'CAVL' token of `command`, the host value in its payload. */
+    SdsControlToken makeValueToken (int32_t command, int32_t value, int32_t targetId) noexcept
+    {
+        SdsControlToken token;
+        token.Init (targetId, command, SdsControlToken::kValue, SdsControlToken::kValueLength);
+        StoreLittle32 (token.bytes + SdsControlToken::kPayloadAt, static_cast<uint32_t> (value));
+        return token;
+    }
+}
+
 SdsControlToken SdsControlToken::MakeSetValue (int32_t value, int32_t targetId) noexcept
 {
-    SdsControlToken token;
-    token.Init (targetId, kSetValue, kValue, kValueLength);
-    StoreLittle32 (token.bytes + kPayloadAt, static_cast<uint32_t> (value));
-    return token;
+    return makeValueToken (kSetValue, value, targetId);
 }
 
 SdsControlToken SdsControlToken::MakeCurve (int32_t value, int32_t targetId) noexcept
 {
-    SdsControlToken token;
-    token.Init (targetId, kCurrentValue, kValue, kValueLength);
-    StoreLittle32 (token.bytes + kPayloadAt, static_cast<uint32_t> (value));
-    return token;
+    return makeValueToken (kCurrentValue, value, targetId);
 }
 
 SdsControlToken SdsControlToken::MakeTouch (bool touched, int32_t targetId) noexcept

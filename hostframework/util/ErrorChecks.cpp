@@ -29,6 +29,12 @@ void ThrowIfError (int16_t status)
         throw CEngineError (status);
 }
 
+void ThrowIfFailed (int32_t status)
+{
+    if (status != 0)
+        throw CEngineError (status);
+}
+
 void ThrowIfShortError (int16_t status)
 {
     // Codes below 100 come from a service with its own small numbers; the offset

@@ -19,6 +19,11 @@ void ThrowIfNullValue (intptr_t value);
 /** Throws `status` when it is not 0. */
 void ThrowIfError (int16_t status);
 
+/** The same for a 32-bit status of the host's services (connections, shared data),
+    which a 16-bit parameter would cut.
+*/
+void ThrowIfFailed (int32_t status);
+
 /** Throws `status` when it is not 0. A status below 100, negative ones included, is
     first moved into the host's range: lowered by 9200 and cut to 16 bits.
 */

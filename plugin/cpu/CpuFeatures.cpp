@@ -317,12 +317,13 @@ namespace
         static std::mutex lock;
         return lock;
     }
-}
 
-CpuFeatures& processCpuFeatures()
-{
-    static CpuFeatures features (CpuidSource::hardware());
-    return features;
+    /** The process-wide probe of the processor this code runs on. */
+    CpuFeatures& processCpuFeatures()
+    {
+        static CpuFeatures probe (CpuidSource::hardware());
+        return probe;
+    }
 }
 
 int32_t cpuFeaturesInit()

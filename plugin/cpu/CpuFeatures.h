@@ -75,9 +75,6 @@ private:
 };
 
 //==============================================================================
-/** The process-wide probe of the processor this code runs on. */
-CpuFeatures& processCpuFeatures();
-
 /** Probes the processor this code runs on and stores the answer process-wide;
     safe from several threads at once.
 */

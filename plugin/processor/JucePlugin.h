@@ -19,9 +19,9 @@ class Algo;
     change indicators and the engine.
 
     The parameter fields are public because the editor and the hosts read and
-    write them directly; the four the engine reads sit in its settings. They are atomics so that the audio thread always reads
-    a whole value while the host or the editor writes from another thread; no
-    operation here takes a lock.
+    write them directly; the four the engine reads sit in its settings. They are
+    atomics so that the audio thread always reads a whole value while the host or
+    the editor writes from another thread; no operation here takes a lock.
 */
 class JucePlugin : public juce::AudioProcessor
 {

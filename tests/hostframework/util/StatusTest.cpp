@@ -65,6 +65,8 @@ namespace
             { "value",              [] { ThrowIfNullValue (0x1000); },                         0 },
             { "no error",           [] { ThrowIfError (0); },                                  0 },
             { "error",              [] { ThrowIfError (-7157); },                              -7157 },
+            { "32-bit no error",    [] { ThrowIfFailed (0); },                                 0 },
+            { "32-bit error",       [] { ThrowIfFailed (-70000); },                            -70000 },
             { "short 0",            [] { ThrowIfShortError (0); },                             0 },
             { "short 5",            [] { ThrowIfShortError (5); },                             -9195 },
             { "short 150",          [] { ThrowIfShortError (150); },                           150 },
