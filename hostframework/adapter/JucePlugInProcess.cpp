@@ -9,6 +9,7 @@
 #include "effect/MidiTransport.h"
 #include "effect/SFicPlugInChunk.h"
 #include "util/PlugInModule.h"
+#include "util/OutArgument.h"
 
 #include <cstring>
 #include <new>
@@ -173,8 +174,7 @@ int32_t JucePlugInProcess::SetControlValue (int32_t index, int32_t value)
 
 int32_t JucePlugInProcess::GetLatency (int32_t* latency)
 {
-    if (latency != nullptr)
-        *latency = processor != nullptr ? processor->getLatencySamples() : 0;
+    WriteAnswer (latency, processor != nullptr ? processor->getLatencySamples() : 0);
 
     return kStatus_NoError;
 }

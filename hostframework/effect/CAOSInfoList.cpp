@@ -1,7 +1,9 @@
 #include "effect/CAOSInfoList.h"
 
 #include "util/CEngineError.h"
+#include "util/ErrorChecks.h"
 #include "abi/EngineStatus.h"
+#include "util/OutArgument.h"
 
 #include <algorithm>
 #include <iterator>
@@ -11,8 +13,7 @@ CAOSInfoList::~CAOSInfoList() = default;
 
 void CAOSInfoList::Add (std::unique_ptr<CAOSInfo> info)
 {
-    if (info == nullptr)
-        throw CEngineError (kStatus_NullPointer);
+    ThrowIfNull (info.get());
 
     const auto channels = info->GetNumChannels();
     fInfos.push_back (std::move (info));
@@ -36,8 +37,7 @@ void CAOSInfoList::CopyStemInfo (int32_t index, SFicPlugInStemInfo* out) const
 {
     const auto& info = Get (index).GetInfo();
 
-    if (out == nullptr)
-        throw CEngineError (kStatus_NullPointer);
+    ThrowIfNull (out);
 
     out->enabled = info.enabled;
 
@@ -61,11 +61,8 @@ bool CAOSInfoList::FindPort (int32_t port, int32_t* stem, int32_t* channel) cons
             foundStem = i;
     }
 
-    if (stem != nullptr)
-        *stem = foundStem;
-
-    if (channel != nullptr)
-        *channel = foundChannel;
+    WriteAnswer (stem, foundStem);
+    WriteAnswer (channel, foundChannel);
 
     return foundStem >= 0;
 }

@@ -6,6 +6,7 @@
 #include "effect/MasterBypass.h"
 #include "controls/CPluginControl_Discrete.h"
 #include "util/PString.h"
+#include "util/OutArgument.h"
 
 #include <algorithm>
 
@@ -99,8 +100,7 @@ int32_t CEffectProcess::HandleKeyDown (HostExt::EventRecord* event, uint8_t* han
 {
     const auto wasHandled = HandleKeystroke (event);
 
-    if (handled != nullptr)
-        *handled = wasHandled ? 1 : 0;
+    WriteAnswer (handled, static_cast<uint8_t> (wasHandled ? 1 : 0));
 
     return kStatus_NoError;
 }

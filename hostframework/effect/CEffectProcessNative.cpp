@@ -4,6 +4,7 @@
 #include "process/CProcessGroupInterface.h"
 #include "process/CProcessType.h"
 #include "abi/EngineStatus.h"
+#include "util/OutArgument.h"
 #include "util/StemFormat.h"
 
 #include "host_engine/HostEngine.h"
@@ -196,8 +197,7 @@ int32_t CEffectProcessNative::AnswerConnected (std::unique_ptr<HostSlot[]>& conn
     else
         status = ConnIsConnected (port, &answer, connections.get(), SlotCount (connections));
 
-    if (connected != nullptr)
-        *connected = answer ? 1 : 0;
+    WriteAnswer (connected, static_cast<uint8_t> (answer ? 1 : 0));
 
     return status;
 }
@@ -243,8 +243,7 @@ int32_t CEffectProcessNative::Request28 (int32_t port, uint8_t* isFree)
     if (StemConnection (fOutputConns.get(), port) == nullptr)
         status = ConnIsOutputFree (port, &answer, fOutputConns.get(), SlotCount (fOutputConns));
 
-    if (isFree != nullptr)
-        *isFree = answer ? 1 : 0;
+    WriteAnswer (isFree, static_cast<uint8_t> (answer ? 1 : 0));
 
     return status;
 }

@@ -3,6 +3,7 @@
 #include "effect/CEffectProcessNative.h"
 #include "process/CProcessGroupInterface.h"
 #include "abi/EngineStatus.h"
+#include "util/OutArgument.h"
 
 CEffectTypeNative::CEffectTypeNative (int32_t typeID, int32_t productID, int32_t category)
     : CEffectType (typeID, productID, kKindNative, category)
@@ -17,8 +18,7 @@ int32_t CEffectTypeNative::NewInstance (int32_t* instanceId)
 
     if (const auto status = CEffectType::NewInstance (&id); status != kStatus_NoError)
     {
-        if (instanceId != nullptr)
-            *instanceId = id;
+        WriteAnswer (instanceId, id);
 
         return status;
     }
@@ -36,8 +36,8 @@ int32_t CEffectTypeNative::NewInstance (int32_t* instanceId)
 
     if (status != kStatus_NoError)
         DeleteInstance (id);
-    else if (instanceId != nullptr)
-        *instanceId = id;
+    else
+        WriteAnswer (instanceId, id);
 
     return status;
 }

@@ -1,6 +1,8 @@
 #include "effect/CProcessMeters.h"
 
 #include "util/CEngineError.h"
+#include "util/ErrorChecks.h"
+#include "util/OutArgument.h"
 #include "abi/EngineStatus.h"
 
 #include "host_extension/HostExtension.h"
@@ -27,8 +29,7 @@ void CProcessMeters::SetProcess (Source* process)
 
 void CProcessMeters::Add (std::unique_ptr<SMeter> meter)
 {
-    if (meter == nullptr)
-        throw CEngineError (kStatus_NullPointer);
+    ThrowIfNull (meter.get());
 
     fMeters.push_back (std::move (meter));
 }
@@ -72,8 +73,7 @@ void CProcessMeters::Report (SMeter& meter, int32_t meterType, int32_t value, ui
     meter.state = state;
     meter.clip = clip;
 
-    if (out != nullptr)
-        *out = shown;
+    WriteAnswer (out, shown);
 }
 
 int32_t CProcessMeters::Update (int32_t meterType, std::vector<int32_t>& values, std::vector<uint8_t>& clips,

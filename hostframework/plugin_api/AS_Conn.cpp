@@ -3,13 +3,13 @@
 #include "plugin_api/Connections.h"
 
 #include "abi/EngineStatus.h"
+#include "util/OutArgument.h"
 
 namespace
 {
     int32_t answerCount (int16_t* out, int16_t count) noexcept
     {
-        if (out != nullptr)
-            *out = count;
+        WriteAnswer (out, count);
 
         return kStatus_NoError;
     }

@@ -12,6 +12,7 @@
 #include "process/GroupRequestDefaults.h"
 #include "abi/EngineStatus.h"
 #include "abi/FourCharCode.h"
+#include "util/OutArgument.h"
 
 #include <cstring>
 #include <new>
@@ -68,8 +69,7 @@ CPlugIn::~CPlugIn()
 
 void CPlugIn::GetIdentity (SPlugInIdentity* identity)
 {
-    if (identity != nullptr)
-        *identity = fIdentity;
+    WriteAnswer (identity, fIdentity);
 }
 
 int32_t CPlugIn::CountInputs()      { return fInputs.Count(); }

@@ -6,6 +6,7 @@
 #include "process/GroupRequestDefaults.h"
 #include "abi/EngineStatus.h"
 #include "abi/FourCharCode.h"
+#include "util/OutArgument.h"
 
 namespace
 {
@@ -43,8 +44,7 @@ CPlugIn* CPlugInType::GetDefaultPlugIn()
 
 void CPlugInType::GetIdentity (SPlugInIdentity* identity)
 {
-    if (identity != nullptr)
-        *identity = MakeIdentity();
+    WriteAnswer (identity, MakeIdentity());
 }
 
 int32_t CPlugInType::Operation5 (HostSlot, HostSlot)    { return kStatus_NoError; }

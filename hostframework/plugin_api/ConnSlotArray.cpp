@@ -3,6 +3,7 @@
 #include "plugin_api/Connections.h"
 
 #include "abi/EngineStatus.h"
+#include "util/OutArgument.h"
 
 #include <algorithm>
 
@@ -26,8 +27,7 @@ int32_t ConnSlotArray::IsConnected (int32_t index, bool* connected) const
     if (! IsUnallocated (index))
         return ConnIsConnected (index, connected, fSlots.data(), UsableCount());
 
-    if (connected != nullptr)
-        *connected = false;
+    WriteAnswer (connected, false);
 
     return kStatus_NoError;
 }
@@ -53,8 +53,7 @@ int32_t ConnSlotArray::IsFree (int32_t index, bool* isFree) const
     if (! IsUnallocated (index))
         return ConnIsOutputFree (index, isFree, fSlots.data(), UsableCount());
 
-    if (isFree != nullptr)
-        *isFree = true;
+    WriteAnswer (isFree, true);
 
     return kStatus_NoError;
 }

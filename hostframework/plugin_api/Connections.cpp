@@ -1,6 +1,7 @@
 #include "plugin_api/Connections.h"
 
 #include "abi/EngineStatus.h"
+#include "util/OutArgument.h"
 
 #include <cmath>
 
@@ -16,12 +17,6 @@ namespace
     HostSlot& slotAt (HostSlot* slots, int32_t index) noexcept
     {
         return slots[index - 1];
-    }
-
-    void answer (bool* out, bool value) noexcept
-    {
-        if (out != nullptr)
-            *out = value;
     }
 
     SConnectionRecord* recordIn (HostSlot slot) noexcept
@@ -49,13 +44,13 @@ int32_t ConnIsConnected (int32_t index, bool* connected, const HostSlot* slots, 
     if (! isInRange (index, count))
         return kStatus_ConnectionIndex;
 
-    answer (connected, slots[index - 1] != 0);
+    WriteAnswer (connected, slots[index - 1] != 0);
     return kStatus_NoError;
 }
 
 int32_t ConnIsOutputFree (int32_t index, bool* isFree, const HostSlot* slots, int32_t count)
 {
-    answer (isFree, isInRange (index, count) && slots[index - 1] == 0);
+    WriteAnswer (isFree, isInRange (index, count) && slots[index - 1] == 0);
     return kStatus_NoError;
 }
 
