@@ -115,20 +115,12 @@ int32_t CEffectProcess::SetBypassed (int32_t, bool bypassed)
 
 int32_t CEffectProcess::IsBypassed (int32_t, uint8_t* bypassed)
 {
-    if (bypassed == nullptr)
-        return kStatus_NullPointer;
-
-    *bypassed = IsMasterBypassOn() ? 1 : 0;
-    return kStatus_NoError;
+    return WriteRequiredAnswer (bypassed, static_cast<uint8_t> (IsMasterBypassOn() ? 1 : 0));
 }
 
 int32_t CEffectProcess::GetMasterBypassControl (int32_t* control)
 {
-    if (control == nullptr)
-        return kStatus_NullPointer;
-
-    *control = fMasterBypassIndex;
-    return kStatus_NoError;
+    return WriteRequiredAnswer (control, fMasterBypassIndex);
 }
 
 //==============================================================================
@@ -146,11 +138,7 @@ const CEffectProcess::SChunkEntry* CEffectProcess::FindChunk (uint32_t chunkId) 
 
 int32_t CEffectProcess::GetNumChunks (int32_t* count)
 {
-    if (count == nullptr)
-        return kStatus_NullPointer;
-
-    *count = static_cast<int32_t> (fChunks.size()) - FirstListedChunk();
-    return kStatus_NoError;
+    return WriteRequiredAnswer (count, static_cast<int32_t> (fChunks.size()) - FirstListedChunk());
 }
 
 int32_t CEffectProcess::GetChunkID (int32_t index, uint32_t* chunkId)
@@ -160,11 +148,7 @@ int32_t CEffectProcess::GetChunkID (int32_t index, uint32_t* chunkId)
     if (index < 1 || position >= static_cast<int64_t> (fChunks.size()))
         return CDSPProcess::GetChunkID (index, chunkId);
 
-    if (chunkId == nullptr)
-        return kStatus_NullPointer;
-
-    *chunkId = fChunks[static_cast<std::size_t> (position)].id;
-    return kStatus_NoError;
+    return WriteRequiredAnswer (chunkId, fChunks[static_cast<std::size_t> (position)].id);
 }
 
 int32_t CEffectProcess::GetChunkName (uint32_t chunkId, uint8_t* name)
@@ -291,11 +275,7 @@ std::string CEffectProcess::GetSdsBaseName()
 //==============================================================================
 int32_t CEffectProcess::GetNumMeters (int32_t* count)
 {
-    if (count == nullptr)
-        return kStatus_NullPointer;
-
-    *count = fMeters.GetCount();
-    return kStatus_NoError;
+    return WriteRequiredAnswer (count, fMeters.GetCount());
 }
 
 int32_t CEffectProcess::GetMeterValue (int32_t meter, int32_t* value)
@@ -312,29 +292,17 @@ int32_t CEffectProcess::GetMeterOrientation (int32_t meter, EMeterOrientation* o
     if (! fMeters.IsValidIndex (meter))
         return kStatus_StemInfoIndex;
 
-    if (orientation == nullptr)
-        return kStatus_NullPointer;
-
-    *orientation = static_cast<EMeterOrientation> (fMeters.Get (meter).orientation);
-    return kStatus_NoError;
+    return WriteRequiredAnswer (orientation, static_cast<EMeterOrientation> (fMeters.Get (meter).orientation));
 }
 
 int32_t CEffectProcess::GetNumMetersOfType (int32_t meterType, int32_t* count)
 {
-    if (count == nullptr)
-        return kStatus_NullPointer;
-
-    *count = fMeters.CountOfType (meterType);
-    return kStatus_NoError;
+    return WriteRequiredAnswer (count, fMeters.CountOfType (meterType));
 }
 
 int32_t CEffectProcess::GetMeterOfType (int32_t meterType, int32_t n, int32_t* meter)
 {
-    if (meter == nullptr)
-        return kStatus_NullPointer;
-
-    *meter = fMeters.FindOfType (meterType, n);
-    return kStatus_NoError;
+    return WriteRequiredAnswer (meter, fMeters.FindOfType (meterType, n));
 }
 
 int32_t CEffectProcess::Request54 (int32_t meter, int32_t* value)
@@ -394,11 +362,7 @@ void CEffectProcess::UpdateMeters (std::vector<int32_t>&, std::vector<uint8_t>&)
 //==============================================================================
 int32_t CEffectProcess::GetNumStemInfos (int32_t* count)
 {
-    if (count == nullptr)
-        return kStatus_NullPointer;
-
-    *count = fStemInfos->GetCount();
-    return kStatus_NoError;
+    return WriteRequiredAnswer (count, fStemInfos->GetCount());
 }
 
 int32_t CEffectProcess::GetStemInfo (int32_t index, SFicPlugInStemInfo* info)

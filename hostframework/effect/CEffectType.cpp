@@ -5,6 +5,7 @@
 #include "abi/FourCharCode.h"
 #include "util/NameText.h"
 #include "util/StemFormat.h"
+#include "util/OutArgument.h"
 
 namespace
 {
@@ -114,11 +115,7 @@ bool CEffectType::MatchesStems (int32_t familyID, int32_t kind, int16_t inputs, 
 //==============================================================================
 int32_t CEffectType::GetTypeID (int32_t* typeId)
 {
-    if (typeId == nullptr)
-        return kStatus_NullPointer;
-
-    *typeId = fTypeID;
-    return kStatus_NoError;
+    return WriteRequiredAnswer (typeId, fTypeID);
 }
 
 int32_t CEffectType::GetTypeName (int32_t maxLength, char* name)
@@ -128,29 +125,17 @@ int32_t CEffectType::GetTypeName (int32_t maxLength, char* name)
 
 int32_t CEffectType::GetNumInputs (int32_t, int16_t* count)
 {
-    if (count == nullptr)
-        return kStatus_NullPointer;
-
-    *count = fInputChannels;
-    return kStatus_NoError;
+    return WriteRequiredAnswer (count, fInputChannels);
 }
 
 int32_t CEffectType::GetNumOutputs (int32_t, int16_t* count)
 {
-    if (count == nullptr)
-        return kStatus_NullPointer;
-
-    *count = fOutputChannels;
-    return kStatus_NoError;
+    return WriteRequiredAnswer (count, fOutputChannels);
 }
 
 int32_t CEffectType::GetStemFormats (int32_t, SFicPlugInStemFormats* formats)
 {
-    if (formats == nullptr)
-        return kStatus_NullPointer;
-
-    *formats = GetStemFormatWords();
-    return kStatus_NoError;
+    return WriteRequiredAnswer (formats, GetStemFormatWords());
 }
 
 int32_t CEffectType::GetGestalt (int32_t selector, int32_t* answer)
