@@ -21,6 +21,12 @@ namespace
 
     /** The MIDI buffer handed to every block is reserved once, so a render never allocates. */
     constexpr size_t midiBufferBytes = 2048;
+
+    void clearChannels (float** channels, int numChannels, int32_t numSamples)
+    {
+        for (int i = 0; i < numChannels; ++i)
+            juce::FloatVectorOperations::clear (channels[i], numSamples);
+    }
 }
 
 //==============================================================================
@@ -109,49 +115,47 @@ void JucePlugInProcess::RenderAudio (float** inputs, float** outputs, int32_t nu
     // Without a processor (its factory failed) the instance plays silence.
     if (processor == nullptr)
     {
-        for (int i = 0; i < GetNumOutputs(); ++i)
-            juce::FloatVectorOperations::clear (outputs[i], numSamples);
-
+        clearChannels (outputs, GetNumOutputs(), numSamples);
         return;
     }
 
     {
         const juce::ScopedLock lock (processor->getCallbackLock());
-        const auto numIn = processor->getTotalNumInputChannels();
-        const auto numOut = processor->getTotalNumOutputChannels();
 
         if (processor->isSuspended())
-        {
-            for (int i = 0; i < numOut; ++i)
-                juce::FloatVectorOperations::clear (outputs[i], numSamples);
-        }
+            clearChannels (outputs, processor->getTotalNumOutputChannels(), numSamples);
         else
-        {
-            // The processor works in place in the host's output buffers. A host may
-            // hand one buffer as both input and output of a channel: nothing is
-            // copied onto itself.
-            for (int i = 0; i < numOut; ++i)
-            {
-                channelPointers[static_cast<size_t> (i)] = outputs[i];
-
-                if (i < numIn && inputs[i] != outputs[i])
-                    juce::FloatVectorOperations::copy (outputs[i], inputs[i], numSamples);
-            }
-
-            for (int i = numOut; i < numIn; ++i)
-                channelPointers[static_cast<size_t> (i)] = inputs[i];
-
-            juce::AudioSampleBuffer buffer (channelPointers.data(), juce::jmax (numIn, numOut), numSamples);
-
-            if (IsRenderBypassed())
-                processor->processBlockBypassed (buffer, midiBuffer);
-            else
-                processor->processBlock (buffer, midiBuffer);
-        }
+            processInPlace (inputs, outputs, numSamples);
     }
 
     if (! midiBuffer.isEmpty())
         midiBuffer.clear();
+}
+
+void JucePlugInProcess::processInPlace (float** inputs, float** outputs, int32_t numSamples)
+{
+    const auto numIn = processor->getTotalNumInputChannels();
+    const auto numOut = processor->getTotalNumOutputChannels();
+
+    // The processor works in place in the host's output buffers. A host may hand one
+    // buffer as both input and output of a channel: nothing is copied onto itself.
+    for (int i = 0; i < numOut; ++i)
+    {
+        channelPointers[static_cast<size_t> (i)] = outputs[i];
+
+        if (i < numIn && inputs[i] != outputs[i])
+            juce::FloatVectorOperations::copy (outputs[i], inputs[i], numSamples);
+    }
+
+    for (int i = numOut; i < numIn; ++i)
+        channelPointers[static_cast<size_t> (i)] = inputs[i];
+
+    juce::AudioSampleBuffer buffer (channelPointers.data(), juce::jmax (numIn, numOut), numSamples);
+
+    if (IsRenderBypassed())
+        processor->processBlockBypassed (buffer, midiBuffer);
+    else
+        processor->processBlock (buffer, midiBuffer);
 }
 
 //==============================================================================

@@ -69,6 +69,7 @@ private:
     //==============================================================================
     void addControls();
     void refillStateCache();
+    void processInPlace (float** inputs, float** outputs, int32_t numSamples);
 
     std::unique_ptr<juce::AudioProcessor> processor;
     juce::MidiBuffer midiBuffer;
