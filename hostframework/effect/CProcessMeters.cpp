@@ -76,6 +76,32 @@ void CProcessMeters::Report (SMeter& meter, int32_t meterType, int32_t value, ui
     WriteAnswer (out, shown);
 }
 
+void CProcessMeters::Reset (std::vector<int32_t>& values, std::vector<uint8_t>& clips)
+{
+    Fetch (values, clips);
+
+    for (auto& meter : fMeters)
+    {
+        meter->held = 0;
+        meter->clip = 0;
+    }
+}
+
+void CProcessMeters::Refresh (std::vector<int32_t>& values, std::vector<uint8_t>& clips)
+{
+    const auto now = HostExt::TickCount64();
+    const bool wantsData = fMode != kModeNewDataOnly || (fProcess != nullptr && fProcess->HasNewMeterData());
+
+    if (now - fLastTick > 1 && wantsData)
+    {
+        fLastTick = now;
+        Fetch (values, clips);
+
+        if (fProcess != nullptr)
+            fProcess->ClearNewMeterData();
+    }
+}
+
 int32_t CProcessMeters::Update (int32_t meterType, std::vector<int32_t>& values, std::vector<uint8_t>& clips,
                                 int32_t meterIndex, int32_t* out, bool reset)
 {
@@ -89,28 +115,11 @@ int32_t CProcessMeters::Update (int32_t meterType, std::vector<int32_t>& values,
 
     if (reset)
     {
-        Fetch (values, clips);
-
-        for (auto& meter : fMeters)
-        {
-            meter->held = 0;
-            meter->clip = 0;
-        }
-
+        Reset (values, clips);
         return kStatus_NoError;
     }
 
-    const auto now = HostExt::TickCount64();
-    const bool wantsData = fMode != kModeNewDataOnly || (fProcess != nullptr && fProcess->HasNewMeterData());
-
-    if (now - fLastTick > 1 && wantsData)
-    {
-        fLastTick = now;
-        Fetch (values, clips);
-
-        if (fProcess != nullptr)
-            fProcess->ClearNewMeterData();
-    }
+    Refresh (values, clips);
 
     const auto first = meterIndex == kAllMeters ? 1 : meterIndex;
     const auto last = meterIndex == kAllMeters ? GetCount() : meterIndex;

@@ -104,6 +104,10 @@ private:
     static_assert (sizeof (SModeSlot) == 6, "mode slot");
 
     void Fetch (std::vector<int32_t>& values, std::vector<uint8_t>& clips);
+    /** Fetches, then clears every meter's held value and clip. */
+    void Reset (std::vector<int32_t>& values, std::vector<uint8_t>& clips);
+    /** Fetches at most once per host tick and, in mode 3, only when the instance has new data. */
+    void Refresh (std::vector<int32_t>& values, std::vector<uint8_t>& clips);
     void Report (SMeter& meter, int32_t meterType, int32_t value, uint8_t clip, int32_t* out);
 
     uint64_t fLastTick = 0;
