@@ -4,6 +4,8 @@
 
 #include "host_engine/HostEngineMIDISimulation.h"
 
+#include "RegisteredMidiClient.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -11,15 +13,6 @@ namespace
     using FrameRateType = juce::AudioPlayHead::FrameRateType;
 
     constexpr double sampleRate = 48000.0;
-
-    SDirectMIDIClient registeredAt (int32_t version)
-    {
-        HostEngineMIDISimulation::SetHighestVersion (version);
-        SDirectMIDIClient client {};
-        EXPECT_EQ (_FicRegisterDirectMIDIClient (version, &client, nullptr, &client), 0);
-        client.version = version;
-        return client;
-    }
 
     void expectFixedFields (const juce::AudioPlayHead::PositionInfo& info)
     {
@@ -65,7 +58,7 @@ namespace
 
     TEST_F (PlayHeadPositionTest, ARunningTransportGivesItsPlayingPositionAndTicks)
     {
-        const auto client = registeredAt (7);
+        const auto client = RegisteredMidiClient (7);
         const MidiTransport transport (&client);
         const auto info = PlayHeadPosition::make (&transport, sampleRate, { 5, 0 });
 
@@ -86,7 +79,7 @@ namespace
         transportState.playingSample = 96000;
         HostEngineMIDISimulation::SetTransport (transportState);
 
-        const auto client = registeredAt (7);
+        const auto client = RegisteredMidiClient (7);
         const MidiTransport transport (&client);
         const auto info = PlayHeadPosition::make (&transport, sampleRate, { 5, 0 });
 
@@ -96,7 +89,7 @@ namespace
 
     TEST_F (PlayHeadPositionTest, AnInterfaceWithoutPositionsReportsTempoAndMeterAtPositionZero)
     {
-        const auto client = registeredAt (6);
+        const auto client = RegisteredMidiClient (6);
         const MidiTransport transport (&client);
         const auto info = PlayHeadPosition::make (&transport, sampleRate, { 5, 0 });
 

@@ -2,20 +2,12 @@
 
 #include "host_engine/HostEngineMIDISimulation.h"
 
+#include "RegisteredMidiClient.h"
+
 #include <gtest/gtest.h>
 
 namespace
 {
-    /** A client record as the host fills it when it accepted `version`. */
-    SDirectMIDIClient registeredAt (int32_t version)
-    {
-        HostEngineMIDISimulation::SetHighestVersion (version);
-        SDirectMIDIClient client {};
-        EXPECT_EQ (_FicRegisterDirectMIDIClient (version, &client, nullptr, &client), 0);
-        client.version = version;
-        return client;
-    }
-
     class MidiTransportTest : public ::testing::Test
     {
     protected:
@@ -46,7 +38,7 @@ namespace
 
         for (const auto& c : cases)
         {
-            const auto client = registeredAt (c.version);
+            const auto client = RegisteredMidiClient (c.version);
             const MidiTransport transport (&client);
             const int32_t transportStatus = c.hasTransport ? 0 : -9145;
             const int32_t positionStatus = c.hasPositions ? 0 : -9145;
@@ -86,7 +78,7 @@ namespace
 
         EXPECT_EQ (tempo, -1.0);
 
-        const auto client = registeredAt (7);
+        const auto client = RegisteredMidiClient (7);
         const MidiTransport transport (&client);
         int32_t numerator = 0;
         EXPECT_EQ (transport.GetTempo (nullptr), -7053);
