@@ -39,6 +39,17 @@ namespace
         record[CAdaptorPlugIn::kChannelBufferWord] = ToHostSlot (CAdaptorPlugIn::EntryBuffer (entry));
         record[CAdaptorPlugIn::kChannelCountWord] = sampleCount;
     }
+
+    /** The construction's failure is thrown as a bare status, which the instance's
+        creator turns into its answer.
+    */
+    void insertMadePort (CSet<CPlugInPort>& set, CPlugInPort* port)
+    {
+        if (port == nullptr)
+            throw static_cast<int32_t> (kStatus_OutOfMemory);
+
+        set.Insert (port);
+    }
 }
 
 //==============================================================================
@@ -118,24 +129,11 @@ void CAdaptorPlugIn::MakePorts()
     // A port that cannot be made ends the construction; the ports made before it
     // are in the plug-in's sets, whose destructor withdraws and deletes them.
     for (int32_t i = 0; i < fLayout.inputCount; ++i)
-    {
-        auto* port = new (std::nothrow) CPlugInInput (this, AdaptorInputIndex (fLayout.sideChainId, fLayout.inputCount, i));
-
-        if (port == nullptr)
-            throw static_cast<int32_t> (kStatus_OutOfMemory);
-
-        fWorker.GetInputSet().Insert (port);
-    }
+        insertMadePort (fWorker.GetInputSet(),
+                        new (std::nothrow) CPlugInInput (this, AdaptorInputIndex (fLayout.sideChainId, fLayout.inputCount, i)));
 
     for (int32_t i = 0; i < fLayout.outputCount; ++i)
-    {
-        auto* port = new (std::nothrow) CPlugInOutput (this, 0);
-
-        if (port == nullptr)
-            throw static_cast<int32_t> (kStatus_OutOfMemory);
-
-        fWorker.GetOutputSet().Insert (port);
-    }
+        insertMadePort (fWorker.GetOutputSet(), new (std::nothrow) CPlugInOutput (this, 0));
 }
 
 void CAdaptorPlugIn::DeletePorts (CSet<CPlugInPort>& set)
