@@ -198,6 +198,65 @@ namespace
         const auto path = settings.module ? settings.module->getFullPathName().toStdString() : RenderCommand::defaultModulePath();
         return ModulePlugIn::open (path, sampleRate, settings.blockSize, settings.seed, error);
     }
+
+    /** Brings the plug-in to what the user asked for; false once a stored state
+        or settings file fails, which has then said why on `err`.
+    */
+    bool applySettings (const RenderCommand::Settings& settings, RenderedPlugIn& plugin, std::ostream& err)
+    {
+        // A session's state is restored first, as a host does on loading; a settings
+        // file is applied after it, as the user would.
+        if (settings.stateIn && ! StoredState::restore (*settings.stateIn, plugin, err))
+            return false;
+
+        if (settings.load && ! StoredState::applySettingsFile (*settings.load, plugin, err))
+            return false;
+
+        // Without a stored state every parameter is set, so the user's defaults file
+        // cannot change a render; with one, only what the command line names.
+        const auto keepUnnamed = settings.load || settings.stateIn;
+
+        for (int index = fxBypass; index <= fxBitDepth; ++index)
+            if (const auto step = settings.steps[(size_t) index]; step || ! keepUnnamed)
+                plugin.setStep ((ParameterIndex) index, step.value_or (0));
+
+        return true;
+    }
+
+    /** Plays the whole source through the plug-in into `destination`, which writes
+        to `wavFile`; false, with `error` saying why, when a read or a write fails.
+    */
+    bool renderAll (StereoSource& source, RenderedPlugIn& plugin, WavDestination& destination, const OutputFile& wavFile,
+                    const RenderCommand::Settings& settings, Statistics& stats, std::string& error)
+    {
+        // Streamed in chunks of whole blocks, so memory stays small whatever the length.
+        const auto chunkFrames = settings.blockSize * juce::jmax (1, 16384 / settings.blockSize);
+        juce::AudioBuffer<float> input (2, chunkFrames), output (2, chunkFrames);
+
+        for (;;)
+        {
+            const auto count = source.read (input, chunkFrames);
+
+            if (count < 0)
+            {
+                error = "cannot read the samples of " + settings.input->getFullPathName().toStdString();
+                return false;
+            }
+
+            if (count == 0)
+                return true;
+
+            output.makeCopyOf (input, true);
+            processInBlocks (plugin, output, count, settings.blockSize);
+            stats.add (input, output, count);
+
+            if (! destination.write (output, count))
+            {
+                error = wavFile.writeError();
+                return false;
+            }
+        }
+    }
 }
 
 //==============================================================================
@@ -334,47 +393,16 @@ int RenderCommand::run (const Settings& settings, std::ostream& out, std::ostrea
     if (plugin == nullptr)
         return fail (error);
 
-    // A session's state is restored first, as a host does on loading; a settings
-    // file is applied after it, as the user would.
-    if (settings.stateIn && ! StoredState::restore (*settings.stateIn, *plugin, err))
+    if (! applySettings (settings, *plugin, err))
         return 1;
-
-    if (settings.load && ! StoredState::applySettingsFile (*settings.load, *plugin, err))
-        return 1;
-
-    // Without a stored state every parameter is set, so the user's defaults file
-    // cannot change a render; with one, only what the command line names.
-    const auto keepUnnamed = settings.load || settings.stateIn;
-
-    for (int index = fxBypass; index <= fxBitDepth; ++index)
-        if (const auto step = settings.steps[(size_t) index]; step || ! keepUnnamed)
-            plugin->setStep ((ParameterIndex) index, step.value_or (0));
 
     if (! plugin->prepare (source->sampleRate, settings.blockSize, error))
         return fail (error);
 
-    // Streamed in chunks of whole blocks, so memory stays small whatever the length.
-    const auto chunkFrames = settings.blockSize * juce::jmax (1, 16384 / settings.blockSize);
-    juce::AudioBuffer<float> input (2, chunkFrames), output (2, chunkFrames);
     Statistics stats;
 
-    for (;;)
-    {
-        const auto count = source->read (input, chunkFrames);
-
-        if (count < 0)
-            return fail ("cannot read the samples of " + settings.input->getFullPathName().toStdString());
-
-        if (count == 0)
-            break;
-
-        output.makeCopyOf (input, true);
-        processInBlocks (*plugin, output, count, settings.blockSize);
-        stats.add (input, output, count);
-
-        if (! destination.write (output, count))
-            return fail (wavFile->writeError());
-    }
+    if (! renderAll (*source, *plugin, destination, *wavFile, settings, stats, error))
+        return fail (error);
 
     plugin->release();
 

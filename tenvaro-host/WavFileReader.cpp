@@ -296,19 +296,7 @@ bool WavFileReader::readHeader (std::string& error)
                 return notWav();
 
             // An RF64 file gives the real size in its ds64 chunk and all ones here.
-            const auto dataSize = isRf64 && dataSize64 && size == 0xffffffffu ? *dataSize64 : (uint64_t) size;
-            const auto frameBytes = (uint64_t) format->channels * (uint64_t) format->bytesPerSample;
-            fileFormat = *format;
-            headerFrames = (int64_t) std::min (dataSize / frameBytes, (uint64_t) INT64_MAX);
-            availableFrames = headerFrames;
-
-            struct stat status {};
-
-            if (::fstat (fd, &status) == 0 && S_ISREG (status.st_mode))
-                if (const auto start = ::lseek (fd, 0, SEEK_CUR); start >= 0 && status.st_size >= start)
-                    availableFrames = std::min (headerFrames, (int64_t) ((uint64_t) (status.st_size - start) / frameBytes));
-
-            framesLeft = availableFrames;
+            beginData (*format, isRf64 && dataSize64 && size == 0xffffffffu ? *dataSize64 : (uint64_t) size);
             return true;
         }
         else if (! skip ((uint64_t) size + (size & 1)))
@@ -316,6 +304,22 @@ bool WavFileReader::readHeader (std::string& error)
             return notWav();
         }
     }
+}
+
+void WavFileReader::beginData (const Format& format, uint64_t dataSize)
+{
+    const auto frameBytes = (uint64_t) format.channels * (uint64_t) format.bytesPerSample;
+    fileFormat = format;
+    headerFrames = (int64_t) std::min (dataSize / frameBytes, (uint64_t) INT64_MAX);
+    availableFrames = headerFrames;
+
+    struct stat status {};
+
+    if (::fstat (fd, &status) == 0 && S_ISREG (status.st_mode))
+        if (const auto start = ::lseek (fd, 0, SEEK_CUR); start >= 0 && status.st_size >= start)
+            availableFrames = std::min (headerFrames, (int64_t) ((uint64_t) (status.st_size - start) / frameBytes));
+
+    framesLeft = availableFrames;
 }
 
 int WavFileReader::read (float* const* planes, int count)

@@ -61,6 +61,12 @@ private:
     explicit WavFileReader (int descriptor);
 
     bool readHeader (std::string& error);
+
+    /** Takes the data chunk's `dataSize` bytes as the samples to read; a file on
+        disk that ends before them holds only the frames it has.
+    */
+    void beginData (const Format& format, uint64_t dataSize);
+
     bool readExactly (void* destination, size_t size);
     bool skip (uint64_t size);
     size_t readSome (uint8_t* destination, size_t size);

@@ -20,7 +20,7 @@
     Per sample it converts to the 24-bit scale, adds TPDF or high-pass TPDF
     dither, subtracts the shaped error of the previous samples and clears the
     low bits that the target word length drops. The settings' bypass, dither
-    type and curve are read for every sample; the bit depth once per block.
+    type and curve are read every 64 frames; the bit depth once per block.
 
     A 50 ms timer on the message thread watches the settings' change indicator
     and, after a change of dither type, curve or bit depth, has the
@@ -67,7 +67,6 @@ private:
         bool bypass;
         int32_t ditherType;
         int32_t noiseShaping;
-
     };
 
     /** The word length of a block: the low bits it drops and the rounding offset. */

@@ -1,6 +1,7 @@
 #include "host_engine/HostEngine.h"
 #include "host_engine/HostEngineObjects.h"
 #include "host_engine/HostEngineSimulation.h"
+#include "common/FourCharCode.h"
 
 #include "win32_module/Win32ModuleSimulation.h"
 
@@ -29,16 +30,8 @@ struct FicObjectRecord
 
 namespace
 {
-    constexpr int32_t fourCC (const char (&text)[5])
-    {
-        return static_cast<int32_t> ((static_cast<uint32_t> (static_cast<unsigned char> (text[0])) << 24)
-                                     | (static_cast<uint32_t> (static_cast<unsigned char> (text[1])) << 16)
-                                     | (static_cast<uint32_t> (static_cast<unsigned char> (text[2])) << 8)
-                                     | static_cast<uint32_t> (static_cast<unsigned char> (text[3])));
-    }
-
-    constexpr int32_t lockServiceSelector = fourCC ("pisi");
-    constexpr int32_t sharedDataSelector = fourCC ("sdsh");
+    constexpr int32_t lockServiceSelector = StandInFourCC::fromText ("pisi");
+    constexpr int32_t sharedDataSelector = StandInFourCC::fromText ("sdsh");
     constexpr intptr_t sharedDataService = 0x5D5;   // any non-zero token will do
 
     struct GestaltAnswer

@@ -2,6 +2,7 @@
 
 #include "host_engine/HostEngineObjects.h"
 #include "host_engine/HostEngineSimulation.h"
+#include "common/FourCharCode.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -26,14 +27,6 @@ namespace
     constexpr std::size_t kMinTokenLength = 38;
     constexpr std::size_t kMaxTokenLength = 64;
     const std::string kRootName = "Plug-Ins";
-
-    std::string fourCCText (intptr_t value)
-    {
-        const auto bits = static_cast<uint32_t> (value);
-        const char text[] = { static_cast<char> (bits >> 24), static_cast<char> (bits >> 16),
-                              static_cast<char> (bits >> 8), static_cast<char> (bits), 0 };
-        return text;
-    }
 
     std::string hexText (uint64_t value)
     {
@@ -238,16 +231,16 @@ int32_t _FicSDSSetListenerField (FicObject listener, int32_t field, intptr_t val
     switch (field)
     {
         case kFicListenerType:         record->type = static_cast<int32_t> (value);
-                                       record->attributes.push_back ("type " + fourCCText (value)); break;
+                                       record->attributes.push_back ("type " + StandInFourCC::toText (static_cast<uint32_t> (value))); break;
         case kFicListenerSubtype:      record->subtype = static_cast<int32_t> (value);
-                                       record->attributes.push_back ("subtype " + fourCCText (value)); break;
+                                       record->attributes.push_back ("subtype " + StandInFourCC::toText (static_cast<uint32_t> (value))); break;
         case kFicListenerGoal:         record->attributes.push_back ("goal " + std::to_string (value)); break;
         case kFicListenerCritical:     record->attributes.push_back ("critical " + std::to_string (value)); break;
         case kFicListenerLatest:       record->attributes.push_back ("latest " + std::to_string (value)); break;
         case kFicListenerTaskValue:    record->taskValue = reinterpret_cast<void*> (value);
                                        record->attributes.push_back ("task value " + hexText (static_cast<uint64_t> (value))); break;
         case kFicListenerTask:         record->attributes.push_back ("task " + hexText (static_cast<uint64_t> (value))); break;
-        case kFicListenerProtocol:     record->attributes.push_back ("protocol " + fourCCText (value)); break;
+        case kFicListenerProtocol:     record->attributes.push_back ("protocol " + StandInFourCC::toText (static_cast<uint32_t> (value))); break;
         case kFicListenerManufacturer: record->attributes.push_back ("manufacturer " + hexText (static_cast<uint64_t> (value))); break;
         default:                       return kFicNoSuchObject;
     }

@@ -1,5 +1,6 @@
 #include "host_extension/HostExtension.h"
 #include "host_extension/HostExtensionSimulation.h"
+#include "common/FourCharCode.h"
 
 #include <algorithm>
 #include <array>
@@ -399,9 +400,7 @@ namespace HostExt
     Handle GetNamedResource (uint32_t type, const unsigned char* name)
     {
         Call call (kOrdinalGetNamedResource);
-        const char code[] = { static_cast<char> (type >> 24), static_cast<char> (type >> 16),
-                              static_cast<char> (type >> 8), static_cast<char> (type), 0 };
-        call.s.namedLookups.push_back (std::string (code) + " "
+        call.s.namedLookups.push_back (StandInFourCC::toText (type) + " "
                                        + (name != nullptr ? std::string (reinterpret_cast<const char*> (name + 1), name[0]) : ""));
 
         if (auto* resources = call.currentResources())
