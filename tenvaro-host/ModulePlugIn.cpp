@@ -3,6 +3,7 @@
 #include "abi/FourCharCode.h"
 #include "abi/HostRecords.h"
 #include "abi/NormalisedControlValue.h"
+#include "abi/SFicPlugInChunk.h"
 
 #include "processor/JucePlugin.h"
 
@@ -11,15 +12,8 @@
 namespace
 {
     constexpr uint32_t kStateChunk = static_cast<uint32_t> (FourCC ("juce"));
-    constexpr size_t kChunkHeaderSize = 56;
     constexpr int32_t kFirstParameterControl = 2;
     constexpr int32_t kValueTextLength = 31;
-
-    void putWord (std::vector<uint8_t>& bytes, size_t offset, uint32_t word)
-    {
-        for (size_t i = 0; i < 4; ++i)
-            bytes[offset + i] = static_cast<uint8_t> (word >> (8 * i));
-    }
 
     std::string describe (const char* what, int32_t status)
     {
@@ -105,21 +99,20 @@ bool ModulePlugIn::restoreState (const juce::MemoryBlock& blob)
     if (! JucePlugin::holdsState (blob.getData(), (int) blob.getSize()))
         return false;
 
-    std::vector<uint8_t> chunk (kChunkHeaderSize + blob.getSize());
-    putWord (chunk, 0, static_cast<uint32_t> (chunk.size()));
-    putWord (chunk, 8, manufacturerId);
-    putWord (chunk, 12, productId);
-    putWord (chunk, 16, typeId);
-    putWord (chunk, 20, kStateChunk);
-    std::memcpy (chunk.data() + kChunkHeaderSize, blob.getData(), blob.getSize());
-    return host.Call<67> (typeId, instanceId, kStateChunk, reinterpret_cast<SFicPlugInChunk*> (chunk.data())) == 0;
+    std::vector<uint8_t> bytes ((size_t) kChunkHeaderSize + blob.getSize());
+    auto& chunk = *reinterpret_cast<SFicPlugInChunk*> (bytes.data());
+    WriteChunkSize (chunk, static_cast<int32_t> (bytes.size()));
+    WriteChunkHeaderWords (chunk, { 0, static_cast<int32_t> (manufacturerId), static_cast<int32_t> (productId),
+                                    static_cast<int32_t> (typeId), static_cast<int32_t> (kStateChunk) });
+    std::memcpy (ChunkData (chunk), blob.getData(), blob.getSize());
+    return host.Call<67> (typeId, instanceId, kStateChunk, &chunk) == 0;
 }
 
 juce::MemoryBlock ModulePlugIn::saveState()
 {
     int32_t size = 0;
 
-    if (host.Call<65> (typeId, instanceId, kStateChunk, &size) != 0 || size < (int32_t) kChunkHeaderSize)
+    if (host.Call<65> (typeId, instanceId, kStateChunk, &size) != 0 || size < kChunkHeaderSize)
         return {};
 
     std::vector<uint8_t> chunk ((size_t) size);
@@ -127,7 +120,7 @@ juce::MemoryBlock ModulePlugIn::saveState()
     if (host.Call<66> (typeId, instanceId, kStateChunk, reinterpret_cast<SFicPlugInChunk*> (chunk.data())) != 0)
         return {};
 
-    return juce::MemoryBlock (chunk.data() + kChunkHeaderSize, chunk.size() - kChunkHeaderSize);
+    return juce::MemoryBlock (chunk.data() + kChunkHeaderSize, chunk.size() - (size_t) kChunkHeaderSize);
 }
 
 void ModulePlugIn::setStep (ParameterIndex index, int step)

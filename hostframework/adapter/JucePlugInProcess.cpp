@@ -7,7 +7,7 @@
 #include "abi/NormalisedControlValue.h"
 #include "controls/CPluginControl_OnOff.h"
 #include "effect/MidiTransport.h"
-#include "effect/SFicPlugInChunk.h"
+#include "abi/SFicPlugInChunk.h"
 #include "util/PlugInModule.h"
 #include "util/OutArgument.h"
 

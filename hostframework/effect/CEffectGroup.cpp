@@ -1,7 +1,7 @@
 #include "effect/CEffectGroup.h"
 
 #include "effect/CEffectType.h"
-#include "effect/SFicPlugInChunk.h"
+#include "abi/SFicPlugInChunk.h"
 #include "abi/FourCharCode.h"
 #include "abi/SFicPlugInSpec.h"
 #include "util/NameText.h"

@@ -1,7 +1,7 @@
 #include "effect/CEffectType.h"
 
 #include "effect/CEffectProcess.h"
-#include "effect/SFicPlugInChunk.h"
+#include "abi/SFicPlugInChunk.h"
 #include "abi/FourCharCode.h"
 #include "util/NameText.h"
 #include "util/StemFormat.h"

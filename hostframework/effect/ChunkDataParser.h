@@ -1,6 +1,6 @@
 #pragma once
 
-#include "effect/SFicPlugInChunk.h"
+#include "abi/SFicPlugInChunk.h"
 
 #include <cstddef>
 #include <cstdint>

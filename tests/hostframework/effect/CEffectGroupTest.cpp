@@ -1,6 +1,6 @@
 #include "effect/CEffectGroupMIDI.h"
 
-#include "effect/SFicPlugInChunk.h"
+#include "abi/SFicPlugInChunk.h"
 #include "abi/FourCharCode.h"
 #include "util/HostQueries.h"
 #include "util/PString.h"

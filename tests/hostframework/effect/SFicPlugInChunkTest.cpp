@@ -1,4 +1,4 @@
-#include "effect/SFicPlugInChunk.h"
+#include "abi/SFicPlugInChunk.h"
 
 #include "abi/FourCharCode.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "effect/ChunkDataParser.h"
-#include "effect/SFicPlugInChunk.h"
+#include "abi/SFicPlugInChunk.h"
 
 #include <algorithm>
 #include <cstdint>
