@@ -22,10 +22,11 @@ void randomBlockCase (benchmark::State& state)
 
         for (int frame = 0; frame < BenchSignal::numFrames; frame += framesPerRun)
         {
-            const auto* words = generator.take (MersenneTwisterBlock::maxRun);
+            const auto run = generator.take (MersenneTwisterBlock::maxRun);
 
-            for (int i = 0; i < MersenneTwisterBlock::maxRun; ++i)
-                sum += words[i] & 255u;
+            for (const auto* stream : run.stream)
+                for (int i = 0; i < framesPerRun; ++i)
+                    sum += stream[i] & 255u;
         }
 
         benchmark::DoNotOptimize (sum);

@@ -65,6 +65,10 @@ namespace
     constexpr int knightsCornerBit = 31;
     constexpr uint32_t osXsaveEcxBit = 27, avxEcxBit = 28;
     constexpr uint64_t xcr0SseAndAvxState = 0x6;
+    constexpr int avx512FoundationBit = 20;
+
+    /** SSE and AVX state plus the opmask registers and both halves of ZMM0-31. */
+    constexpr uint64_t xcr0Avx512State = 0xE6;
 
     constexpr uint64_t bit (int n) noexcept   { return 1ull << n; }
 
@@ -152,6 +156,16 @@ bool CpuFeatures::canRunAvx2()
     constexpr auto needed = bit (avx2Bit) | bit (osAvxBit);
     uint64_t mask = 0;
     return detect (&mask) && (mask & needed) == needed;
+}
+
+bool CpuFeatures::canRunAvx512()
+{
+    uint64_t mask = 0;
+
+    // AVX-512 code is AVX2 code as well, so it needs everything AVX2 code needs.
+    return canRunAvx2()
+        && detect (&mask) && (mask & bit (avx512FoundationBit)) != 0
+        && (cpu.readXcr0() & xcr0Avx512State) == xcr0Avx512State;
 }
 
 uint64_t CpuFeatures::detectMask() const
@@ -335,5 +349,11 @@ int32_t cpuFeaturesInit()
 bool cpuCanRunAvx2()
 {
     static const bool canRun = CpuFeatures (CpuidSource::hardware()).canRunAvx2();
+    return canRun;
+}
+
+bool cpuCanRunAvx512()
+{
+    static const bool canRun = CpuFeatures (CpuidSource::hardware()).canRunAvx512();
     return canRun;
 }

@@ -61,6 +61,12 @@ public:
     */
     bool canRunAvx2();
 
+    /** Whether code built for AVX-512 Foundation can run: what AVX2 code needs,
+        the AVX-512 F feature, and the operating system saving the opmask and
+        ZMM registers.
+    */
+    bool canRunAvx512();
+
     uint64_t getDispatchMask() const noexcept   { return dispatchMask; }
     int32_t getLevel() const noexcept           { return level; }
 
@@ -85,3 +91,6 @@ int32_t cpuFeaturesInit();
     through the process-wide probe never makes it claim what the processor lacks.
 */
 bool cpuCanRunAvx2();
+
+/** CpuFeatures::canRunAvx512 of the processor this code runs on, asked once. */
+bool cpuCanRunAvx512();

@@ -12,20 +12,7 @@
 
 namespace
 {
-    /** Samples are scaled to a 24-bit integer grid: 1.0 is 2^23. */
-    constexpr float sampleScale = 8388608.0f;
-    constexpr float inverseSampleScale = 1.0f / sampleScale;
-
     constexpr int timerIntervalMs = 50;
-
-    /** A sample back from the grid: float (steps) * 2^-23. Rounding the step count
-        to float and then scaling by a power of two gives the same float as
-        scaling in double and rounding once, and it vectorises four to a register.
-    */
-    inline float fromGrid (int32_t steps) noexcept
-    {
-        return static_cast<float> (steps) * inverseSampleScale;
-    }
 
     /** 0 off, 1 TPDF, 2 HP TPDF: any other positive value behaves as HP TPDF. */
     constexpr int normalisedDither (int32_t ditherType) noexcept
@@ -35,24 +22,13 @@ namespace
 
     /** Mono buffers run through the stereo path with this much scratch at a time. */
     constexpr int monoChunk = 256;
-
-    /** TPDF dither of two frames, the channels side by side, from their eight
-        words (b0, b1, a0, a1 for each frame): a - b with both masked.
-    */
-    inline __m128i tpdfPairsOfTwoFrames (const uint32_t* words, __m128 bits) noexcept
-    {
-        const auto first = _mm_loadu_ps (reinterpret_cast<const float*> (words));
-        const auto second = _mm_loadu_ps (reinterpret_cast<const float*> (words + 4));
-        const auto a = _mm_and_ps (_mm_shuffle_ps (first, second, _MM_SHUFFLE (3, 2, 3, 2)), bits);
-        const auto b = _mm_and_ps (_mm_shuffle_ps (first, second, _MM_SHUFFLE (1, 0, 1, 0)), bits);
-        return _mm_sub_epi32 (_mm_castps_si128 (a), _mm_castps_si128 (b));
-    }
 }
 
 //==============================================================================
-Algo::Algo (EngineSettings& settingsIn)
+Algo::Algo (EngineSettings& settingsIn, MersenneTwisterBlock::Kernel kernel)
     : settings (settingsIn),
-      random (static_cast<uint32_t> (GetSystemClockSeconds()))
+      random (static_cast<uint32_t> (GetSystemClockSeconds()), kernel),
+      unshaped { UnshapedRequantiser::forDither (0, kernel), UnshapedRequantiser::forDither (1, kernel), UnshapedRequantiser::forDither (2, kernel) }
 {
     startTimer (timerIntervalMs);
 }
@@ -159,7 +135,7 @@ void Algo::processStereo (float* left, float* right, int numSamples, Target targ
 {
     // One specialised loop per dither type and curve, so that the per-sample work
     // has no branches on either.
-    using Chunk = void (Algo::*) (float*, float*, int, Target);
+    using Chunk = int (Algo::*) (float*, float*, int, Target, Mode);
     static constexpr Chunk chunks[3][4] =
     {
         { &Algo::requantiseChunk<0, 0>, &Algo::requantiseChunk<0, 1>, &Algo::requantiseChunk<0, 2>, &Algo::requantiseChunk<0, 3> },
@@ -167,20 +143,20 @@ void Algo::processStereo (float* left, float* right, int numSamples, Target targ
         { &Algo::requantiseChunk<2, 0>, &Algo::requantiseChunk<2, 1>, &Algo::requantiseChunk<2, 2>, &Algo::requantiseChunk<2, 3> },
     };
 
-    for (int done = 0; done < numSamples; done += framesPerModeCheck)
+    for (int done = 0; done < numSamples;)
     {
         const auto mode = readMode();
 
         // Bypassed samples stay as they are and nothing is drawn.
         if (mode.bypass)
+        {
+            done += framesPerModeCheck;
             continue;
+        }
 
         const auto dither = normalisedDither (mode.ditherType);
         const auto curve = NoiseShapingCurves::forType (mode.noiseShaping) != nullptr ? mode.noiseShaping : 0;
-        const auto count = std::min (framesPerModeCheck, numSamples - done);
-
-        prefetchChunk (left, right, done + framesPerModeCheck, numSamples);
-        (this->*chunks[dither][curve]) (left + done, right + done, count, target);
+        done += (this->*chunks[dither][curve]) (left + done, right + done, numSamples - done, target, mode);
     }
 }
 
@@ -201,150 +177,112 @@ void Algo::prefetchChunk (const float* left, const float* right, int start, int 
 }
 
 template <int dither>
-Algo::ChunkDither Algo::drawDither (ChunkPairs& noise, int count, int32_t mask) noexcept
+void Algo::drawDither (StereoDither& values, ChunkDifferences& differences, int count, int32_t mask) noexcept
 {
     static_assert (4 * framesPerModeCheck <= MersenneTwisterBlock::maxRun, "a TPDF chunk's draws must come in one run");
 
     // Both kinds are a new uniform value minus an earlier one. TPDF draws b0, b1,
-    // a0, a1 for each frame and subtracts the b's; HP TPDF draws a0, a1 and
-    // subtracts the previous frame's. Either way the a's of a frame sit side by
-    // side in the generator's output, as the channels do in `noise`. TPDF's
-    // differences are taken where they are used, straight from the words.
+    // a0, a1 for each frame and subtracts the b's: with four words to a frame,
+    // each of them comes from a stream of its own. HP TPDF draws a0, a1 and
+    // subtracts the previous frame's.
     const auto bits = static_cast<uint32_t> (mask);
     const auto uniform = [bits] (uint32_t word) { return static_cast<int32_t> (word & bits); };
-    const uint32_t* words = nullptr;
-    const uint32_t* fresh = nullptr;
 
     if constexpr (dither == 1)
     {
-        words = random.take (4 * count);
-        fresh = words + 4 * count - 2;
-    }
-    else
-    {
-        const auto* drawn = random.take (2 * count);
+        const auto run = random.take (4 * count);
 
         for (int c = 0; c < 2; ++c)
-            noise[c] = uniform (drawn[c]) - prevRandom[c];
-
-        for (int j = 2; j < 2 * count; ++j)
-            noise[j] = uniform (drawn[j]) - uniform (drawn[j - 2]);
-
-        fresh = drawn + 2 * count - 2;
+        {
+            values[c] = { run.stream[2 + c], run.stream[c], nullptr, bits };
+            prevRandom[c] = uniform (run[4 * count - 2 + c]);
+        }
     }
-
-    prevRandom[0] = uniform (fresh[0]);
-    prevRandom[1] = uniform (fresh[1]);
-    return { words, noise, bits };
-}
-
-template <int dither>
-__m128i Algo::ChunkDither::pairsOfTwoFrames (int frame) const noexcept
-{
-    if constexpr (dither == 1)
-        return tpdfPairsOfTwoFrames (words + 4 * frame, _mm_castsi128_ps (_mm_set1_epi32 ((int32_t) bits)));
     else if constexpr (dither == 2)
-        return _mm_loadu_si128 (reinterpret_cast<const __m128i*> (pairs + 2 * frame));
-    else
-        return _mm_setzero_si128();
-}
+    {
+        const auto run = random.take (2 * count);
 
-template <int dither>
-int32_t Algo::ChunkDither::at (int j) const noexcept
-{
-    // Channel c of frame f (j = 2f + c) is a = word 4f + 2 + c minus b = word 4f + c.
-    const auto channel = j & 1;
+        for (int c = 0; c < 2; ++c)
+        {
+            auto previous = prevRandom[c];
 
-    if constexpr (dither == 1)
-        return static_cast<int32_t> (words[2 * j - channel + 2] & bits) - static_cast<int32_t> (words[2 * j - channel] & bits);
-    else if constexpr (dither == 2)
-        return pairs[j];
-    else
-        return 0;
+            for (int f = 0; f < count; ++f)
+            {
+                const auto current = uniform (run[2 * f + c]);
+                differences[c][f] = current - previous;
+                previous = current;
+            }
+
+            values[c] = { nullptr, nullptr, differences[c], bits };
+            prevRandom[c] = previous;
+        }
+    }
 }
 
 template <int dither, int curve>
-void Algo::requantiseChunk (float* left, float* right, int count, Target target)
+int Algo::requantiseChunk (float* left, float* right, int numFrames, Target target, Mode mode)
 {
     if constexpr (curve == 0)
-        requantiseUnshaped<dither> (left, right, count, target);
+        return requantiseUnshaped<dither> (left, right, numFrames, target, mode);
     else
-        requantiseShaped<dither, curve> (left, right, count, target);
+        return requantiseShaped<dither, curve> (left, right, numFrames, target);
 }
 
 template <int dither>
-void Algo::requantiseUnshaped (float* left, float* right, int count, Target target)
+int Algo::requantiseUnshaped (float* left, float* right, int numFrames, Target target, Mode mode)
 {
-    // Without shaping no sample depends on the one before, so the chunk goes
-    // through four frames to a register; only the last error is kept.
-    const auto notMask = ~target.mask;
-    const auto halfStep = target.halfStep;
+    // Without shaping no sample depends on another and only the last error is
+    // kept, so chunk follows chunk here, each after the mode has been read again,
+    // until the mode changes or the block ends.
+    const auto requantise = unshaped[dither];
+    StereoDither values {};
+    ChunkDifferences differences;
+    float last[2] {};
+    int done = 0, count = 0;
 
-    ChunkPairs noise;
-    ChunkDither ditherValues {};
-
-    if constexpr (dither > 0)
-        ditherValues = drawDither<dither> (noise, count, target.mask);
-
-    // The dither pairs, drawn with the channels side by side, are split back
-    // into their channels.
-    const auto notMasks = _mm_set1_epi32 (notMask);
-    const auto halfSteps = _mm_set1_epi32 (halfStep);
-    const auto requantise = [&] (__m128i samples, __m128i noiseValues)
+    do
     {
-        const auto q = _mm_and_si128 (_mm_add_epi32 (_mm_add_epi32 (noiseValues, samples), halfSteps), notMasks);
-        return _mm_mul_ps (_mm_cvtepi32_ps (q), _mm_set1_ps (inverseSampleScale));
-    };
-
-    const auto lastX = SaturatingMath::toGrid (left[count - 1]);
-    const auto lastY = SaturatingMath::toGrid (right[count - 1]);
-    int frame = 0;
-
-    for (; frame + 4 <= count; frame += 4)
-    {
-        auto noiseLeft = _mm_setzero_si128(), noiseRight = _mm_setzero_si128();
+        count = std::min (framesPerModeCheck, numFrames - done);
 
         if constexpr (dither > 0)
-        {
-            const auto first = _mm_castsi128_ps (ditherValues.pairsOfTwoFrames<dither> (frame));
-            const auto second = _mm_castsi128_ps (ditherValues.pairsOfTwoFrames<dither> (frame + 2));
-            noiseLeft = _mm_castps_si128 (_mm_shuffle_ps (first, second, _MM_SHUFFLE (2, 0, 2, 0)));
-            noiseRight = _mm_castps_si128 (_mm_shuffle_ps (first, second, _MM_SHUFFLE (3, 1, 3, 1)));
-        }
+            drawDither<dither> (values, differences, count, target.mask);
 
-        _mm_storeu_ps (left + frame, requantise (SaturatingMath::toGrid4 (_mm_loadu_ps (left + frame)), noiseLeft));
-        _mm_storeu_ps (right + frame, requantise (SaturatingMath::toGrid4 (_mm_loadu_ps (right + frame)), noiseRight));
+        last[0] = left[done + count - 1];
+        last[1] = right[done + count - 1];
+        requantise (left + done, right + done, count, values, target.mask, target.halfStep);
+        done += count;
     }
+    while (done < numFrames && readMode() == mode);
 
-    const auto ditherAt = [&] (int j) { return ditherValues.at<dither> (j); };
-
-    for (; frame < count; ++frame)
+    for (int c = 0; c < 2; ++c)
     {
-        left[frame] = fromGrid ((ditherAt (2 * frame) + SaturatingMath::toGrid (left[frame]) + halfStep) & notMask);
-        right[frame] = fromGrid ((ditherAt (2 * frame + 1) + SaturatingMath::toGrid (right[frame]) + halfStep) & notMask);
+        const auto x = SaturatingMath::toGrid (last[c]);
+        lastError[c] = ((values[c].template at<dither> (count - 1) + x + target.halfStep) & ~target.mask) - x;
     }
 
-    lastError[0] = ((ditherAt (2 * count - 2) + lastX + halfStep) & notMask) - lastX;
-    lastError[1] = ((ditherAt (2 * count - 1) + lastY + halfStep) & notMask) - lastY;
+    return done;
 }
 
 template <int dither, int curve>
-void Algo::requantiseShaped (float* left, float* right, int count, Target target)
+int Algo::requantiseShaped (float* left, float* right, int numFrames, Target target)
 {
     // Only the feedback runs sample by sample: the filter's newest term, the
     // truncation, the requantisation and the error. The conversions to and from
     // the grid and the dither are done for the whole chunk around it, with
     // the two channels side by side as the filter holds them.
+    const auto count = std::min (framesPerModeCheck, numFrames);
+    prefetchChunk (left, right, framesPerModeCheck, numFrames);
+
     ChunkPairs grid, requantised;
-    ChunkDither ditherValues {};
+    ChunkDifferences differences;
+    StereoDither values {};
 
     if constexpr (dither > 0)
-        ditherValues = drawDither<dither> (requantised, count, target.mask);
+        drawDither<dither> (values, differences, count, target.mask);
 
     // The dither and the half step go onto the sample ahead of the loop; the
     // shaped values stay well inside the int32 range (see SaturatingMath), so
     // the order of these additions changes nothing.
-    const auto offsetOf = [&] (int j) { return ditherValues.at<dither> (j) + grid[j] + target.halfStep; };
     const auto halfSteps = _mm_set1_epi32 (target.halfStep);
     int frame = 0;
 
@@ -352,24 +290,23 @@ void Algo::requantiseShaped (float* left, float* right, int count, Target target
     {
         const auto l = SaturatingMath::toGrid4 (_mm_loadu_ps (left + frame));
         const auto r = SaturatingMath::toGrid4 (_mm_loadu_ps (right + frame));
+        const auto offsetL = _mm_add_epi32 (_mm_add_epi32 (values[0].template fourFrames<dither> (frame), l), halfSteps);
+        const auto offsetR = _mm_add_epi32 (_mm_add_epi32 (values[1].template fourFrames<dither> (frame), r), halfSteps);
 
-        for (int half = 0; half < 2; ++half)
-        {
-            auto* at = reinterpret_cast<__m128i*> (grid + 2 * frame + 4 * half);
-            auto* offsetAt = reinterpret_cast<__m128i*> (requantised + 2 * frame + 4 * half);
-            const auto pairs = half == 0 ? _mm_unpacklo_epi32 (l, r) : _mm_unpackhi_epi32 (l, r);
-            const auto noise = ditherValues.pairsOfTwoFrames<dither> (frame + 2 * half);
-            _mm_storeu_si128 (at, pairs);
-            _mm_storeu_si128 (offsetAt, _mm_add_epi32 (_mm_add_epi32 (noise, pairs), halfSteps));
-        }
+        auto* gridAt = reinterpret_cast<__m128i*> (grid + 2 * frame);
+        auto* offsetAt = reinterpret_cast<__m128i*> (requantised + 2 * frame);
+        _mm_storeu_si128 (gridAt, _mm_unpacklo_epi32 (l, r));
+        _mm_storeu_si128 (gridAt + 1, _mm_unpackhi_epi32 (l, r));
+        _mm_storeu_si128 (offsetAt, _mm_unpacklo_epi32 (offsetL, offsetR));
+        _mm_storeu_si128 (offsetAt + 1, _mm_unpackhi_epi32 (offsetL, offsetR));
     }
 
     for (; frame < count; ++frame)
     {
         grid[2 * frame] = SaturatingMath::toGrid (left[frame]);
         grid[2 * frame + 1] = SaturatingMath::toGrid (right[frame]);
-        requantised[2 * frame] = offsetOf (2 * frame);
-        requantised[2 * frame + 1] = offsetOf (2 * frame + 1);
+        requantised[2 * frame] = values[0].template at<dither> (frame) + grid[2 * frame] + target.halfStep;
+        requantised[2 * frame + 1] = values[1].template at<dither> (frame) + grid[2 * frame + 1] + target.halfStep;
     }
 
     constexpr auto& shaping = *NoiseShapingCurves::forType (curve);
@@ -378,7 +315,7 @@ void Algo::requantiseShaped (float* left, float* right, int count, Target target
     const IntPair notMask { ~target.mask, ~target.mask };
     IntPair errors { lastError[0], lastError[1] };
 
-    const auto pairAt = [] (const int32_t* values) { IntPair pair; std::memcpy (&pair, values, sizeof pair); return pair; };
+    const auto pairAt = [] (const int32_t* pairs) { IntPair pair; std::memcpy (&pair, pairs, sizeof pair); return pair; };
 
     for (int i = 0; i < count; ++i)
     {
@@ -390,11 +327,12 @@ void Algo::requantiseShaped (float* left, float* right, int count, Target target
 
     for (int i = 0; i < count; ++i)
     {
-        left[i] = fromGrid (requantised[2 * i]);
-        right[i] = fromGrid (requantised[2 * i + 1]);
+        left[i] = SaturatingMath::fromGrid (requantised[2 * i]);
+        right[i] = SaturatingMath::fromGrid (requantised[2 * i + 1]);
     }
 
     filter.store (errorHistory);
     lastError[0] = errors[0];
     lastError[1] = errors[1];
+    return count;
 }

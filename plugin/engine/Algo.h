@@ -1,8 +1,10 @@
 #pragma once
 
+#include "ChannelDither.h"
 #include "NoiseShapingCurves.h"
 #include "MersenneTwisterBlock.h"
 #include "StereoShapingFilter.h"
+#include "UnshapedRequantiser.h"
 #include "../processor/EngineSettings.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -10,8 +12,6 @@
 
 #include <atomic>
 #include <cstdint>
-
-#include <emmintrin.h>
 
 //==============================================================================
 /** The dither and noise-shaping engine: requantises channels 0 and 1 of a block
@@ -31,7 +31,10 @@
 class Algo : public juce::Timer
 {
 public:
-    explicit Algo (EngineSettings& settings);
+    /** `kernel` is the instruction set of the generator and the requantiser;
+        the fastest the processor runs unless a test asks for another.
+    */
+    explicit Algo (EngineSettings& settings, MersenneTwisterBlock::Kernel kernel = MersenneTwisterBlock::fastestKernel());
     ~Algo() override;
 
     /** Processes every sample of the buffer in place. Audio thread.
@@ -67,6 +70,11 @@ private:
         bool bypass;
         int32_t ditherType;
         int32_t noiseShaping;
+
+        bool operator== (const Mode& other) const noexcept
+        {
+            return bypass == other.bypass && ditherType == other.ditherType && noiseShaping == other.noiseShaping;
+        }
     };
 
     /** The word length of a block: the low bits it drops and the rounding offset. */
@@ -87,10 +95,16 @@ private:
     static constexpr int framesPerModeCheck = 64;
 
     /** Per-frame values of a chunk, the two channels side by side (left of
-        frame i at 2i, right at 2i + 1): the layout in which the generator's
-        draws arrive and the shaping filter works.
+        frame i at 2i, right at 2i + 1): the layout in which the shaping filter
+        works.
     */
     using ChunkPairs = int32_t[2 * framesPerModeCheck];
+
+    /** HP TPDF's dither values of a chunk, one row per channel. */
+    using ChunkDifferences = int32_t[2][framesPerModeCheck];
+
+    /** Both channels' dither values for a chunk. */
+    using StereoDither = ChannelDither[2];
 
     void processStereo (float* left, float* right, int numSamples, Target target);
     void processMono (float* samples, int numSamples, Target target);
@@ -100,37 +114,23 @@ private:
     */
     static void prefetchChunk (const float* left, const float* right, int start, int numSamples) noexcept;
 
-    template <int dither, int curve>
-    void requantiseChunk (float* left, float* right, int count, Target target);
-
-    template <int dither>
-    void requantiseUnshaped (float* left, float* right, int count, Target target);
-
-    template <int dither, int curve>
-    void requantiseShaped (float* left, float* right, int count, Target target);
-
-    /** A chunk's dither values for both channels, the channels side by side:
-        TPDF's as the generator's words they are formed from, HP TPDF's as
-        differences already taken into `pairs`.
+    /** Requantises from the start of `left` and `right` in `mode`; returns how
+        many of the `numFrames` frames it did.
     */
-    struct ChunkDither
-    {
-        const uint32_t* words;
-        const int32_t* pairs;
-        uint32_t bits;
+    template <int dither, int curve>
+    int requantiseChunk (float* left, float* right, int numFrames, Target target, Mode mode);
 
-        /** The dither of frames [frame, frame + 2), as four values. */
-        template <int dither>
-        __m128i pairsOfTwoFrames (int frame) const noexcept;
+    /** Without shaping, chunk after chunk as long as the mode stays the same. */
+    template <int dither>
+    int requantiseUnshaped (float* left, float* right, int numFrames, Target target, Mode mode);
 
-        /** The dither value at `j` (2 * frame + channel). */
-        template <int dither>
-        int32_t at (int j) const noexcept;
-    };
+    /** With shaping, one chunk. */
+    template <int dither, int curve>
+    int requantiseShaped (float* left, float* right, int numFrames, Target target);
 
     /** Draws a chunk's dither values for both channels, in the generator's order. */
     template <int dither>
-    ChunkDither drawDither (ChunkPairs& noise, int count, int32_t mask) noexcept;
+    void drawDither (StereoDither& values, ChunkDifferences& differences, int count, int32_t mask) noexcept;
 
     EngineSettings& settings;
 
@@ -138,6 +138,9 @@ private:
     int32_t lastError[2] {};
     double errorHistory[2][NoiseShapingCurves::maxTaps] {};
     MersenneTwisterBlock random;
+
+    /** The unshaped requantiser of each dither type, in the generator's instruction set. */
+    UnshapedRequantiser::Function unshaped[3];
 
     /** Set by the timer, honoured by the audio thread before its next block. */
     std::atomic<bool> resetPending { false };

@@ -2,12 +2,19 @@
 
 #include "../cpu/CpuFeatures.h"
 
-#include <algorithm>
 #include <cstring>
+
+#include <immintrin.h>
+
+// The templates shared by the kernels pass AVX and AVX-512 vectors between
+// functions built without those instruction sets, which GCC warns changes the
+// calling convention. They only ever run flattened into a kernel built for the
+// vectors' instruction set, so no such call exists.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace
 {
-    // MT19937's published parameters (the tempering's are in regenerateWords).
+    // MT19937's published parameters (the tempering's are in Regeneration::words).
     constexpr int n = 624;
     constexpr int m = 397;
     constexpr uint32_t upperBit = 0x80000000u;
@@ -15,104 +22,293 @@ namespace
     constexpr uint32_t twistMatrix = 0x9908b0dfu;
     constexpr uint32_t seedMultiplier = 1812433253u;
 
-    using Words4 = uint32_t __attribute__ ((vector_size (16)));
-    using Words8 = uint32_t __attribute__ ((vector_size (32)));
+    constexpr int numStreams = MersenneTwisterBlock::numStreams;
+    constexpr int streamWords = MersenneTwisterBlock::streamWords;
+    using Streams = MersenneTwisterBlock::Streams;
 
-    /** Regenerates the word(s) at `word` from the words that follow them and
-        their distant partners, and writes them tempered to `out`. Written once
-        for a plain word and for each vector width: every operation applies
-        lane by lane. Pointers in and out, so that no vector crosses a call.
+    /** Word i of the state lies in stream i % 4 at i / 4. Word i's partner 397
+        places on, i + 397 = 4 (k + 99) + (j + 1) for i = 4k + j, lies in the next
+        stream (stream 0 one place further on, for stream 3) at 99 places on;
+        once it has wrapped round, at 57 places back.
     */
-    template <typename Words>
-    [[gnu::always_inline]] inline void regenerateWords (uint32_t* word, const uint32_t* following,
-                                                        const uint32_t* distant, uint32_t* out) noexcept
-    {
-        Words current, next, far;
-        std::memcpy (&current, word, sizeof (Words));
-        std::memcpy (&next, following, sizeof (Words));
-        std::memcpy (&far, distant, sizeof (Words));
+    constexpr int oldDistance = (m - 1) / numStreams;
+    constexpr int newDistance = (m - 1 - n) / numStreams;
 
-        const Words y = (current & upperBit) | (next & lowerBits);
-        current = far ^ (y >> 1) ^ ((Words {} - (y & 1u)) & twistMatrix);
-        std::memcpy (word, &current, sizeof (Words));
-
-        // MT19937's published tempering.
-        current ^= current >> 11;
-        current ^= (current << 7) & 0x9d2c5680u;
-        current ^= (current << 15) & 0xefc60000u;
-        current ^= current >> 18;
-        std::memcpy (out, &current, sizeof (Words));
-    }
-
-    /** Regenerates words [begin, end) of the state; `distance` is where each
-        word's distant partner lies relative to it. Every word read is either not
-        yet regenerated (the following one) or was regenerated at least 227
-        places earlier (the distant one), so a vector's lanes never depend on
-        each other.
+    /** The first place in a stream whose partner has wrapped round (stream 3's
+        partners lie one place further on, so its first is at 56).
     */
-    template <typename Words>
-    [[gnu::always_inline]] inline void regenerateRange (uint32_t* state, uint32_t* out, int begin, int end, int distance) noexcept
+    constexpr int firstWrapped = (n - m) / numStreams + 1;
+
+
+    /** The regeneration at the build's baseline, four words to a register,
+        written with vector types: every operation applies lane by lane.
+    */
+    struct SseRegeneration
     {
-        constexpr int width = (int) (sizeof (Words) / sizeof (uint32_t));
-        auto i = begin;
+        using Words = uint32_t __attribute__ ((vector_size (16)));
+        static constexpr int width = 4;
 
-        for (; i + width <= end; i += width)
-            regenerateWords<Words> (state + i, state + i + 1, state + i + distance, out + i);
+        static Words load (const uint32_t* at) noexcept
+        {
+            Words words;
+            std::memcpy (&words, at, sizeof words);
+            return words;
+        }
 
-        for (; i < end; ++i)
-            regenerateWords<uint32_t> (state + i, state + i + 1, state + i + distance, out + i);
+        /** Regenerates the words at `word` from the words that follow them and
+            their distant partners, and writes them tempered to `out`.
+        */
+        static void words (uint32_t* word, const Words& next, const Words& far, uint32_t* out) noexcept
+        {
+            auto current = load (word);
+            const Words y = (current & upperBit) | (next & lowerBits);
+            current = far ^ (y >> 1) ^ ((Words {} - (y & 1u)) & twistMatrix);
+            std::memcpy (word, &current, sizeof (Words));
+
+            // MT19937's published tempering.
+            current ^= current >> 11;
+            current ^= (current << 7) & 0x9d2c5680u;
+            current ^= (current << 15) & 0xefc60000u;
+            current ^= current >> 18;
+            std::memcpy (out, &current, sizeof (Words));
+        }
+
+        /** The distant partners of places [first, first + width) of `row` where
+            they straddle the wrap, gathered lane by lane.
+        */
+        static Words straddling (const uint32_t* row, int first) noexcept
+        {
+            Words gathered;
+
+            for (int lane = 0; lane < width; ++lane)
+            {
+                const auto place = first + lane;
+                gathered[lane] = *(row + place + (place < firstWrapped ? oldDistance : newDistance));
+            }
+
+            return gathered;
+        }
+    };
+
+    /** The same in AVX-512, sixteen words to a register, with three-input
+        logic: a select and a three-way exclusive or are one instruction each,
+        and the twist matrix is looked up by y's low bit (a permutation reads
+        only the low four bits of each index) instead of being masked in. The
+        register that straddles the wrap moves the row's first words up into
+        its wrapped lanes.
+    */
+    struct Avx512Regeneration
+    {
+        static constexpr int width = 16;
+
+        /** All sixteen lanes. The zero-masking forms of the shifts and of the
+            permutations are used with it because the plain ones start from an
+            undefined register, which GCC takes for an uninitialised variable.
+        */
+        static constexpr __mmask16 allLanes = 0xffff;
+
+        // Truth tables of the three operands, for naming three-input functions.
+        static constexpr int a = 0xf0, b = 0xcc, c = 0xaa;
+        static constexpr int aSelectsBOrC = (a & b) | (~a & c);
+        static constexpr int aXorBXorC = a ^ b ^ c;
+        static constexpr int aXorBAndC = a ^ (b & c);
+
+        [[gnu::target ("avx512f")]] static void words (uint32_t* word, __m512i next, __m512i far, uint32_t* out) noexcept
+        {
+            const auto y = _mm512_ternarylogic_epi32 (_mm512_set1_epi32 ((int) upperBit), _mm512_loadu_si512 (word), next, aSelectsBOrC);
+            const auto oddRows = _mm512_set_epi32 ((int) twistMatrix, 0, (int) twistMatrix, 0, (int) twistMatrix, 0, (int) twistMatrix, 0,
+                                                   (int) twistMatrix, 0, (int) twistMatrix, 0, (int) twistMatrix, 0, (int) twistMatrix, 0);
+            const auto twisted = _mm512_ternarylogic_epi32 (far, _mm512_maskz_srli_epi32 (allLanes, y, 1),
+                                                            _mm512_maskz_permutexvar_epi32 (allLanes, y, oddRows), aXorBXorC);
+            _mm512_storeu_si512 (word, twisted);
+
+            auto t = _mm512_xor_si512 (twisted, _mm512_maskz_srli_epi32 (allLanes, twisted, 11));
+            t = _mm512_ternarylogic_epi32 (t, _mm512_maskz_slli_epi32 (allLanes, t, 7), _mm512_set1_epi32 ((int) 0x9d2c5680u), aXorBAndC);
+            t = _mm512_ternarylogic_epi32 (t, _mm512_maskz_slli_epi32 (allLanes, t, 15), _mm512_set1_epi32 ((int) 0xefc60000u), aXorBAndC);
+            _mm512_storeu_si512 (out, _mm512_xor_si512 (t, _mm512_maskz_srli_epi32 (allLanes, t, 18)));
+        }
+
+        [[gnu::target ("avx512f")]] static __m512i load (const uint32_t* at) noexcept
+        {
+            return _mm512_loadu_si512 (at);
+        }
+
+        [[gnu::target ("avx512f")]] static __m512i straddling (const uint32_t* row, int first) noexcept
+        {
+            const auto oldLanes = firstWrapped - first;
+            const auto laneNumbers = _mm512_set_epi32 (15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+            const auto wrapped = _mm512_maskz_permutexvar_epi32 (allLanes, _mm512_sub_epi32 (laneNumbers, _mm512_set1_epi32 (oldLanes)),
+                                                                 load (row));
+            return _mm512_mask_blend_epi32 (static_cast<__mmask16> (allLanes << oldLanes), load (row + first + oldDistance), wrapped);
+        }
+
+    };
+
+    /** The same in AVX2, eight words to a register, in intrinsics: written with
+        vector types, GCC copies the set-aside words through memory in halves
+        and stalls on reading them back whole.
+    */
+    struct Avx2Regeneration
+    {
+        static constexpr int width = 8;
+
+        [[gnu::target ("avx2")]] static void words (uint32_t* word, __m256i next, __m256i far, uint32_t* out) noexcept
+        {
+            const auto current = _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (word));
+            const auto y = _mm256_or_si256 (_mm256_and_si256 (current, _mm256_set1_epi32 ((int) upperBit)),
+                                            _mm256_and_si256 (next, _mm256_set1_epi32 ((int) lowerBits)));
+            const auto odd = _mm256_sub_epi32 (_mm256_setzero_si256(), _mm256_and_si256 (y, _mm256_set1_epi32 (1)));
+            const auto twisted = _mm256_xor_si256 (_mm256_xor_si256 (far, _mm256_srli_epi32 (y, 1)),
+                                                   _mm256_and_si256 (odd, _mm256_set1_epi32 ((int) twistMatrix)));
+            _mm256_storeu_si256 (reinterpret_cast<__m256i*> (word), twisted);
+
+            auto t = _mm256_xor_si256 (twisted, _mm256_srli_epi32 (twisted, 11));
+            t = _mm256_xor_si256 (t, _mm256_and_si256 (_mm256_slli_epi32 (t, 7), _mm256_set1_epi32 ((int) 0x9d2c5680u)));
+            t = _mm256_xor_si256 (t, _mm256_and_si256 (_mm256_slli_epi32 (t, 15), _mm256_set1_epi32 ((int) 0xefc60000u)));
+            _mm256_storeu_si256 (reinterpret_cast<__m256i*> (out), _mm256_xor_si256 (t, _mm256_srli_epi32 (t, 18)));
+        }
+
+        [[gnu::target ("avx2")]] static __m256i load (const uint32_t* at) noexcept
+        {
+            return _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (at));
+        }
+
+        [[gnu::target ("avx2")]] static __m256i straddling (const uint32_t* row, int first) noexcept
+        {
+            const auto oldLanes = firstWrapped - first;
+            const auto lanes = _mm256_setr_epi32 (0, 1, 2, 3, 4, 5, 6, 7);
+            const auto wrapped = _mm256_permutevar8x32_epi32 (load (row), _mm256_sub_epi32 (lanes, _mm256_set1_epi32 (oldLanes)));
+            const auto isNew = _mm256_cmpgt_epi32 (lanes, _mm256_set1_epi32 (oldLanes - 1));
+            return _mm256_blendv_epi8 (load (row + first + oldDistance), wrapped, isNew);
+        }
+
+    };
+
+    /** The distant partners of places [k, k + width) of the stream before `row`,
+        `offset` being 1 for stream 3 and 0 otherwise.
+    */
+    template <typename Kernel>
+    [[gnu::always_inline]] inline auto partners (const uint32_t* row, int k, int offset) noexcept
+    {
+        const auto first = k + offset;
+
+        if (first + Kernel::width <= firstWrapped)
+            return Kernel::load (row + first + oldDistance);
+
+        if (first >= firstWrapped)
+            return Kernel::load (row + first + newDistance);
+
+        return Kernel::straddling (row, first);
     }
 
-    template <typename Words>
-    [[gnu::always_inline]] inline void regenerateState (uint32_t* state, uint32_t* out) noexcept
+    /** Regenerates places [k, k + width) of every stream (see regenerateState). */
+    template <typename Kernel>
+    [[gnu::always_inline]] inline void regenerateGroups (Streams& state, uint32_t* const* out, int k) noexcept
     {
-        regenerateRange<Words> (state, out, 0, n - m, m);             // distant words still old
-        regenerateRange<Words> (state, out, n - m, n - 1, m - n);     // distant words already new
-        regenerateWords<uint32_t> (state + n - 1, state, state + m - 1, out + n - 1);   // wraps round
+        const auto followingOfLast = Kernel::load (state[0] + k + 1);
+
+        for (int j = 0; j + 1 < numStreams; ++j)
+            Kernel::words (state[j] + k, Kernel::load (state[j + 1] + k), partners<Kernel> (state[j + 1], k, 0), out[j] + k);
+
+        Kernel::words (state[numStreams - 1] + k, followingOfLast, partners<Kernel> (state[0], k, 1), out[numStreams - 1] + k);
     }
 
-    void regenerateSse (uint32_t* state, uint32_t* out) noexcept
+    /** Regenerates the state a register of places at a time, in every stream.
+
+        Each word's following word is the same place's in the next stream, and
+        stream 3's is stream 0's one place on; those are read first, because
+        stream 0 of the same places is regenerated before stream 3. Every word
+        read is either not yet regenerated (the following one, or a partner 99
+        places on) or regenerated at least 56 places earlier (a partner that has
+        wrapped round), so a register's lanes never depend on each other.
+
+        The last register reaches past the 156 places into the streams' padding:
+        the last word's following word is the new word 0, put there for it, and
+        what the lanes beyond compute lands in padding that nothing reads.
+    */
+    template <typename Kernel>
+    [[gnu::always_inline]] inline void regenerateState (Streams& state, uint32_t* const* out) noexcept
     {
-        regenerateState<Words4> (state, out);
+        for (int k = 0; k < streamWords; k += Kernel::width)
+        {
+            if (k + Kernel::width >= streamWords)
+                state[0][streamWords] = state[0][0];
+
+            regenerateGroups<Kernel> (state, out, k);
+        }
     }
 
-    [[gnu::target ("avx2")]] void regenerateAvx2 (uint32_t* state, uint32_t* out) noexcept
+    void regenerateSse (Streams& state, uint32_t* const* out) noexcept
     {
-        regenerateState<Words8> (state, out);
+        regenerateState<SseRegeneration> (state, out);
+    }
+
+    [[gnu::target ("avx2"), gnu::flatten]] void regenerateAvx2 (Streams& state, uint32_t* const* out) noexcept
+    {
+        regenerateState<Avx2Regeneration> (state, out);
+    }
+
+    // The wider kernels are flattened, because code for an instruction set can
+    // only be inlined into a function built for it.
+    [[gnu::target ("avx512f"), gnu::flatten]] void regenerateAvx512 (Streams& state, uint32_t* const* out) noexcept
+    {
+        regenerateState<Avx512Regeneration> (state, out);
     }
 }
 
 //==============================================================================
 MersenneTwisterBlock::MersenneTwisterBlock (uint32_t seedValue, Kernel kernel) noexcept
-    : regenerate (kernel == Kernel::avx2 ? regenerateAvx2 : regenerateSse)
+    : regenerate (kernel == Kernel::avx512 ? regenerateAvx512 : kernel == Kernel::avx2 ? regenerateAvx2 : regenerateSse)
 {
     seed (seedValue);
 }
 
 void MersenneTwisterBlock::seed (uint32_t seedValue) noexcept
 {
-    state[0] = seedValue;
+    auto previous = seedValue;
+    state[0][0] = previous;
 
     for (uint32_t i = 1; i < (uint32_t) n; ++i)
-        state[i] = seedMultiplier * (state[i - 1] ^ (state[i - 1] >> 30)) + i;
+    {
+        previous = seedMultiplier * (previous ^ (previous >> 30)) + i;
+        state[i % numStreams][i / numStreams] = previous;
+    }
 
     position = endOfBlock;
 }
 
 void MersenneTwisterBlock::refill() noexcept
 {
-    const auto leftover = endOfBlock - position;
-    std::copy (words + position, words + endOfBlock, words + maxRun - leftover);
-    regenerate (state, words + maxRun);
-    position = maxRun - leftover;
+    // Fewer than maxRun words are left, all of them in the last leftoverWords
+    // places of each stream; every stream moves back by a whole block.
+    uint32_t* newBlock[numStreams];
+
+    for (int j = 0; j < numStreams; ++j)
+    {
+        std::memcpy (outputs[j], outputs[j] + streamWords, sizeof (uint32_t) * leftoverWords);
+        newBlock[j] = outputs[j] + leftoverWords;
+    }
+
+    regenerate (state, newBlock);
+    position -= n;
 }
 
 bool MersenneTwisterBlock::isAvailable (Kernel kernel) noexcept
 {
-    return kernel == Kernel::sse || cpuCanRunAvx2();
+    switch (kernel)
+    {
+        case Kernel::sse:     return true;
+        case Kernel::avx2:    return cpuCanRunAvx2();
+        case Kernel::avx512:  return cpuCanRunAvx512();
+    }
+
+    return false;
 }
 
 MersenneTwisterBlock::Kernel MersenneTwisterBlock::fastestKernel() noexcept
 {
-    return isAvailable (Kernel::avx2) ? Kernel::avx2 : Kernel::sse;
+    static const auto fastest = isAvailable (Kernel::avx512) ? Kernel::avx512
+                              : isAvailable (Kernel::avx2) ? Kernel::avx2
+                                                           : Kernel::sse;
+    return fastest;
 }

@@ -8,13 +8,19 @@
 
     std::mt19937 regenerates its 624 state words one by one, each time its
     outputs run out, and tempers every output on its own call. Here the state
-    is regenerated and tempered over vector registers, 4 or 8 words at a time,
-    into a buffer from which callers take runs of consecutive outputs. The
-    regeneration can run in vectors because each new word depends only on words
-    at least 227 places behind it.
+    is regenerated and tempered over vector registers, 4, 8 or 16 words at a
+    time, into a buffer from which callers take runs of consecutive outputs.
 
-    The kernel (SSE, or AVX2 where the processor and the operating system
-    support it) is chosen once per process; both give the same words.
+    State and outputs are kept as four interleaved streams: stream j holds
+    every fourth word, those whose index leaves j over when divided by four.
+    Every dither draws whole groups of four (or two) words per frame, so a
+    vector load from one stream gathers the same draw of consecutive frames,
+    ready to be combined lane by lane with no shuffling. The regeneration runs
+    over the streams just as well, because each new word depends only on the
+    one after it and on words at least 227 places away.
+
+    The kernel (SSE, AVX2 or AVX-512, as far as the processor and the operating
+    system support it) is chosen once per process; all give the same words.
 */
 class MersenneTwisterBlock
 {
@@ -22,12 +28,26 @@ public:
     /** How a block of the sequence is computed. */
     enum class Kernel
     {
-        sse,    ///< four words to a register: the build's baseline
-        avx2    ///< eight words to a register
+        sse,      ///< four words to a register: the build's baseline
+        avx2,     ///< eight words to a register
+        avx512    ///< sixteen words to a register, with three-input logic
     };
+
+    /** How many streams the outputs are dealt into. */
+    static constexpr int numStreams = 4;
 
     /** The longest run that `take` hands out at once. */
     static constexpr int maxRun = 256;
+
+    /** A run of consecutive outputs. Output i of the run is stream[i % 4][i / 4],
+        so stream[j] holds outputs j, j + 4, j + 8, ... of the run.
+    */
+    struct Run
+    {
+        const uint32_t* stream[numStreams];
+
+        uint32_t operator[] (int i) const noexcept    { return stream[i % numStreams][i / numStreams]; }
+    };
 
     /** Starts the sequence from `seed` (as std::mt19937's constructor does). */
     explicit MersenneTwisterBlock (uint32_t seed, Kernel kernel = fastestKernel()) noexcept;
@@ -36,14 +56,18 @@ public:
     void seed (uint32_t seed) noexcept;
 
     /** The next `count` outputs, 0 < count <= maxRun, consecutive in the sequence.
-        The pointer is valid until the next call.
+        The run's pointers are valid until the next call.
     */
-    const uint32_t* take (int count) noexcept
+    Run take (int count) noexcept
     {
         if (endOfBlock - position < count)
             refill();
 
-        const auto* run = words + position;
+        Run run;
+
+        for (int j = 0; j < numStreams; ++j)
+            run.stream[j] = outputs[(position + j) % numStreams] + (position + j) / numStreams;
+
         position += count;
         return run;
     }
@@ -54,23 +78,34 @@ public:
     /** The fastest kernel this processor runs (the probe is asked once per process). */
     static Kernel fastestKernel() noexcept;
 
+    /** Words per stream of the state. */
+    static constexpr int streamWords = 624 / numStreams;
+
+    /** The state's streams, each padded to whole cache lines with room for the
+        widest register to reach past its end.
+    */
+    using Streams = uint32_t[numStreams][176];
+
 private:
-    static constexpr int stateWords = 624;
-    static constexpr int endOfBlock = maxRun + stateWords;
+    /** Room in front of each output stream for the leftover outputs of the last block. */
+    static constexpr int leftoverWords = maxRun / numStreams;
+    static constexpr int endOfBlock = numStreams * (leftoverWords + streamWords);
 
     /** Regenerates the state and writes its tempered words behind the leftover
         outputs, so that a run can span the old and the new block.
     */
     void refill() noexcept;
 
-    using Regenerate = void (*) (uint32_t* state, uint32_t* tempered) noexcept;
+    using Regenerate = void (*) (Streams& state, uint32_t* const* outputs) noexcept;
 
     Regenerate regenerate;
-    alignas (32) uint32_t state[stateWords];
+    alignas (64) Streams state {};
 
-    /** Outputs not yet taken end at endOfBlock. A new block is written from
-        maxRun on; up to maxRun leftover words are moved just in front of it.
+    /** Outputs not yet taken end at endOfBlock (counted in words over all the
+        streams, word p being outputs[p % 4][p / 4]). A new block is written from
+        leftoverWords on in each stream; up to maxRun leftover words are moved
+        just in front of it.
     */
-    alignas (32) uint32_t words[endOfBlock];
+    alignas (64) uint32_t outputs[numStreams][leftoverWords + 160] {};
     int position = endOfBlock;
 };

@@ -54,6 +54,21 @@ namespace SaturatingMath
         return _mm_cvttps_epi32 (value);
     }
 
+    /** A grid value back as a sample: float (steps) * 2^-23. Rounding the step
+        count to float and then scaling by a power of two gives the same float as
+        scaling in double and rounding once.
+    */
+    inline float fromGrid (int32_t steps) noexcept
+    {
+        return static_cast<float> (steps) * (1.0f / 8388608.0f);
+    }
+
+    /** fromGrid of four values at once. */
+    inline __m128 fromGrid4 (__m128i steps) noexcept
+    {
+        return _mm_mul_ps (_mm_cvtepi32_ps (steps), _mm_set1_ps (1.0f / 8388608.0f));
+    }
+
     /** trunc (value), saturated at the int32 range; NaN gives 0. For values that
         come from outside, such as a host's parameter value.
     */

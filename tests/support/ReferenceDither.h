@@ -13,9 +13,18 @@ class ReferenceDither
 {
 public:
     ReferenceDither (uint32_t seed, int ditherType, int noiseShaping, int bitDepth)
-        : random (seed), dither (ditherType), curve (noiseShaping)
+        : random (seed), curve (noiseShaping)
     {
         mask = bitDepth == 1 ? 255 : bitDepth == 2 ? 15 : 0;
+        setDitherType (ditherType);
+    }
+
+    /** Switches the dither type from the next frame on; the random sequence and
+        the shaping memory go on.
+    */
+    void setDitherType (int ditherType)
+    {
+        dither = ditherType;
         halfStep = ditherType > 0 ? (mask + 1) / 2 : 0;
     }
 

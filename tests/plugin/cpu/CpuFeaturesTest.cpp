@@ -233,6 +233,35 @@ namespace
             EXPECT_EQ (CpuFeatures (c.cpu).canRunAvx2(), c.canRun) << c.name;
     }
 
+    TEST (CpuFeatures, Avx512CodeRunsOnlyWithTheFeatureAndTheOperatingSystemsSupportOfZmmState)
+    {
+        struct Case { const char* name; FakeCpu cpu; bool canRun; };
+        auto avx512 = FakeCpu::intelAvx2();
+        avx512.set (7, ebx, 16);    // AVX-512 F
+        avx512.xcr0 = 0xE7;
+        auto withoutOpmaskState = avx512;
+        withoutOpmaskState.xcr0 = 0xC7;
+        auto withoutUpperZmmState = avx512;
+        withoutUpperZmmState.xcr0 = 0x67;
+        auto withoutYmmState = avx512;
+        withoutYmmState.xcr0 = 0xE3;
+        auto withoutBmi2 = avx512;
+        withoutBmi2.leaves[7][ebx] &= ~(1u << 8);
+
+        Case cases[] =
+        {
+            { "AVX-512 processor", avx512, true },
+            { "AVX2 processor", FakeCpu::intelAvx2(), false },
+            { "no opmask state saved", withoutOpmaskState, false },
+            { "no ZMM16-31 state saved", withoutUpperZmmState, false },
+            { "no YMM state saved", withoutYmmState, false },
+            { "AVX-512 without BMI2", withoutBmi2, false },
+        };
+
+        for (auto& c : cases)
+            EXPECT_EQ (CpuFeatures (c.cpu).canRunAvx512(), c.canRun) << c.name;
+    }
+
     TEST (CpuFeatures, NullMaskPointerIsRefused)
     {
         auto cpu = FakeCpu::intelSse42();

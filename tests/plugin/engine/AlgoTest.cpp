@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <string>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -57,9 +58,12 @@ namespace
     /** A seeded engine with settings of its own, driven block by block as the
         processor drives it.
     */
+    using Kernel = MersenneTwisterBlock::Kernel;
+
     struct Engine
     {
-        Engine (int dither, int curve, int bits)
+        Engine (int dither, int curve, int bits, Kernel kernel = MersenneTwisterBlock::fastestKernel())
+            : algo (settings, kernel)
         {
             settings.ditherType = dither;
             settings.noiseShaping = curve;
@@ -91,7 +95,7 @@ namespace
         }
 
         EngineSettings settings;
-        Algo algo { settings };
+        Algo algo;
     };
 
     void expectBitIdentical (const Stereo& actual, const Stereo& expected)
@@ -108,15 +112,23 @@ namespace
     }
 
     //==============================================================================
-    using Settings = std::tuple<int, int, int>;   // dither type, curve, bit depth
+    using Settings = std::tuple<int, int, int, Kernel>;   // dither type, curve, bit depth, instruction set
 
-    class EngineMatchesReference : public ::testing::TestWithParam<Settings> {};
+    class EngineMatchesReference : public ::testing::TestWithParam<Settings>
+    {
+    protected:
+        void SetUp() override
+        {
+            if (! MersenneTwisterBlock::isAvailable (std::get<3> (GetParam())))
+                GTEST_SKIP() << "this processor cannot run the kernel";
+        }
+    };
 
     // Long enough for a fused multiply-add or a reordered sum to show: such
     // differences surface only after some 10^4 frames of feedback.
     TEST_P (EngineMatchesReference, BitForBitOverManyBlocksOfMixedSizes)
     {
-        const auto [dither, curve, bits] = GetParam();
+        const auto [dither, curve, bits, kernel] = GetParam();
         const auto input = Stereo::testSignal (60000);
 
         auto expected = input;
@@ -124,7 +136,7 @@ namespace
         reference.process (expected.left, expected.right);
 
         auto actual = input;
-        Engine engine (dither, curve, bits);
+        Engine engine (dither, curve, bits, kernel);
         const int blockSizes[] = { 1, 7, 512, 4096, 333 };
 
         for (int start = 0, block = 0; start < actual.size(); ++block)
@@ -137,10 +149,49 @@ namespace
         expectBitIdentical (actual, expected);
     }
 
+    // Switching between TPDF (four draws a frame) and HP TPDF (two) after an odd
+    // number of frames shifts where a frame's draws start in the generator's
+    // streams; every position must still give the reference's samples.
+    TEST_P (EngineMatchesReference, BitForBitWhileTheDitherTypeChangesBetweenBlocks)
+    {
+        const auto [firstDither, curve, bits, kernel] = GetParam();
+        auto signal = Stereo::testSignal (20000);
+        auto expected = signal;
+        ReferenceDither reference (seed, firstDither, curve, bits);
+        Engine engine (firstDither, curve, bits, kernel);
+        const int blockSizes[] = { 37, 64, 1, 130, 6, 200, 63 };
+
+        for (int start = 0, block = 0; start < signal.size(); ++block)
+        {
+            const auto count = std::min (blockSizes[block % 7], signal.size() - start);
+            const auto dither = (firstDither + block) % 3;
+            engine.settings.ditherType = dither;
+            reference.setDitherType (dither);
+
+            for (int i = start; i < start + count; ++i)
+                reference.processFrame (expected.left[(size_t) i], expected.right[(size_t) i]);
+
+            engine.process (signal, start, count);
+            start += count;
+        }
+
+        expectBitIdentical (signal, expected);
+    }
+
+    std::string nameOf (const ::testing::TestParamInfo<Settings>& info)
+    {
+        const auto kernel = std::get<3> (info.param);
+        return "dither" + std::to_string (std::get<0> (info.param)) + "_curve" + std::to_string (std::get<1> (info.param))
+             + "_depth" + std::to_string (std::get<2> (info.param))
+             + (kernel == Kernel::sse ? "_Sse" : kernel == Kernel::avx2 ? "_Avx2" : "_Avx512");
+    }
+
     INSTANTIATE_TEST_SUITE_P (AllSettings, EngineMatchesReference,
                               ::testing::Combine (::testing::Values (0, 1, 2),
                                                   ::testing::Values (0, 1, 2, 3),
-                                                  ::testing::Values (0, 1, 2)));
+                                                  ::testing::Values (0, 1, 2),
+                                                  ::testing::Values (Kernel::sse, Kernel::avx2, Kernel::avx512)),
+                              nameOf);
 
     TEST (Algo, ValuesOutsideTheTablesBehaveAsTheNearestMeaning)
     {

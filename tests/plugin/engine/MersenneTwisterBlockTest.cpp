@@ -26,7 +26,7 @@ namespace
     {
         for (int taken = 0, length = 1; taken < numWords; taken += length, length = length % MersenneTwisterBlock::maxRun + 1)
         {
-            const auto* run = block.take (length);
+            const auto run = block.take (length);
 
             for (int i = 0; i < length; ++i)
                 ASSERT_EQ (run[i], expected()) << "word " << taken + i;
@@ -54,14 +54,34 @@ namespace
         expectSameSequence (block, expected, 3 * 624);
     }
 
-    INSTANTIATE_TEST_SUITE_P (Kernels, MersenneTwisterBlockKernel, ::testing::Values (Kernel::sse, Kernel::avx2),
-                              [] (const ::testing::TestParamInfo<Kernel>& kernel) { return kernel.param == Kernel::sse ? "Sse" : "Avx2"; });
-
-    TEST (MersenneTwisterBlock, ChoosesAvx2OnlyWhereTheProcessorHasIt)
+    TEST_P (MersenneTwisterBlockKernel, EachStreamHoldsEveryFourthWordOfARun)
     {
-        if (MersenneTwisterBlock::fastestKernel() == Kernel::avx2)
-            EXPECT_TRUE (__builtin_cpu_supports ("avx2"));
-        else
+        MersenneTwisterBlock block (7u, GetParam());
+        std::mt19937 expected (7u);
+
+        for (const int length : { 6, 256, 255, 3, 256, 256, 100 })
+        {
+            const auto run = block.take (length);
+
+            for (int i = 0; i < length; ++i)
+                ASSERT_EQ (run.stream[i % 4][i / 4], expected()) << "word " << i << " of a run of " << length;
+        }
+    }
+
+    INSTANTIATE_TEST_SUITE_P (Kernels, MersenneTwisterBlockKernel, ::testing::Values (Kernel::sse, Kernel::avx2, Kernel::avx512),
+                              [] (const ::testing::TestParamInfo<Kernel>& kernel)
+                              {
+                                  return kernel.param == Kernel::sse ? "Sse" : kernel.param == Kernel::avx2 ? "Avx2" : "Avx512";
+                              });
+
+    TEST (MersenneTwisterBlock, ChoosesTheWidestKernelTheProcessorRuns)
+    {
+        const auto fastest = MersenneTwisterBlock::fastestKernel();
+        EXPECT_EQ (fastest == Kernel::avx512, __builtin_cpu_supports ("avx512f") != 0 && MersenneTwisterBlock::isAvailable (Kernel::avx512));
+
+        if (fastest == Kernel::sse)
             EXPECT_FALSE (MersenneTwisterBlock::isAvailable (Kernel::avx2));
+        else
+            EXPECT_TRUE (__builtin_cpu_supports ("avx2"));
     }
 }

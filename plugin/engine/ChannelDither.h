@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+
+#include <emmintrin.h>
+
+//==============================================================================
+/** One channel's dither values for a chunk of frames, in the form they are
+    drawn in.
+
+    TPDF's value for frame f is (added[f] & bits) - (subtracted[f] & bits),
+    taken straight from the generator's words; HP TPDF's differences are taken
+    beforehand, because each needs the frame before. The template argument is
+    the dither type: 0 off, 1 TPDF, 2 HP TPDF.
+*/
+struct ChannelDither
+{
+    const uint32_t* added = nullptr;
+    const uint32_t* subtracted = nullptr;
+    const int32_t* differences = nullptr;
+    uint32_t bits = 0;
+
+    /** The dither value of frame f. */
+    template <int dither>
+    int32_t at (int f) const noexcept
+    {
+        if constexpr (dither == 1)
+            return static_cast<int32_t> (added[f] & bits) - static_cast<int32_t> (subtracted[f] & bits);
+        else if constexpr (dither == 2)
+            return differences[f];
+        else
+            return 0;
+    }
+
+    /** The dither values of frames [f, f + 4). */
+    template <int dither>
+    __m128i fourFrames (int f) const noexcept
+    {
+        if constexpr (dither == 1)
+        {
+            const auto mask = _mm_set1_epi32 (static_cast<int32_t> (bits));
+            const auto a = _mm_and_si128 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (added + f)), mask);
+            const auto b = _mm_and_si128 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (subtracted + f)), mask);
+            return _mm_sub_epi32 (a, b);
+        }
+        else if constexpr (dither == 2)
+        {
+            return _mm_loadu_si128 (reinterpret_cast<const __m128i*> (differences + f));
+        }
+        else
+        {
+            return _mm_setzero_si128();
+        }
+    }
+};
