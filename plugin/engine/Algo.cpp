@@ -202,19 +202,31 @@ void Algo::drawDither (StereoDither& values, ChunkDifferences& differences, int 
     {
         const auto run = random.take (2 * count);
 
+        // With two words to a frame, channel c of even frames comes from stream
+        // c and of odd frames from stream 2 + c. The uniform values are laid out
+        // in frame order behind the previous frame's first, so that the
+        // differences are taken a register at a time.
         for (int c = 0; c < 2; ++c)
         {
-            auto previous = prevRandom[c];
+            const auto* even = run.stream[c];
+            const auto* odd = run.stream[2 + c];
+            int32_t uniforms[framesPerModeCheck + 1];
+            uniforms[0] = prevRandom[c];
 
-            for (int f = 0; f < count; ++f)
+            for (int g = 0; g < count / 2; ++g)
             {
-                const auto current = uniform (run[2 * f + c]);
-                differences[c][f] = current - previous;
-                previous = current;
+                uniforms[2 * g + 1] = uniform (even[g]);
+                uniforms[2 * g + 2] = uniform (odd[g]);
             }
 
+            if (count % 2 != 0)
+                uniforms[count] = uniform (even[count / 2]);
+
+            for (int f = 0; f < count; ++f)
+                differences[c][f] = uniforms[f + 1] - uniforms[f];
+
+            prevRandom[c] = uniforms[count];
             values[c] = { nullptr, nullptr, differences[c], bits };
-            prevRandom[c] = previous;
         }
     }
 }
