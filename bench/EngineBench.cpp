@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -18,14 +19,14 @@ namespace
     /** Reports ns per stereo frame of the engine over the benchmark's block, with
         the given settings at 16 bit.
     */
-    void engineCase (benchmark::State& state, int dither, int curve)
+    void engineCase (benchmark::State& state, int dither, int curve, MersenneTwisterBlock::Kernel kernel)
     {
         juce::ScopedJuceInitialiser_GUI juce;
         EngineSettings settings;
         settings.ditherType = dither;
         settings.noiseShaping = curve;
         settings.bitDepth = bitDepth16;
-        Algo algo (settings);
+        Algo algo (settings, kernel);
         algo.seedRandom (1);
         algo.reset (44100.0, BenchSignal::numFrames);
 
@@ -56,10 +57,23 @@ int main (int argc, char** argv)
 {
     const auto timed = [] (benchmark::internal::Benchmark* b) { b->Unit (benchmark::kMillisecond)->UseRealTime(); };
 
+    const auto fastest = MersenneTwisterBlock::fastestKernel();
+
     for (int dither = 0; dither < 3; ++dither)
         for (int curve = 0; curve <= 3; ++curve)
             timed (benchmark::RegisterBenchmark ((std::string ("Engine/") + ditherNames[dither] + "/" + std::to_string (curve) + "/16").c_str(),
-                                                 engineCase, dither, curve));
+                                                 engineCase, dither, curve, fastest));
+
+    // What processors without the fastest instruction set get: TPDF unshaped and
+    // with curve 2 on each narrower kernel this one runs.
+    using Kernel = MersenneTwisterBlock::Kernel;
+    const std::pair<Kernel, const char*> narrower[] = { { Kernel::avx2, "avx2" }, { Kernel::sse, "sse" } };
+
+    for (const auto& [kernel, name] : narrower)
+        if (kernel != fastest && MersenneTwisterBlock::isAvailable (kernel))
+            for (const int curve : { 0, 2 })
+                timed (benchmark::RegisterBenchmark ((std::string ("Engine/tpdf/") + std::to_string (curve) + "/16/" + name).c_str(),
+                                                     engineCase, 1, curve, kernel));
 
     // Two floors: TPDF's four draws per frame alone (and what they cost drawn
     // one at a time), and the shaped cases' sample-by-sample chain alone.

@@ -20,6 +20,13 @@ struct ChannelDither
     const int32_t* differences = nullptr;
     uint32_t bits = 0;
 
+    /** The same values from frame f on. */
+    ChannelDither from (int f) const noexcept
+    {
+        const auto advanced = [f] (auto* values) { return values != nullptr ? values + f : nullptr; };
+        return { advanced (added), advanced (subtracted), advanced (differences), bits };
+    }
+
     /** The dither value of frame f. */
     template <int dither>
     int32_t at (int f) const noexcept

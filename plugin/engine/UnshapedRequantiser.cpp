@@ -4,111 +4,227 @@
 
 #include <immintrin.h>
 
+// The templates shared by the instruction sets pass AVX and AVX-512 vectors
+// between functions built without those instruction sets, which GCC warns
+// changes the calling convention. They only ever run flattened into a function
+// built for the vectors' instruction set, so no such call exists.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace
 {
-    template <int dither>
-    void requantiseChannelSse (float* samples, int count, const ChannelDither& values, int32_t mask, int32_t halfStep) noexcept
-    {
-        const auto notMasks = _mm_set1_epi32 (~mask);
-        const auto halfSteps = _mm_set1_epi32 (halfStep);
-        int f = 0;
+    constexpr float inverseSampleScale = 1.0f / 8388608.0f;
 
-        for (; f + 4 <= count; f += 4)
+    /** Four samples to a register, at the build's baseline; the last few one by one. */
+    struct SseLanes
+    {
+        static constexpr int width = 4;
+
+        SseLanes (int32_t maskIn, int32_t halfStepIn) noexcept
+            : notMasks (_mm_set1_epi32 (~maskIn)), halfSteps (_mm_set1_epi32 (halfStepIn)), mask (maskIn), halfStep (halfStepIn) {}
+
+        template <int dither>
+        void requantise (float* samples, const ChannelDither& values, int f) const noexcept
         {
             const auto grid = SaturatingMath::toGrid4 (_mm_loadu_ps (samples + f));
             const auto q = _mm_and_si128 (_mm_add_epi32 (_mm_add_epi32 (values.fourFrames<dither> (f), grid), halfSteps), notMasks);
             _mm_storeu_ps (samples + f, SaturatingMath::fromGrid4 (q));
         }
 
-        for (; f < count; ++f)
-            samples[f] = SaturatingMath::fromGrid ((values.at<dither> (f) + SaturatingMath::toGrid (samples[f]) + halfStep) & ~mask);
-    }
-
-    /** All sixteen lanes. The zero-masking forms of the intrinsics are used with
-        it where the plain ones start from an undefined register, which GCC
-        takes for an uninitialised variable.
-    */
-    constexpr __mmask16 allLanes = 0xffff;
-
-    /** SaturatingMath::toGrid4 over sixteen samples: the NaN test goes into a
-        mask register that zeroes those lanes as the lower limit is applied.
-    */
-    [[gnu::target ("avx512f"), gnu::always_inline]] inline __m512i toGrid16 (__m512 samples) noexcept
-    {
-        auto value = _mm512_mul_ps (samples, _mm512_set1_ps (8388608.0f));
-        const auto ordered = _mm512_cmp_ps_mask (value, value, _CMP_ORD_Q);
-        value = _mm512_maskz_max_ps (ordered, value, _mm512_set1_ps (-SaturatingMath::gridLimit));
-        value = _mm512_maskz_min_ps (allLanes, value, _mm512_set1_ps (SaturatingMath::gridLimit));
-        return _mm512_maskz_cvttps_epi32 (allLanes, value);
-    }
-
-    /** The dither values of the frames in `lanes` from frame f on. */
-    template <int dither>
-    [[gnu::target ("avx512f"), gnu::always_inline]] inline __m512i sixteenFrames (const ChannelDither& values, int f, __mmask16 lanes) noexcept
-    {
-        if constexpr (dither == 1)
+        template <int dither>
+        void requantiseTail (float* samples, const ChannelDither& values, int f, int count) const noexcept
         {
-            const auto bits = _mm512_set1_epi32 (static_cast<int32_t> (values.bits));
-            const auto a = _mm512_and_si512 (_mm512_maskz_loadu_epi32 (lanes, values.added + f), bits);
-            const auto b = _mm512_and_si512 (_mm512_maskz_loadu_epi32 (lanes, values.subtracted + f), bits);
-            return _mm512_sub_epi32 (a, b);
+            for (; f < count; ++f)
+                samples[f] = SaturatingMath::fromGrid ((values.at<dither> (f) + SaturatingMath::toGrid (samples[f]) + halfStep) & ~mask);
         }
-        else if constexpr (dither == 2)
-        {
-            return _mm512_maskz_loadu_epi32 (lanes, values.differences + f);
-        }
-        else
-        {
-            return _mm512_setzero_si512();
-        }
-    }
 
-    template <int dither>
-    [[gnu::target ("avx512f"), gnu::always_inline]] inline void requantiseSixteen (float* samples, const ChannelDither& values, int f, __mmask16 lanes,
-                                                                                  __m512i notMasks, __m512i halfSteps) noexcept
-    {
-        const auto grid = toGrid16 (_mm512_maskz_loadu_ps (lanes, samples + f));
-        const auto q = _mm512_and_si512 (_mm512_add_epi32 (_mm512_add_epi32 (sixteenFrames<dither> (values, f, lanes), grid), halfSteps), notMasks);
-        _mm512_mask_storeu_ps (samples + f, lanes, _mm512_mul_ps (_mm512_maskz_cvtepi32_ps (allLanes, q), _mm512_set1_ps (1.0f / 8388608.0f)));
-    }
+        __m128i notMasks, halfSteps;
+        int32_t mask, halfStep;
+    };
 
-    template <int dither>
-    [[gnu::target ("avx512f"), gnu::always_inline]] inline void requantiseChannelAvx512 (float* samples, int count, const ChannelDither& values,
-                                                                                        int32_t mask, int32_t halfStep) noexcept
+    template <typename Lanes, int dither>
+    [[gnu::always_inline]] inline void requantiseChannel (float* samples, int count, const ChannelDither& values, int32_t mask, int32_t halfStep) noexcept
     {
-        const auto notMasks = _mm512_set1_epi32 (~mask);
-        const auto halfSteps = _mm512_set1_epi32 (halfStep);
+        const Lanes lanes (mask, halfStep);
         int f = 0;
 
-        for (; f + 16 <= count; f += 16)
-            requantiseSixteen<dither> (samples, values, f, allLanes, notMasks, halfSteps);
+        for (; f + Lanes::width <= count; f += Lanes::width)
+            lanes.template requantise<dither> (samples, values, f);
 
-        // The last few samples with the lanes beyond them switched off, so that
-        // nothing past the end is read or written.
         if (f < count)
-            requantiseSixteen<dither> (samples, values, f, static_cast<__mmask16> ((1u << (count - f)) - 1u), notMasks, halfSteps);
+            lanes.template requantiseTail<dither> (samples, values, f, count);
+    }
+
+    /** Eight samples to a register; the last few four at a time and one by one. */
+    struct Avx2Lanes
+    {
+        static constexpr int width = 8;
+
+        [[gnu::target ("avx2")]] Avx2Lanes (int32_t maskIn, int32_t halfStepIn) noexcept
+            : notMasks (_mm256_set1_epi32 (~maskIn)), halfSteps (_mm256_set1_epi32 (halfStepIn)), mask (maskIn), halfStep (halfStepIn) {}
+
+        /** SaturatingMath::toGrid4 over eight samples. */
+        [[gnu::target ("avx2")]] static __m256i toGrid (__m256 samples) noexcept
+        {
+            auto value = _mm256_mul_ps (samples, _mm256_set1_ps (8388608.0f));
+            value = _mm256_and_ps (value, _mm256_cmp_ps (value, value, _CMP_ORD_Q));
+            value = _mm256_max_ps (value, _mm256_set1_ps (-SaturatingMath::gridLimit));
+            value = _mm256_min_ps (value, _mm256_set1_ps (SaturatingMath::gridLimit));
+            return _mm256_cvttps_epi32 (value);
+        }
+
+        template <int dither>
+        [[gnu::target ("avx2")]] static __m256i ditherOf (const ChannelDither& values, int f) noexcept
+        {
+            const auto load = [] (const void* at) __attribute__ ((target ("avx2"))) { return _mm256_loadu_si256 (static_cast<const __m256i*> (at)); };
+
+            if constexpr (dither == 1)
+            {
+                const auto bits = _mm256_set1_epi32 (static_cast<int32_t> (values.bits));
+                return _mm256_sub_epi32 (_mm256_and_si256 (load (values.added + f), bits), _mm256_and_si256 (load (values.subtracted + f), bits));
+            }
+            else if constexpr (dither == 2)
+            {
+                return load (values.differences + f);
+            }
+            else
+            {
+                return _mm256_setzero_si256();
+            }
+        }
+
+        template <int dither>
+        [[gnu::target ("avx2")]] void requantise (float* samples, const ChannelDither& values, int f) const noexcept
+        {
+            const auto grid = toGrid (_mm256_loadu_ps (samples + f));
+            const auto q = _mm256_and_si256 (_mm256_add_epi32 (_mm256_add_epi32 (ditherOf<dither> (values, f), grid), halfSteps), notMasks);
+            _mm256_storeu_ps (samples + f, _mm256_mul_ps (_mm256_cvtepi32_ps (q), _mm256_set1_ps (inverseSampleScale)));
+        }
+
+        template <int dither>
+        [[gnu::target ("avx2")]] void requantiseTail (float* samples, const ChannelDither& values, int f, int count) const noexcept
+        {
+            requantiseChannel<SseLanes, dither> (samples + f, count - f, values.from (f), mask, halfStep);
+        }
+
+        __m256i notMasks, halfSteps;
+        int32_t mask, halfStep;
+    };
+
+    /** Sixteen samples to a register; the last few with the lanes beyond them
+        switched off, so that nothing past the end is read or written.
+    */
+    struct Avx512Lanes
+    {
+        static constexpr int width = 16;
+
+        /** All sixteen lanes. The zero-masking forms of the intrinsics are used
+            with it where the plain ones start from an undefined register, which
+            GCC takes for an uninitialised variable.
+        */
+        static constexpr __mmask16 allLanes = 0xffff;
+
+        [[gnu::target ("avx512f")]] Avx512Lanes (int32_t mask, int32_t halfStep) noexcept
+            : notMasks (_mm512_set1_epi32 (~mask)), halfSteps (_mm512_set1_epi32 (halfStep)) {}
+
+        /** SaturatingMath::toGrid4 over sixteen samples: the NaN test goes into a
+            mask register that zeroes those lanes as the lower limit is applied.
+        */
+        [[gnu::target ("avx512f")]] static __m512i toGrid (__m512 samples) noexcept
+        {
+            auto value = _mm512_mul_ps (samples, _mm512_set1_ps (8388608.0f));
+            const auto ordered = _mm512_cmp_ps_mask (value, value, _CMP_ORD_Q);
+            value = _mm512_maskz_max_ps (ordered, value, _mm512_set1_ps (-SaturatingMath::gridLimit));
+            value = _mm512_maskz_min_ps (allLanes, value, _mm512_set1_ps (SaturatingMath::gridLimit));
+            return _mm512_maskz_cvttps_epi32 (allLanes, value);
+        }
+
+        /** The dither values of the frames in `lanes` from frame f on. */
+        template <int dither>
+        [[gnu::target ("avx512f")]] static __m512i ditherOf (const ChannelDither& values, int f, __mmask16 lanes) noexcept
+        {
+            if constexpr (dither == 1)
+            {
+                const auto bits = _mm512_set1_epi32 (static_cast<int32_t> (values.bits));
+                const auto a = _mm512_and_si512 (_mm512_maskz_loadu_epi32 (lanes, values.added + f), bits);
+                const auto b = _mm512_and_si512 (_mm512_maskz_loadu_epi32 (lanes, values.subtracted + f), bits);
+                return _mm512_sub_epi32 (a, b);
+            }
+            else if constexpr (dither == 2)
+            {
+                return _mm512_maskz_loadu_epi32 (lanes, values.differences + f);
+            }
+            else
+            {
+                return _mm512_setzero_si512();
+            }
+        }
+
+        template <int dither>
+        [[gnu::target ("avx512f")]] void requantiseLanes (float* samples, const ChannelDither& values, int f, __mmask16 lanes) const noexcept
+        {
+            const auto grid = toGrid (_mm512_maskz_loadu_ps (lanes, samples + f));
+            const auto q = _mm512_and_si512 (_mm512_add_epi32 (_mm512_add_epi32 (ditherOf<dither> (values, f, lanes), grid), halfSteps), notMasks);
+            _mm512_mask_storeu_ps (samples + f, lanes, _mm512_mul_ps (_mm512_maskz_cvtepi32_ps (allLanes, q), _mm512_set1_ps (inverseSampleScale)));
+        }
+
+        template <int dither>
+        [[gnu::target ("avx512f")]] void requantise (float* samples, const ChannelDither& values, int f) const noexcept
+        {
+            requantiseLanes<dither> (samples, values, f, allLanes);
+        }
+
+        template <int dither>
+        [[gnu::target ("avx512f")]] void requantiseTail (float* samples, const ChannelDither& values, int f, int count) const noexcept
+        {
+            requantiseLanes<dither> (samples, values, f, static_cast<__mmask16> ((1u << (count - f)) - 1u));
+        }
+
+        __m512i notMasks, halfSteps;
+    };
+
+    template <typename Lanes, int dither>
+    [[gnu::always_inline]] inline void requantiseStereo (float* left, float* right, int count, const ChannelDither (&values)[2],
+                                                         int32_t mask, int32_t halfStep) noexcept
+    {
+        requantiseChannel<Lanes, dither> (left, count, values[0], mask, halfStep);
+        requantiseChannel<Lanes, dither> (right, count, values[1], mask, halfStep);
     }
 
     template <int dither>
     void requantiseSse (float* left, float* right, int count, const ChannelDither (&values)[2], int32_t mask, int32_t halfStep) noexcept
     {
-        requantiseChannelSse<dither> (left, count, values[0], mask, halfStep);
-        requantiseChannelSse<dither> (right, count, values[1], mask, halfStep);
+        requantiseStereo<SseLanes, dither> (left, right, count, values, mask, halfStep);
+    }
+
+    // The wider ones are flattened, because code for an instruction set can only
+    // be inlined into a function built for it.
+    template <int dither>
+    [[gnu::target ("avx2"), gnu::flatten]] void requantiseAvx2 (float* left, float* right, int count, const ChannelDither (&values)[2],
+                                                                int32_t mask, int32_t halfStep) noexcept
+    {
+        requantiseStereo<Avx2Lanes, dither> (left, right, count, values, mask, halfStep);
     }
 
     template <int dither>
-    [[gnu::target ("avx512f")]] void requantiseAvx512 (float* left, float* right, int count, const ChannelDither (&values)[2],
-                                                       int32_t mask, int32_t halfStep) noexcept
+    [[gnu::target ("avx512f"), gnu::flatten]] void requantiseAvx512 (float* left, float* right, int count, const ChannelDither (&values)[2],
+                                                                     int32_t mask, int32_t halfStep) noexcept
     {
-        requantiseChannelAvx512<dither> (left, count, values[0], mask, halfStep);
-        requantiseChannelAvx512<dither> (right, count, values[1], mask, halfStep);
+        requantiseStereo<Avx512Lanes, dither> (left, right, count, values, mask, halfStep);
     }
 }
 
 UnshapedRequantiser::Function UnshapedRequantiser::forDither (int dither, MersenneTwisterBlock::Kernel kernel) noexcept
 {
     static constexpr Function sse[] = { requantiseSse<0>, requantiseSse<1>, requantiseSse<2> };
+    static constexpr Function avx2[] = { requantiseAvx2<0>, requantiseAvx2<1>, requantiseAvx2<2> };
     static constexpr Function avx512[] = { requantiseAvx512<0>, requantiseAvx512<1>, requantiseAvx512<2> };
 
-    return (kernel == MersenneTwisterBlock::Kernel::avx512 ? avx512 : sse)[dither];
+    switch (kernel)
+    {
+        case MersenneTwisterBlock::Kernel::avx512:  return avx512[dither];
+        case MersenneTwisterBlock::Kernel::avx2:    return avx2[dither];
+        case MersenneTwisterBlock::Kernel::sse:     break;
+    }
+
+    return sse[dither];
 }

@@ -11,8 +11,8 @@
     Every sample goes on its own to the 24-bit grid, gets its dither and the
     half step, loses the bits that the target word length drops and comes back
     as a float. No sample depends on another, so the work runs a register at a
-    time: four samples in SSE, or sixteen in AVX-512, where the generator runs
-    its AVX-512 kernel too. Both give identical samples.
+    time: four samples in SSE, eight in AVX2 or sixteen in AVX-512, in the
+    instruction set of the generator's kernel. All give identical samples.
 */
 class UnshapedRequantiser
 {
@@ -21,7 +21,7 @@ public:
     using Function = void (*) (float* left, float* right, int count, const ChannelDither (&dither)[2], int32_t mask, int32_t halfStep) noexcept;
 
     /** The requantiser for dither type `dither` (0 off, 1 TPDF, 2 HP TPDF) in
-        `kernel`'s instruction set; the AVX2 kernel has the SSE requantiser.
+        `kernel`'s instruction set.
     */
     static Function forDither (int dither, MersenneTwisterBlock::Kernel kernel) noexcept;
 };
