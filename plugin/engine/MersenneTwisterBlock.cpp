@@ -55,14 +55,14 @@ namespace
             return words;
         }
 
-        /** Regenerates the words at `word` from the words that follow them and
-            their distant partners, and writes them tempered to `out`.
+        /** Regenerates the words at `word` (`old`, as they are) from the words
+            that follow them and their distant partners, and writes them tempered
+            to `out`.
         */
-        static void words (uint32_t* word, const Words& next, const Words& far, uint32_t* out) noexcept
+        static void words (uint32_t* word, const Words& old, const Words& next, const Words& far, uint32_t* out) noexcept
         {
-            auto current = load (word);
-            const Words y = (current & upperBit) | (next & lowerBits);
-            current = far ^ (y >> 1) ^ ((Words {} - (y & 1u)) & twistMatrix);
+            const Words y = (old & upperBit) | (next & lowerBits);
+            auto current = far ^ (y >> 1) ^ ((Words {} - (y & 1u)) & twistMatrix);
             std::memcpy (word, &current, sizeof (Words));
 
             // MT19937's published tempering.
@@ -113,9 +113,9 @@ namespace
         static constexpr int aXorBXorC = a ^ b ^ c;
         static constexpr int aXorBAndC = a ^ (b & c);
 
-        [[gnu::target ("avx512f")]] static void words (uint32_t* word, __m512i next, __m512i far, uint32_t* out) noexcept
+        [[gnu::target ("avx512f")]] static void words (uint32_t* word, __m512i old, __m512i next, __m512i far, uint32_t* out) noexcept
         {
-            const auto y = _mm512_ternarylogic_epi32 (_mm512_set1_epi32 ((int) upperBit), _mm512_loadu_si512 (word), next, aSelectsBOrC);
+            const auto y = _mm512_ternarylogic_epi32 (_mm512_set1_epi32 ((int) upperBit), old, next, aSelectsBOrC);
             const auto oddRows = _mm512_set_epi32 ((int) twistMatrix, 0, (int) twistMatrix, 0, (int) twistMatrix, 0, (int) twistMatrix, 0,
                                                    (int) twistMatrix, 0, (int) twistMatrix, 0, (int) twistMatrix, 0, (int) twistMatrix, 0);
             const auto twisted = _mm512_ternarylogic_epi32 (far, _mm512_maskz_srli_epi32 (allLanes, y, 1),
@@ -152,10 +152,9 @@ namespace
     {
         static constexpr int width = 8;
 
-        [[gnu::target ("avx2")]] static void words (uint32_t* word, __m256i next, __m256i far, uint32_t* out) noexcept
+        [[gnu::target ("avx2")]] static void words (uint32_t* word, __m256i old, __m256i next, __m256i far, uint32_t* out) noexcept
         {
-            const auto current = _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (word));
-            const auto y = _mm256_or_si256 (_mm256_and_si256 (current, _mm256_set1_epi32 ((int) upperBit)),
+            const auto y = _mm256_or_si256 (_mm256_and_si256 (old, _mm256_set1_epi32 ((int) upperBit)),
                                             _mm256_and_si256 (next, _mm256_set1_epi32 ((int) lowerBits)));
             const auto odd = _mm256_sub_epi32 (_mm256_setzero_si256(), _mm256_and_si256 (y, _mm256_set1_epi32 (1)));
             const auto twisted = _mm256_xor_si256 (_mm256_xor_si256 (far, _mm256_srli_epi32 (y, 1)),
@@ -205,12 +204,18 @@ namespace
     template <typename Kernel>
     [[gnu::always_inline]] inline void regenerateGroups (Streams& state, uint32_t* const* out, int k) noexcept
     {
+        // Each stream's words of these places are read once, before any is
+        // regenerated: they are their own stream's old words and the stream
+        // before's following ones.
+        const auto old0 = Kernel::load (state[0] + k), old1 = Kernel::load (state[1] + k);
+        const auto old2 = Kernel::load (state[2] + k), old3 = Kernel::load (state[3] + k);
         const auto followingOfLast = Kernel::load (state[0] + k + 1);
+        static_assert (numStreams == 4, "one line per stream");
 
-        for (int j = 0; j + 1 < numStreams; ++j)
-            Kernel::words (state[j] + k, Kernel::load (state[j + 1] + k), partners<Kernel> (state[j + 1], k, 0), out[j] + k);
-
-        Kernel::words (state[numStreams - 1] + k, followingOfLast, partners<Kernel> (state[0], k, 1), out[numStreams - 1] + k);
+        Kernel::words (state[0] + k, old0, old1, partners<Kernel> (state[1], k, 0), out[0] + k);
+        Kernel::words (state[1] + k, old1, old2, partners<Kernel> (state[2], k, 0), out[1] + k);
+        Kernel::words (state[2] + k, old2, old3, partners<Kernel> (state[3], k, 0), out[2] + k);
+        Kernel::words (state[3] + k, old3, followingOfLast, partners<Kernel> (state[0], k, 1), out[3] + k);
     }
 
     /** Regenerates the state a register of places at a time, in every stream.
