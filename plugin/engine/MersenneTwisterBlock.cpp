@@ -25,6 +25,8 @@ namespace
     constexpr int numStreams = MersenneTwisterBlock::numStreams;
     constexpr int streamWords = MersenneTwisterBlock::streamWords;
     using Streams = MersenneTwisterBlock::Streams;
+    using OutputStreams = MersenneTwisterBlock::OutputStreams;
+    constexpr int leftoverWords = MersenneTwisterBlock::leftoverWords;
 
     /** Word i of the state lies in stream i % 4 at i / 4. Word i's partner 397
         places on, i + 397 = 4 (k + 99) + (j + 1) for i = 4k + j, lies in the next
@@ -53,6 +55,11 @@ namespace
             Words words;
             std::memcpy (&words, at, sizeof words);
             return words;
+        }
+
+        static void store (uint32_t* at, const Words& words) noexcept
+        {
+            std::memcpy (at, &words, sizeof words);
         }
 
         /** Regenerates the words at `word` (`old`, as they are) from the words
@@ -133,6 +140,11 @@ namespace
             return _mm512_loadu_si512 (at);
         }
 
+        [[gnu::target ("avx512f")]] static void store (uint32_t* at, __m512i words) noexcept
+        {
+            _mm512_storeu_si512 (at, words);
+        }
+
         [[gnu::target ("avx512f")]] static __m512i straddling (const uint32_t* row, int first) noexcept
         {
             const auto oldLanes = firstWrapped - first;
@@ -170,6 +182,11 @@ namespace
         [[gnu::target ("avx2")]] static __m256i load (const uint32_t* at) noexcept
         {
             return _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (at));
+        }
+
+        [[gnu::target ("avx2")]] static void store (uint32_t* at, __m256i words) noexcept
+        {
+            _mm256_storeu_si256 (reinterpret_cast<__m256i*> (at), words);
         }
 
         [[gnu::target ("avx2")]] static __m256i straddling (const uint32_t* row, int first) noexcept
@@ -232,8 +249,16 @@ namespace
         what the lanes beyond compute lands in padding that nothing reads.
     */
     template <typename Kernel>
-    [[gnu::always_inline]] inline void regenerateState (Streams& state, uint32_t* const* out) noexcept
+    [[gnu::always_inline]] inline void regenerateState (Streams& state, OutputStreams& outputs) noexcept
     {
+        // Fewer than maxRun words are left, all of them in the last leftoverWords
+        // places of each stream; every stream moves back by a whole block.
+        for (auto& stream : outputs)
+            for (int k = 0; k < leftoverWords; k += Kernel::width)
+                Kernel::store (stream + k, Kernel::load (stream + streamWords + k));
+
+        uint32_t* const out[] = { outputs[0] + leftoverWords, outputs[1] + leftoverWords, outputs[2] + leftoverWords, outputs[3] + leftoverWords };
+
         for (int k = 0; k < streamWords; k += Kernel::width)
         {
             if (k + Kernel::width >= streamWords)
@@ -243,27 +268,27 @@ namespace
         }
     }
 
-    void regenerateSse (Streams& state, uint32_t* const* out) noexcept
+    void regenerateSse (Streams& state, OutputStreams& outputs) noexcept
     {
-        regenerateState<SseRegeneration> (state, out);
+        regenerateState<SseRegeneration> (state, outputs);
     }
 
-    [[gnu::target ("avx2"), gnu::flatten]] void regenerateAvx2 (Streams& state, uint32_t* const* out) noexcept
+    [[gnu::target ("avx2"), gnu::flatten]] void regenerateAvx2 (Streams& state, OutputStreams& outputs) noexcept
     {
-        regenerateState<Avx2Regeneration> (state, out);
+        regenerateState<Avx2Regeneration> (state, outputs);
     }
 
     // The wider kernels are flattened, because code for an instruction set can
     // only be inlined into a function built for it.
-    [[gnu::target ("avx512f"), gnu::flatten]] void regenerateAvx512 (Streams& state, uint32_t* const* out) noexcept
+    [[gnu::target ("avx512f"), gnu::flatten]] void regenerateAvx512 (Streams& state, OutputStreams& outputs) noexcept
     {
-        regenerateState<Avx512Regeneration> (state, out);
+        regenerateState<Avx512Regeneration> (state, outputs);
     }
 }
 
 //==============================================================================
 MersenneTwisterBlock::MersenneTwisterBlock (uint32_t seedValue, Kernel kernel) noexcept
-    : regenerate (kernel == Kernel::avx512 ? regenerateAvx512 : kernel == Kernel::avx2 ? regenerateAvx2 : regenerateSse)
+    : refill (kernel == Kernel::avx512 ? regenerateAvx512 : kernel == Kernel::avx2 ? regenerateAvx2 : regenerateSse)
 {
     seed (seedValue);
 }
@@ -280,22 +305,6 @@ void MersenneTwisterBlock::seed (uint32_t seedValue) noexcept
     }
 
     position = endOfBlock;
-}
-
-void MersenneTwisterBlock::refill() noexcept
-{
-    // Fewer than maxRun words are left, all of them in the last leftoverWords
-    // places of each stream; every stream moves back by a whole block.
-    uint32_t* newBlock[numStreams];
-
-    for (int j = 0; j < numStreams; ++j)
-    {
-        std::memcpy (outputs[j], outputs[j] + streamWords, sizeof (uint32_t) * leftoverWords);
-        newBlock[j] = outputs[j] + leftoverWords;
-    }
-
-    regenerate (state, newBlock);
-    position -= n;
 }
 
 bool MersenneTwisterBlock::isAvailable (Kernel kernel) noexcept

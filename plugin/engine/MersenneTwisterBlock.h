@@ -61,7 +61,10 @@ public:
     Run take (int count) noexcept
     {
         if (endOfBlock - position < count)
-            refill();
+        {
+            refill (state, outputs);
+            position -= numStreams * streamWords;
+        }
 
         Run run;
 
@@ -86,19 +89,22 @@ public:
     */
     using Streams = uint32_t[numStreams][176];
 
-private:
     /** Room in front of each output stream for the leftover outputs of the last block. */
     static constexpr int leftoverWords = maxRun / numStreams;
+
+    /** The output streams: leftover outputs, then a block, then padding. */
+    using OutputStreams = uint32_t[numStreams][leftoverWords + 160];
+
+private:
     static constexpr int endOfBlock = numStreams * (leftoverWords + streamWords);
 
-    /** Regenerates the state and writes its tempered words behind the leftover
-        outputs, so that a run can span the old and the new block.
+    /** Moves the leftover outputs to the front, regenerates the state and
+        writes its tempered words behind them, so that a run can span the old
+        and the new block.
     */
-    void refill() noexcept;
+    using Refill = void (*) (Streams& state, OutputStreams& outputs) noexcept;
 
-    using Regenerate = void (*) (Streams& state, uint32_t* const* outputs) noexcept;
-
-    Regenerate regenerate;
+    Refill refill;
     alignas (64) Streams state {};
 
     /** Outputs not yet taken end at endOfBlock (counted in words over all the
@@ -106,6 +112,6 @@ private:
         leftoverWords on in each stream; up to maxRun leftover words are moved
         just in front of it.
     */
-    alignas (64) uint32_t outputs[numStreams][leftoverWords + 160] {};
+    alignas (64) OutputStreams outputs {};
     int position = endOfBlock;
 };
