@@ -65,7 +65,10 @@ namespace
     constexpr int knightsCornerBit = 31;
     constexpr uint32_t osXsaveEcxBit = 27, avxEcxBit = 28;
     constexpr uint64_t xcr0SseAndAvxState = 0x6;
-    constexpr int avx512FoundationBit = 20;
+    constexpr int avx512FoundationBit = 20, avx512ByteWordBit = 24, avx512ByteShuffleBit = 27;
+
+    /** GFNI, which the detection table does not list: CPUID 7 ECX bit 8. */
+    constexpr uint32_t gfniEcxBit = 8;
 
     /** SSE and AVX state plus the opmask registers and both halves of ZMM0-31. */
     constexpr uint64_t xcr0Avx512State = 0xE6;
@@ -160,12 +163,16 @@ bool CpuFeatures::canRunAvx2()
 
 bool CpuFeatures::canRunAvx512()
 {
+    constexpr auto needed = bit (avx512FoundationBit) | bit (avx512ByteWordBit) | bit (avx512ByteShuffleBit);
     uint64_t mask = 0;
 
     // AVX-512 code is AVX2 code as well, so it needs everything AVX2 code needs.
-    return canRunAvx2()
-        && detect (&mask) && (mask & bit (avx512FoundationBit)) != 0
-        && (cpu.readXcr0() & xcr0Avx512State) == xcr0Avx512State;
+    if (! canRunAvx2() || ! detect (&mask) || (mask & needed) != needed)
+        return false;
+
+    uint32_t r[4];
+    cpu.cpuid (7, 0, r);
+    return ((r[ecx] >> gfniEcxBit) & 1u) != 0 && (cpu.readXcr0() & xcr0Avx512State) == xcr0Avx512State;
 }
 
 uint64_t CpuFeatures::detectMask() const

@@ -61,9 +61,9 @@ public:
     */
     bool canRunAvx2();
 
-    /** Whether code built for AVX-512 Foundation can run: what AVX2 code needs,
-        the AVX-512 F feature, and the operating system saving the opmask and
-        ZMM registers.
+    /** Whether the engine's AVX-512 code can run: what AVX2 code needs, AVX-512
+        F, BW and VBMI, GFNI, and the operating system saving the opmask and ZMM
+        registers.
     */
     bool canRunAvx512();
 

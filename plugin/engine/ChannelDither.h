@@ -2,21 +2,23 @@
 
 #include <cstdint>
 
-#include <emmintrin.h>
+#include <cstring>
+
+#include <smmintrin.h>
 
 //==============================================================================
 /** One channel's dither values for a chunk of frames, in the form they are
     drawn in.
 
     TPDF's value for frame f is (added[f] & bits) - (subtracted[f] & bits),
-    taken straight from the generator's words; HP TPDF's differences are taken
+    taken straight from the generator's outputs (their low bytes); HP TPDF's differences are taken
     beforehand, because each needs the frame before. The template argument is
     the dither type: 0 off, 1 TPDF, 2 HP TPDF.
 */
 struct ChannelDither
 {
-    const uint32_t* added = nullptr;
-    const uint32_t* subtracted = nullptr;
+    const uint8_t* added = nullptr;
+    const uint8_t* subtracted = nullptr;
     const int32_t* differences = nullptr;
     uint32_t bits = 0;
 
@@ -46,8 +48,8 @@ struct ChannelDither
         if constexpr (dither == 1)
         {
             const auto mask = _mm_set1_epi32 (static_cast<int32_t> (bits));
-            const auto a = _mm_and_si128 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (added + f)), mask);
-            const auto b = _mm_and_si128 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (subtracted + f)), mask);
+            const auto a = _mm_and_si128 (fourBytes (added + f), mask);
+            const auto b = _mm_and_si128 (fourBytes (subtracted + f), mask);
             return _mm_sub_epi32 (a, b);
         }
         else if constexpr (dither == 2)
@@ -58,5 +60,14 @@ struct ChannelDither
         {
             return _mm_setzero_si128();
         }
+    }
+
+private:
+    /** Four bytes widened to four 32-bit values. */
+    static __m128i fourBytes (const uint8_t* at) noexcept
+    {
+        int32_t packed;
+        std::memcpy (&packed, at, sizeof packed);
+        return _mm_cvtepu8_epi32 (_mm_cvtsi32_si128 (packed));
     }
 };

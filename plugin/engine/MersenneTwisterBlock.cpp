@@ -14,7 +14,7 @@
 
 namespace
 {
-    // MT19937's published parameters (the tempering's are in Regeneration::words).
+    // MT19937's published parameters (the tempering's are in SseRegeneration::temper).
     constexpr int n = 624;
     constexpr int m = 397;
     constexpr uint32_t upperBit = 0x80000000u;
@@ -57,27 +57,36 @@ namespace
             return words;
         }
 
-        static void store (uint32_t* at, const Words& words) noexcept
-        {
-            std::memcpy (at, &words, sizeof words);
-        }
-
         /** Regenerates the words at `word` (`old`, as they are) from the words
-            that follow them and their distant partners, and writes them tempered
-            to `out`.
+            that follow them and their distant partners, and returns them.
         */
-        static void words (uint32_t* word, const Words& old, const Words& next, const Words& far, uint32_t* out) noexcept
+        static Words twist (uint32_t* word, const Words& old, const Words& next, const Words& far) noexcept
         {
             const Words y = (old & upperBit) | (next & lowerBits);
-            auto current = far ^ (y >> 1) ^ ((Words {} - (y & 1u)) & twistMatrix);
-            std::memcpy (word, &current, sizeof (Words));
+            const Words twisted = far ^ (y >> 1) ^ ((Words {} - (y & 1u)) & twistMatrix);
+            std::memcpy (word, &twisted, sizeof (Words));
+            return twisted;
+        }
 
-            // MT19937's published tempering.
-            current ^= current >> 11;
-            current ^= (current << 7) & 0x9d2c5680u;
-            current ^= (current << 15) & 0xefc60000u;
-            current ^= current >> 18;
-            std::memcpy (out, &current, sizeof (Words));
+        /** MT19937's published tempering; the low byte of each word goes to `out`. */
+        static void temper (Words y, uint8_t* out) noexcept
+        {
+            y ^= y >> 11;
+            y ^= (y << 7) & 0x9d2c5680u;
+            y ^= (y << 15) & 0xefc60000u;
+            y ^= y >> 18;
+
+            const auto lowBytes = _mm_shuffle_epi8 ((__m128i) y, _mm_setr_epi8 (0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1));
+            const auto packed = _mm_cvtsi128_si32 (lowBytes);
+            std::memcpy (out, &packed, sizeof packed);
+        }
+
+        static void temper (const Words& t0, const Words& t1, const Words& t2, const Words& t3, uint8_t* const* out, int k) noexcept
+        {
+            temper (t0, out[0] + k);
+            temper (t1, out[1] + k);
+            temper (t2, out[2] + k);
+            temper (t3, out[3] + k);
         }
 
         /** The distant partners of places [first, first + width) of `row` where
@@ -97,65 +106,6 @@ namespace
         }
     };
 
-    /** The same in AVX-512, sixteen words to a register, with three-input
-        logic: a select and a three-way exclusive or are one instruction each,
-        and the twist matrix is looked up by y's low bit (a permutation reads
-        only the low four bits of each index) instead of being masked in. The
-        register that straddles the wrap moves the row's first words up into
-        its wrapped lanes.
-    */
-    struct Avx512Regeneration
-    {
-        static constexpr int width = 16;
-
-        /** All sixteen lanes. The zero-masking forms of the shifts and of the
-            permutations are used with it because the plain ones start from an
-            undefined register, which GCC takes for an uninitialised variable.
-        */
-        static constexpr __mmask16 allLanes = 0xffff;
-
-        // Truth tables of the three operands, for naming three-input functions.
-        static constexpr int a = 0xf0, b = 0xcc, c = 0xaa;
-        static constexpr int aSelectsBOrC = (a & b) | (~a & c);
-        static constexpr int aXorBXorC = a ^ b ^ c;
-        static constexpr int aXorBAndC = a ^ (b & c);
-
-        [[gnu::target ("avx512f")]] static void words (uint32_t* word, __m512i old, __m512i next, __m512i far, uint32_t* out) noexcept
-        {
-            const auto y = _mm512_ternarylogic_epi32 (_mm512_set1_epi32 ((int) upperBit), old, next, aSelectsBOrC);
-            const auto oddRows = _mm512_set_epi32 ((int) twistMatrix, 0, (int) twistMatrix, 0, (int) twistMatrix, 0, (int) twistMatrix, 0,
-                                                   (int) twistMatrix, 0, (int) twistMatrix, 0, (int) twistMatrix, 0, (int) twistMatrix, 0);
-            const auto twisted = _mm512_ternarylogic_epi32 (far, _mm512_maskz_srli_epi32 (allLanes, y, 1),
-                                                            _mm512_maskz_permutexvar_epi32 (allLanes, y, oddRows), aXorBXorC);
-            _mm512_storeu_si512 (word, twisted);
-
-            auto t = _mm512_xor_si512 (twisted, _mm512_maskz_srli_epi32 (allLanes, twisted, 11));
-            t = _mm512_ternarylogic_epi32 (t, _mm512_maskz_slli_epi32 (allLanes, t, 7), _mm512_set1_epi32 ((int) 0x9d2c5680u), aXorBAndC);
-            t = _mm512_ternarylogic_epi32 (t, _mm512_maskz_slli_epi32 (allLanes, t, 15), _mm512_set1_epi32 ((int) 0xefc60000u), aXorBAndC);
-            _mm512_storeu_si512 (out, _mm512_xor_si512 (t, _mm512_maskz_srli_epi32 (allLanes, t, 18)));
-        }
-
-        [[gnu::target ("avx512f")]] static __m512i load (const uint32_t* at) noexcept
-        {
-            return _mm512_loadu_si512 (at);
-        }
-
-        [[gnu::target ("avx512f")]] static void store (uint32_t* at, __m512i words) noexcept
-        {
-            _mm512_storeu_si512 (at, words);
-        }
-
-        [[gnu::target ("avx512f")]] static __m512i straddling (const uint32_t* row, int first) noexcept
-        {
-            const auto oldLanes = firstWrapped - first;
-            const auto laneNumbers = _mm512_set_epi32 (15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
-            const auto wrapped = _mm512_maskz_permutexvar_epi32 (allLanes, _mm512_sub_epi32 (laneNumbers, _mm512_set1_epi32 (oldLanes)),
-                                                                 load (row));
-            return _mm512_mask_blend_epi32 (static_cast<__mmask16> (allLanes << oldLanes), load (row + first + oldDistance), wrapped);
-        }
-
-    };
-
     /** The same in AVX2, eight words to a register, in intrinsics: written with
         vector types, GCC copies the set-aside words through memory in halves
         and stalls on reading them back whole.
@@ -164,7 +114,12 @@ namespace
     {
         static constexpr int width = 8;
 
-        [[gnu::target ("avx2")]] static void words (uint32_t* word, __m256i old, __m256i next, __m256i far, uint32_t* out) noexcept
+        [[gnu::target ("avx2")]] static __m256i load (const uint32_t* at) noexcept
+        {
+            return _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (at));
+        }
+
+        [[gnu::target ("avx2")]] static __m256i twist (uint32_t* word, __m256i old, __m256i next, __m256i far) noexcept
         {
             const auto y = _mm256_or_si256 (_mm256_and_si256 (old, _mm256_set1_epi32 ((int) upperBit)),
                                             _mm256_and_si256 (next, _mm256_set1_epi32 ((int) lowerBits)));
@@ -172,21 +127,29 @@ namespace
             const auto twisted = _mm256_xor_si256 (_mm256_xor_si256 (far, _mm256_srli_epi32 (y, 1)),
                                                    _mm256_and_si256 (odd, _mm256_set1_epi32 ((int) twistMatrix)));
             _mm256_storeu_si256 (reinterpret_cast<__m256i*> (word), twisted);
+            return twisted;
+        }
 
-            auto t = _mm256_xor_si256 (twisted, _mm256_srli_epi32 (twisted, 11));
+        [[gnu::target ("avx2")]] static void temper (__m256i t, uint8_t* out) noexcept
+        {
+            t = _mm256_xor_si256 (t, _mm256_srli_epi32 (t, 11));
             t = _mm256_xor_si256 (t, _mm256_and_si256 (_mm256_slli_epi32 (t, 7), _mm256_set1_epi32 ((int) 0x9d2c5680u)));
             t = _mm256_xor_si256 (t, _mm256_and_si256 (_mm256_slli_epi32 (t, 15), _mm256_set1_epi32 ((int) 0xefc60000u)));
-            _mm256_storeu_si256 (reinterpret_cast<__m256i*> (out), _mm256_xor_si256 (t, _mm256_srli_epi32 (t, 18)));
+            t = _mm256_xor_si256 (t, _mm256_srli_epi32 (t, 18));
+
+            // Each half's four low bytes into its first word, then both words together.
+            const auto lowBytes = _mm256_shuffle_epi8 (t, _mm256_setr_epi8 (0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                                                            0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1));
+            const auto packed = _mm256_permutevar8x32_epi32 (lowBytes, _mm256_setr_epi32 (0, 4, 1, 2, 3, 5, 6, 7));
+            _mm_storel_epi64 (reinterpret_cast<__m128i*> (out), _mm256_castsi256_si128 (packed));
         }
 
-        [[gnu::target ("avx2")]] static __m256i load (const uint32_t* at) noexcept
+        [[gnu::target ("avx2")]] static void temper (__m256i t0, __m256i t1, __m256i t2, __m256i t3, uint8_t* const* out, int k) noexcept
         {
-            return _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (at));
-        }
-
-        [[gnu::target ("avx2")]] static void store (uint32_t* at, __m256i words) noexcept
-        {
-            _mm256_storeu_si256 (reinterpret_cast<__m256i*> (at), words);
+            temper (t0, out[0] + k);
+            temper (t1, out[1] + k);
+            temper (t2, out[2] + k);
+            temper (t3, out[3] + k);
         }
 
         [[gnu::target ("avx2")]] static __m256i straddling (const uint32_t* row, int first) noexcept
@@ -197,7 +160,108 @@ namespace
             const auto isNew = _mm256_cmpgt_epi32 (lanes, _mm256_set1_epi32 (oldLanes - 1));
             return _mm256_blendv_epi8 (load (row + first + oldDistance), wrapped, isNew);
         }
+    };
 
+    /** The same in AVX-512, sixteen words to a register, with three-input
+        logic: a select and a three-way exclusive or are one instruction each,
+        and the twist matrix is looked up by y's low bit (a permutation reads
+        only the low four bits of each index) instead of being masked in. The
+        register that straddles the wrap moves the row's first words up into
+        its wrapped lanes.
+
+        The tempering is linear over GF(2), so the low byte of a tempered word
+        is the sum of four 8x8 bit matrices applied to its four bytes. GFNI
+        applies one matrix to every byte of a 64-bit lane: the four streams'
+        words are rearranged so that each 128-bit lane holds one byte position
+        of sixteen words, each lane gets its position's matrix, and the four
+        lanes' results are added (exclusive or) into one byte per word.
+    */
+    struct Avx512Regeneration
+    {
+        static constexpr int width = 16;
+
+        /** All lanes, of words, of 64-bit words and of bytes. The zero-masking
+            forms of the shifts, permutations and shuffles are used with them
+            because the plain ones start from an undefined register, which GCC
+            takes for an uninitialised variable.
+        */
+        static constexpr __mmask16 allLanes = 0xffff;
+        static constexpr __mmask8 allQwords = 0xff;
+        static constexpr __mmask64 allBytes = ~0ull;
+        static constexpr __mmask8 allWordsOfALane = 0xf;
+
+        // Truth tables of the three operands, for naming three-input functions.
+        static constexpr int a = 0xf0, b = 0xcc, c = 0xaa;
+        static constexpr int aSelectsBOrC = (a & b) | (~a & c);
+        static constexpr int aXorBXorC = a ^ b ^ c;
+
+        /** Row i of the matrix for byte position k of a word is byte 7 - i of
+            entry k: the low-byte bits that each of that position's bits flips
+            in the tempered word.
+        */
+        static constexpr uint64_t temperingMatrices[4] = { 0x0902040891204489ull, 0x400020008801224cull,
+                                                           0x4488102044891024ull, 0x2040800200001102ull };
+
+        [[gnu::target ("avx512f")]] static __m512i load (const uint32_t* at) noexcept
+        {
+            return _mm512_loadu_si512 (at);
+        }
+
+        [[gnu::target ("avx512f")]] static __m512i twist (uint32_t* word, __m512i old, __m512i next, __m512i far) noexcept
+        {
+            const auto y = _mm512_ternarylogic_epi32 (_mm512_set1_epi32 ((int) upperBit), old, next, aSelectsBOrC);
+            const auto oddRows = _mm512_set_epi32 ((int) twistMatrix, 0, (int) twistMatrix, 0, (int) twistMatrix, 0, (int) twistMatrix, 0,
+                                                   (int) twistMatrix, 0, (int) twistMatrix, 0, (int) twistMatrix, 0, (int) twistMatrix, 0);
+            const auto twisted = _mm512_ternarylogic_epi32 (far, _mm512_maskz_srli_epi32 (allLanes, y, 1),
+                                                            _mm512_maskz_permutexvar_epi32 (allLanes, y, oddRows), aXorBXorC);
+            _mm512_storeu_si512 (word, twisted);
+            return twisted;
+        }
+
+        /** Byte position k of the sixteen words into 128-bit lane k, each lane's
+            bytes multiplied by that position's matrix.
+        */
+        [[gnu::target ("avx512f,avx512bw,avx512vbmi,gfni")]] static __m512i bytePositionProducts (__m512i words) noexcept
+        {
+            const auto byPosition = _mm512_set_epi8 (63, 59, 55, 51, 47, 43, 39, 35, 31, 27, 23, 19, 15, 11, 7, 3,
+                                                     62, 58, 54, 50, 46, 42, 38, 34, 30, 26, 22, 18, 14, 10, 6, 2,
+                                                     61, 57, 53, 49, 45, 41, 37, 33, 29, 25, 21, 17, 13, 9, 5, 1,
+                                                     60, 56, 52, 48, 44, 40, 36, 32, 28, 24, 20, 16, 12, 8, 4, 0);
+            const auto matrices = _mm512_set_epi64 ((int64_t) temperingMatrices[3], (int64_t) temperingMatrices[3],
+                                                    (int64_t) temperingMatrices[2], (int64_t) temperingMatrices[2],
+                                                    (int64_t) temperingMatrices[1], (int64_t) temperingMatrices[1],
+                                                    (int64_t) temperingMatrices[0], (int64_t) temperingMatrices[0]);
+            return _mm512_gf2p8affine_epi64_epi8 (_mm512_maskz_permutexvar_epi8 (allBytes, byPosition, words), matrices, 0);
+        }
+
+        /** Lanes 0+1 and 2+3 of `a`, then the same of `b`. */
+        [[gnu::target ("avx512f")]] static __m512i addLanePairs (__m512i a, __m512i b) noexcept
+        {
+            constexpr int evenLanes = 0x88, oddLanes = 0xdd;
+            return _mm512_xor_si512 (_mm512_maskz_shuffle_i64x2 (allQwords, a, b, evenLanes), _mm512_maskz_shuffle_i64x2 (allQwords, a, b, oddLanes));
+        }
+
+        [[gnu::target ("avx512f,avx512bw,avx512vbmi,gfni")]] static void temper (__m512i t0, __m512i t1, __m512i t2, __m512i t3,
+                                                                                uint8_t* const* out, int k) noexcept
+        {
+            const auto pairs01 = addLanePairs (bytePositionProducts (t0), bytePositionProducts (t1));
+            const auto pairs23 = addLanePairs (bytePositionProducts (t2), bytePositionProducts (t3));
+            const auto lowBytes = addLanePairs (pairs01, pairs23);   // lane j: stream j's sixteen bytes
+
+            _mm_storeu_si128 (reinterpret_cast<__m128i*> (out[0] + k), _mm512_maskz_extracti32x4_epi32 (allWordsOfALane, lowBytes, 0));
+            _mm_storeu_si128 (reinterpret_cast<__m128i*> (out[1] + k), _mm512_maskz_extracti32x4_epi32 (allWordsOfALane, lowBytes, 1));
+            _mm_storeu_si128 (reinterpret_cast<__m128i*> (out[2] + k), _mm512_maskz_extracti32x4_epi32 (allWordsOfALane, lowBytes, 2));
+            _mm_storeu_si128 (reinterpret_cast<__m128i*> (out[3] + k), _mm512_maskz_extracti32x4_epi32 (allWordsOfALane, lowBytes, 3));
+        }
+
+        [[gnu::target ("avx512f")]] static __m512i straddling (const uint32_t* row, int first) noexcept
+        {
+            const auto oldLanes = firstWrapped - first;
+            const auto laneNumbers = _mm512_set_epi32 (15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+            const auto wrapped = _mm512_maskz_permutexvar_epi32 (allLanes, _mm512_sub_epi32 (laneNumbers, _mm512_set1_epi32 (oldLanes)),
+                                                                 load (row));
+            return _mm512_mask_blend_epi32 (static_cast<__mmask16> (allLanes << oldLanes), load (row + first + oldDistance), wrapped);
+        }
     };
 
     /** The distant partners of places [k, k + width) of the stream before `row`,
@@ -219,7 +283,7 @@ namespace
 
     /** Regenerates places [k, k + width) of every stream (see regenerateState). */
     template <typename Kernel>
-    [[gnu::always_inline]] inline void regenerateGroups (Streams& state, uint32_t* const* out, int k) noexcept
+    [[gnu::always_inline]] inline void regenerateGroups (Streams& state, uint8_t* const* out, int k) noexcept
     {
         // Each stream's words of these places are read once, before any is
         // regenerated: they are their own stream's old words and the stream
@@ -229,10 +293,11 @@ namespace
         const auto followingOfLast = Kernel::load (state[0] + k + 1);
         static_assert (numStreams == 4, "one line per stream");
 
-        Kernel::words (state[0] + k, old0, old1, partners<Kernel> (state[1], k, 0), out[0] + k);
-        Kernel::words (state[1] + k, old1, old2, partners<Kernel> (state[2], k, 0), out[1] + k);
-        Kernel::words (state[2] + k, old2, old3, partners<Kernel> (state[3], k, 0), out[2] + k);
-        Kernel::words (state[3] + k, old3, followingOfLast, partners<Kernel> (state[0], k, 1), out[3] + k);
+        const auto new0 = Kernel::twist (state[0] + k, old0, old1, partners<Kernel> (state[1], k, 0));
+        const auto new1 = Kernel::twist (state[1] + k, old1, old2, partners<Kernel> (state[2], k, 0));
+        const auto new2 = Kernel::twist (state[2] + k, old2, old3, partners<Kernel> (state[3], k, 0));
+        const auto new3 = Kernel::twist (state[3] + k, old3, followingOfLast, partners<Kernel> (state[0], k, 1));
+        Kernel::temper (new0, new1, new2, new3, out, k);
     }
 
     /** Regenerates the state a register of places at a time, in every stream.
@@ -251,13 +316,12 @@ namespace
     template <typename Kernel>
     [[gnu::always_inline]] inline void regenerateState (Streams& state, OutputStreams& outputs) noexcept
     {
-        // Fewer than maxRun words are left, all of them in the last leftoverWords
+        // Fewer than maxRun outputs are left, all of them in the last leftoverWords
         // places of each stream; every stream moves back by a whole block.
         for (auto& stream : outputs)
-            for (int k = 0; k < leftoverWords; k += Kernel::width)
-                Kernel::store (stream + k, Kernel::load (stream + streamWords + k));
+            std::memcpy (stream, stream + streamWords, leftoverWords);
 
-        uint32_t* const out[] = { outputs[0] + leftoverWords, outputs[1] + leftoverWords, outputs[2] + leftoverWords, outputs[3] + leftoverWords };
+        uint8_t* const out[] = { outputs[0] + leftoverWords, outputs[1] + leftoverWords, outputs[2] + leftoverWords, outputs[3] + leftoverWords };
 
         for (int k = 0; k < streamWords; k += Kernel::width)
         {
@@ -280,7 +344,7 @@ namespace
 
     // The wider kernels are flattened, because code for an instruction set can
     // only be inlined into a function built for it.
-    [[gnu::target ("avx512f"), gnu::flatten]] void regenerateAvx512 (Streams& state, OutputStreams& outputs) noexcept
+    [[gnu::target ("avx512f,avx512bw,avx512vbmi,gfni"), gnu::flatten]] void regenerateAvx512 (Streams& state, OutputStreams& outputs) noexcept
     {
         regenerateState<Avx512Regeneration> (state, outputs);
     }

@@ -3,13 +3,15 @@
 #include <cstdint>
 
 //==============================================================================
-/** The standard MT19937 generator (the same outputs as std::mt19937 from the
-    same seed), computed a whole state at a time.
+/** The low eight bits of the standard MT19937 generator's outputs (of
+    std::mt19937's outputs from the same seed), computed a whole state at a time.
 
-    std::mt19937 regenerates its 624 state words one by one, each time its
-    outputs run out, and tempers every output on its own call. Here the state
-    is regenerated and tempered over vector registers, 4, 8 or 16 words at a
-    time, into a buffer from which callers take runs of consecutive outputs.
+    The dither uses no more than the low eight bits of a draw, so that is all
+    that is kept of each. std::mt19937 regenerates its 624 state words one by
+    one, each time its outputs run out, and tempers every output on its own
+    call. Here the state is regenerated and tempered over vector registers, 4,
+    8 or 16 words at a time, into a buffer of bytes from which callers take
+    runs of consecutive outputs.
 
     State and outputs are kept as four interleaved streams: stream j holds
     every fourth word, those whose index leaves j over when divided by four.
@@ -20,7 +22,7 @@
     one after it and on words at least 227 places away.
 
     The kernel (SSE, AVX2 or AVX-512, as far as the processor and the operating
-    system support it) is chosen once per process; all give the same words.
+    system support it) is chosen once per process; all give the same outputs.
 */
 class MersenneTwisterBlock
 {
@@ -30,7 +32,8 @@ public:
     {
         sse,      ///< four words to a register: the build's baseline
         avx2,     ///< eight words to a register
-        avx512    ///< sixteen words to a register, with three-input logic
+        avx512    ///< sixteen words to a register, with three-input logic and the
+                  ///< low byte of the tempering as a bit-matrix product (GFNI)
     };
 
     /** How many streams the outputs are dealt into. */
@@ -44,7 +47,7 @@ public:
     */
     struct Run
     {
-        const uint32_t* stream[numStreams];
+        const uint8_t* stream[numStreams];
 
         uint32_t operator[] (int i) const noexcept    { return stream[i % numStreams][i / numStreams]; }
     };
@@ -92,8 +95,10 @@ public:
     /** Room in front of each output stream for the leftover outputs of the last block. */
     static constexpr int leftoverWords = maxRun / numStreams;
 
-    /** The output streams: leftover outputs, then a block, then padding. */
-    using OutputStreams = uint32_t[numStreams][leftoverWords + 160];
+    /** The output streams: leftover outputs, then a block, then padding for
+        the widest register to read past the end.
+    */
+    using OutputStreams = uint8_t[numStreams][leftoverWords + 176];
 
 private:
     static constexpr int endOfBlock = numStreams * (leftoverWords + streamWords);

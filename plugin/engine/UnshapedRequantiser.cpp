@@ -75,16 +75,19 @@ namespace
         template <int dither>
         [[gnu::target ("avx2")]] static __m256i ditherOf (const ChannelDither& values, int f) noexcept
         {
-            const auto load = [] (const void* at) __attribute__ ((target ("avx2"))) { return _mm256_loadu_si256 (static_cast<const __m256i*> (at)); };
-
             if constexpr (dither == 1)
             {
                 const auto bits = _mm256_set1_epi32 (static_cast<int32_t> (values.bits));
-                return _mm256_sub_epi32 (_mm256_and_si256 (load (values.added + f), bits), _mm256_and_si256 (load (values.subtracted + f), bits));
+                const auto eightBytes = [] (const uint8_t* at) __attribute__ ((target ("avx2")))
+                {
+                    return _mm256_cvtepu8_epi32 (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (at)));
+                };
+
+                return _mm256_sub_epi32 (_mm256_and_si256 (eightBytes (values.added + f), bits), _mm256_and_si256 (eightBytes (values.subtracted + f), bits));
             }
             else if constexpr (dither == 2)
             {
-                return load (values.differences + f);
+                return _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (values.differences + f));
             }
             else
             {
@@ -144,10 +147,12 @@ namespace
         {
             if constexpr (dither == 1)
             {
+                // Sixteen bytes are read whatever the lanes: the generator's
+                // streams have room past their ends for that.
                 const auto bits = _mm512_set1_epi32 (static_cast<int32_t> (values.bits));
-                const auto a = _mm512_and_si512 (_mm512_maskz_loadu_epi32 (lanes, values.added + f), bits);
-                const auto b = _mm512_and_si512 (_mm512_maskz_loadu_epi32 (lanes, values.subtracted + f), bits);
-                return _mm512_sub_epi32 (a, b);
+                const auto a = _mm512_maskz_cvtepu8_epi32 (lanes, _mm_loadu_si128 (reinterpret_cast<const __m128i*> (values.added + f)));
+                const auto b = _mm512_maskz_cvtepu8_epi32 (lanes, _mm_loadu_si128 (reinterpret_cast<const __m128i*> (values.subtracted + f)));
+                return _mm512_sub_epi32 (_mm512_and_si512 (a, bits), _mm512_and_si512 (b, bits));
             }
             else if constexpr (dither == 2)
             {

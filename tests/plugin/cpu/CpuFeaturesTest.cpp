@@ -233,29 +233,29 @@ namespace
             EXPECT_EQ (CpuFeatures (c.cpu).canRunAvx2(), c.canRun) << c.name;
     }
 
-    TEST (CpuFeatures, Avx512CodeRunsOnlyWithTheFeatureAndTheOperatingSystemsSupportOfZmmState)
+    TEST (CpuFeatures, Avx512CodeRunsOnlyWithItsFeaturesAndTheOperatingSystemsSupportOfZmmState)
     {
         struct Case { const char* name; FakeCpu cpu; bool canRun; };
         auto avx512 = FakeCpu::intelAvx2();
-        avx512.set (7, ebx, 16);    // AVX-512 F
+
+        for (int bit : { 16, 30 })    avx512.set (7, ebx, bit);    // AVX-512 F, BW
+        for (int bit : { 1, 8 })      avx512.set (7, ecx, bit);    // AVX-512 VBMI, GFNI
         avx512.xcr0 = 0xE7;
-        auto withoutOpmaskState = avx512;
-        withoutOpmaskState.xcr0 = 0xC7;
-        auto withoutUpperZmmState = avx512;
-        withoutUpperZmmState.xcr0 = 0x67;
-        auto withoutYmmState = avx512;
-        withoutYmmState.xcr0 = 0xE3;
-        auto withoutBmi2 = avx512;
-        withoutBmi2.leaves[7][ebx] &= ~(1u << 8);
+
+        const auto without = [&avx512] (int reg, int bit) { auto cpu = avx512; cpu.leaves[7][(size_t) reg] &= ~(1u << bit); return cpu; };
+        const auto withXcr0 = [&avx512] (uint64_t xcr0) { auto cpu = avx512; cpu.xcr0 = xcr0; return cpu; };
 
         Case cases[] =
         {
-            { "AVX-512 processor", avx512, true },
+            { "AVX-512 processor with GFNI", avx512, true },
             { "AVX2 processor", FakeCpu::intelAvx2(), false },
-            { "no opmask state saved", withoutOpmaskState, false },
-            { "no ZMM16-31 state saved", withoutUpperZmmState, false },
-            { "no YMM state saved", withoutYmmState, false },
-            { "AVX-512 without BMI2", withoutBmi2, false },
+            { "no AVX-512 BW", without (ebx, 30), false },
+            { "no AVX-512 VBMI", without (ecx, 1), false },
+            { "no GFNI", without (ecx, 8), false },
+            { "AVX-512 without BMI2", without (ebx, 8), false },
+            { "no opmask state saved", withXcr0 (0xC7), false },
+            { "no ZMM16-31 state saved", withXcr0 (0x67), false },
+            { "no YMM state saved", withXcr0 (0xE3), false },
         };
 
         for (auto& c : cases)

@@ -19,8 +19,8 @@ namespace
     };
 
     /** Takes runs of every length from 1 to the longest, so that runs straddle
-        block boundaries at every offset, and compares each word with the
-        standard generator's.
+        block boundaries at every offset, and compares each output with the low
+        byte of the standard generator's.
     */
     void expectSameSequence (MersenneTwisterBlock& block, std::mt19937& expected, int numWords)
     {
@@ -29,7 +29,7 @@ namespace
             const auto run = block.take (length);
 
             for (int i = 0; i < length; ++i)
-                ASSERT_EQ (run[i], expected()) << "word " << taken + i;
+                ASSERT_EQ (run[i], expected() & 255u) << "word " << taken + i;
         }
     }
 
@@ -64,7 +64,7 @@ namespace
             const auto run = block.take (length);
 
             for (int i = 0; i < length; ++i)
-                ASSERT_EQ (run.stream[i % 4][i / 4], expected()) << "word " << i << " of a run of " << length;
+                ASSERT_EQ (run.stream[i % 4][i / 4], expected() & 255u) << "word " << i << " of a run of " << length;
         }
     }
 
