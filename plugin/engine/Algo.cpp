@@ -28,7 +28,9 @@ namespace
 Algo::Algo (EngineSettings& settingsIn, MersenneTwisterBlock::Kernel kernel)
     : settings (settingsIn),
       random (static_cast<uint32_t> (GetSystemClockSeconds()), kernel),
-      unshaped { UnshapedRequantiser::forDither (0, kernel), UnshapedRequantiser::forDither (1, kernel), UnshapedRequantiser::forDither (2, kernel) }
+      unshaped { UnshapedRequantiser::forDither (0, kernel), UnshapedRequantiser::forDither (1, kernel), UnshapedRequantiser::forDither (2, kernel) },
+      prepareShaped { ShapingConversions::prepareFor (0, kernel), ShapingConversions::prepareFor (1, kernel), ShapingConversions::prepareFor (2, kernel) },
+      finishShaped (ShapingConversions::finishFor (kernel))
 {
     startTimer (timerIntervalMs);
 }
@@ -292,34 +294,7 @@ int Algo::requantiseShaped (float* left, float* right, int numFrames, Target tar
     if constexpr (dither > 0)
         drawDither<dither> (values, differences, count, target.mask);
 
-    // The dither and the half step go onto the sample ahead of the loop; the
-    // shaped values stay well inside the int32 range (see SaturatingMath), so
-    // the order of these additions changes nothing.
-    const auto halfSteps = _mm_set1_epi32 (target.halfStep);
-    int frame = 0;
-
-    for (; frame + 4 <= count; frame += 4)
-    {
-        const auto l = SaturatingMath::toGrid4 (_mm_loadu_ps (left + frame));
-        const auto r = SaturatingMath::toGrid4 (_mm_loadu_ps (right + frame));
-        const auto offsetL = _mm_add_epi32 (_mm_add_epi32 (values[0].template fourFrames<dither> (frame), l), halfSteps);
-        const auto offsetR = _mm_add_epi32 (_mm_add_epi32 (values[1].template fourFrames<dither> (frame), r), halfSteps);
-
-        auto* gridAt = reinterpret_cast<__m128i*> (grid + 2 * frame);
-        auto* offsetAt = reinterpret_cast<__m128i*> (requantised + 2 * frame);
-        _mm_storeu_si128 (gridAt, _mm_unpacklo_epi32 (l, r));
-        _mm_storeu_si128 (gridAt + 1, _mm_unpackhi_epi32 (l, r));
-        _mm_storeu_si128 (offsetAt, _mm_unpacklo_epi32 (offsetL, offsetR));
-        _mm_storeu_si128 (offsetAt + 1, _mm_unpackhi_epi32 (offsetL, offsetR));
-    }
-
-    for (; frame < count; ++frame)
-    {
-        grid[2 * frame] = SaturatingMath::toGrid (left[frame]);
-        grid[2 * frame + 1] = SaturatingMath::toGrid (right[frame]);
-        requantised[2 * frame] = values[0].template at<dither> (frame) + grid[2 * frame] + target.halfStep;
-        requantised[2 * frame + 1] = values[1].template at<dither> (frame) + grid[2 * frame + 1] + target.halfStep;
-    }
+    prepareShaped[dither] (left, right, count, values, target.halfStep, grid, requantised);
 
     constexpr auto& shaping = *NoiseShapingCurves::forType (curve);
     StereoShapingFilter<(size_t) shaping.taps> filter (shaping.c.data(), errorHistory);
@@ -337,11 +312,7 @@ int Algo::requantiseShaped (float* left, float* right, int numFrames, Target tar
         errors = quantised - (pairAt (grid + 2 * i) - filtered);
     }
 
-    for (int i = 0; i < count; ++i)
-    {
-        left[i] = SaturatingMath::fromGrid (requantised[2 * i]);
-        right[i] = SaturatingMath::fromGrid (requantised[2 * i + 1]);
-    }
+    finishShaped (requantised, count, left, right);
 
     filter.store (errorHistory);
     lastError[0] = errors[0];

@@ -2,6 +2,7 @@
 
 #include "ChannelDither.h"
 #include "NoiseShapingCurves.h"
+#include "ShapingConversions.h"
 #include "MersenneTwisterBlock.h"
 #include "StereoShapingFilter.h"
 #include "UnshapedRequantiser.h"
@@ -139,8 +140,12 @@ private:
     double errorHistory[2][NoiseShapingCurves::maxTaps] {};
     MersenneTwisterBlock random;
 
-    /** The unshaped requantiser of each dither type, in the generator's instruction set. */
+    /** The unshaped requantiser of each dither type, and the conversions around
+        the shaping loop, in the generator's instruction set.
+    */
     UnshapedRequantiser::Function unshaped[3];
+    ShapingConversions::Prepare prepareShaped[3];
+    ShapingConversions::Finish finishShaped;
 
     /** Set by the timer, honoured by the audio thread before its next block. */
     std::atomic<bool> resetPending { false };

@@ -10,6 +10,8 @@
 // built for the vectors' instruction set, so no such call exists.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
+#include "Avx512Grid.h"
+
 namespace
 {
     constexpr float inverseSampleScale = 1.0f / 8388608.0f;
@@ -120,68 +122,28 @@ namespace
     {
         static constexpr int width = 16;
 
-        /** All sixteen lanes. The zero-masking forms of the intrinsics are used
-            with it where the plain ones start from an undefined register, which
-            GCC takes for an uninitialised variable.
-        */
-        static constexpr __mmask16 allLanes = 0xffff;
-
         [[gnu::target ("avx512f")]] Avx512Lanes (int32_t mask, int32_t halfStep) noexcept
             : notMasks (_mm512_set1_epi32 (~mask)), halfSteps (_mm512_set1_epi32 (halfStep)) {}
-
-        /** SaturatingMath::toGrid4 over sixteen samples: the NaN test goes into a
-            mask register that zeroes those lanes as the lower limit is applied.
-        */
-        [[gnu::target ("avx512f")]] static __m512i toGrid (__m512 samples) noexcept
-        {
-            auto value = _mm512_mul_ps (samples, _mm512_set1_ps (8388608.0f));
-            const auto ordered = _mm512_cmp_ps_mask (value, value, _CMP_ORD_Q);
-            value = _mm512_maskz_max_ps (ordered, value, _mm512_set1_ps (-SaturatingMath::gridLimit));
-            value = _mm512_maskz_min_ps (allLanes, value, _mm512_set1_ps (SaturatingMath::gridLimit));
-            return _mm512_maskz_cvttps_epi32 (allLanes, value);
-        }
-
-        /** The dither values of the frames in `lanes` from frame f on. */
-        template <int dither>
-        [[gnu::target ("avx512f")]] static __m512i ditherOf (const ChannelDither& values, int f, __mmask16 lanes) noexcept
-        {
-            if constexpr (dither == 1)
-            {
-                // Sixteen bytes are read whatever the lanes: the generator's
-                // streams have room past their ends for that.
-                const auto bits = _mm512_set1_epi32 (static_cast<int32_t> (values.bits));
-                const auto a = _mm512_maskz_cvtepu8_epi32 (lanes, _mm_loadu_si128 (reinterpret_cast<const __m128i*> (values.added + f)));
-                const auto b = _mm512_maskz_cvtepu8_epi32 (lanes, _mm_loadu_si128 (reinterpret_cast<const __m128i*> (values.subtracted + f)));
-                return _mm512_sub_epi32 (_mm512_and_si512 (a, bits), _mm512_and_si512 (b, bits));
-            }
-            else if constexpr (dither == 2)
-            {
-                return _mm512_maskz_loadu_epi32 (lanes, values.differences + f);
-            }
-            else
-            {
-                return _mm512_setzero_si512();
-            }
-        }
 
         template <int dither>
         [[gnu::target ("avx512f")]] void requantiseLanes (float* samples, const ChannelDither& values, int f, __mmask16 lanes) const noexcept
         {
-            const auto grid = toGrid (_mm512_maskz_loadu_ps (lanes, samples + f));
-            const auto q = _mm512_and_si512 (_mm512_add_epi32 (_mm512_add_epi32 (ditherOf<dither> (values, f, lanes), grid), halfSteps), notMasks);
-            _mm512_mask_storeu_ps (samples + f, lanes, _mm512_mul_ps (_mm512_maskz_cvtepi32_ps (allLanes, q), _mm512_set1_ps (inverseSampleScale)));
+            const auto grid = Avx512Grid::toGrid (_mm512_maskz_loadu_ps (lanes, samples + f));
+            const auto noise = Avx512Grid::ditherOf<dither> (values, f, lanes);
+            const auto q = _mm512_and_si512 (_mm512_add_epi32 (_mm512_add_epi32 (noise, grid), halfSteps), notMasks);
+            _mm512_mask_storeu_ps (samples + f, lanes, Avx512Grid::fromGrid (q));
         }
 
         template <int dither>
         [[gnu::target ("avx512f")]] void requantise (float* samples, const ChannelDither& values, int f) const noexcept
         {
-            requantiseLanes<dither> (samples, values, f, allLanes);
+            requantiseLanes<dither> (samples, values, f, Avx512Grid::allLanes);
         }
 
         template <int dither>
         [[gnu::target ("avx512f")]] void requantiseTail (float* samples, const ChannelDither& values, int f, int count) const noexcept
         {
-            requantiseLanes<dither> (samples, values, f, static_cast<__mmask16> ((1u << (count - f)) - 1u));
+            requantiseLanes<dither> (samples, values, f, Avx512Grid::firstLanes (count - f));
         }
 
         __m512i notMasks, halfSteps;
