@@ -67,18 +67,20 @@ namespace
         }
     }
 
-    /** Which lanes of the two 16-value registers holding frames [f, f + 16)
-        side by side hold frames before `count`.
+    /** The lanes of the frames [f, f + 16) that come before `count`: of a
+        register with one lane per frame, and of the two registers that hold
+        the frames with the channels side by side.
     */
-    struct PairLanes
+    struct FrameLanes
     {
-        __mmask16 first, second;
+        __mmask16 frames, firstPairs, secondPairs;
 
-        static PairLanes of (int frames) noexcept
+        static FrameLanes at (int f, int count) noexcept
         {
+            const auto frames = count - f < 16 ? count - f : 16;
             const auto inFirst = frames < 8 ? frames : 8;
             const auto inSecond = frames > 8 ? frames - 8 : 0;
-            return { Avx512Grid::firstLanes (2 * inFirst), Avx512Grid::firstLanes (2 * inSecond) };
+            return { Avx512Grid::firstLanes (frames), Avx512Grid::firstLanes (2 * inFirst), Avx512Grid::firstLanes (2 * inSecond) };
         }
     };
 
@@ -92,19 +94,16 @@ namespace
 
         for (int f = 0; f < count; f += 16)
         {
-            const auto frames = count - f < 16 ? count - f : 16;
-            const auto lanes = Avx512Grid::firstLanes (frames);
-            const auto pairs = PairLanes::of (frames);
+            const auto lanes = FrameLanes::at (f, count);
+            const auto l = Avx512Grid::toGrid (_mm512_maskz_loadu_ps (lanes.frames, left + f));
+            const auto r = Avx512Grid::toGrid (_mm512_maskz_loadu_ps (lanes.frames, right + f));
+            const auto offsetL = _mm512_add_epi32 (_mm512_add_epi32 (Avx512Grid::ditherOf<dither> (values[0], f, lanes.frames), l), halfSteps);
+            const auto offsetR = _mm512_add_epi32 (_mm512_add_epi32 (Avx512Grid::ditherOf<dither> (values[1], f, lanes.frames), r), halfSteps);
 
-            const auto l = Avx512Grid::toGrid (_mm512_maskz_loadu_ps (lanes, left + f));
-            const auto r = Avx512Grid::toGrid (_mm512_maskz_loadu_ps (lanes, right + f));
-            const auto offsetL = _mm512_add_epi32 (_mm512_add_epi32 (Avx512Grid::ditherOf<dither> (values[0], f, lanes), l), halfSteps);
-            const auto offsetR = _mm512_add_epi32 (_mm512_add_epi32 (Avx512Grid::ditherOf<dither> (values[1], f, lanes), r), halfSteps);
-
-            _mm512_mask_storeu_epi32 (grid + 2 * f, pairs.first, _mm512_permutex2var_epi32 (l, firstEight, r));
-            _mm512_mask_storeu_epi32 (grid + 2 * f + 16, pairs.second, _mm512_permutex2var_epi32 (l, lastEight, r));
-            _mm512_mask_storeu_epi32 (offsets + 2 * f, pairs.first, _mm512_permutex2var_epi32 (offsetL, firstEight, offsetR));
-            _mm512_mask_storeu_epi32 (offsets + 2 * f + 16, pairs.second, _mm512_permutex2var_epi32 (offsetL, lastEight, offsetR));
+            _mm512_mask_storeu_epi32 (grid + 2 * f, lanes.firstPairs, _mm512_permutex2var_epi32 (l, firstEight, r));
+            _mm512_mask_storeu_epi32 (grid + 2 * f + 16, lanes.secondPairs, _mm512_permutex2var_epi32 (l, lastEight, r));
+            _mm512_mask_storeu_epi32 (offsets + 2 * f, lanes.firstPairs, _mm512_permutex2var_epi32 (offsetL, firstEight, offsetR));
+            _mm512_mask_storeu_epi32 (offsets + 2 * f + 16, lanes.secondPairs, _mm512_permutex2var_epi32 (offsetL, lastEight, offsetR));
         }
     }
 
@@ -115,14 +114,11 @@ namespace
 
         for (int f = 0; f < count; f += 16)
         {
-            const auto frames = count - f < 16 ? count - f : 16;
-            const auto lanes = Avx512Grid::firstLanes (frames);
-            const auto pairs = PairLanes::of (frames);
-
-            const auto first = _mm512_maskz_loadu_epi32 (pairs.first, requantised + 2 * f);
-            const auto second = _mm512_maskz_loadu_epi32 (pairs.second, requantised + 2 * f + 16);
-            _mm512_mask_storeu_ps (left + f, lanes, Avx512Grid::fromGrid (_mm512_permutex2var_epi32 (first, evenValues, second)));
-            _mm512_mask_storeu_ps (right + f, lanes, Avx512Grid::fromGrid (_mm512_permutex2var_epi32 (first, oddValues, second)));
+            const auto lanes = FrameLanes::at (f, count);
+            const auto first = _mm512_maskz_loadu_epi32 (lanes.firstPairs, requantised + 2 * f);
+            const auto second = _mm512_maskz_loadu_epi32 (lanes.secondPairs, requantised + 2 * f + 16);
+            _mm512_mask_storeu_ps (left + f, lanes.frames, Avx512Grid::fromGrid (_mm512_permutex2var_epi32 (first, evenValues, second)));
+            _mm512_mask_storeu_ps (right + f, lanes.frames, Avx512Grid::fromGrid (_mm512_permutex2var_epi32 (first, oddValues, second)));
         }
     }
 }
