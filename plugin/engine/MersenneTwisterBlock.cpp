@@ -41,7 +41,6 @@ namespace
     */
     constexpr int firstWrapped = (n - m) / numStreams + 1;
 
-
     /** The regeneration at the build's baseline, four words to a register,
         written with vector types: every operation applies lane by lane.
     */

@@ -104,18 +104,18 @@ private:
     static constexpr int endOfBlock = numStreams * (leftoverWords + streamWords);
 
     /** Moves the leftover outputs to the front, regenerates the state and
-        writes its tempered words behind them, so that a run can span the old
-        and the new block.
+        writes the low bytes of its tempered words behind them, so that a run
+        can span the old and the new block.
     */
     using Refill = void (*) (Streams& state, OutputStreams& outputs) noexcept;
 
     Refill refill;
     alignas (64) Streams state {};
 
-    /** Outputs not yet taken end at endOfBlock (counted in words over all the
-        streams, word p being outputs[p % 4][p / 4]). A new block is written from
-        leftoverWords on in each stream; up to maxRun leftover words are moved
-        just in front of it.
+    /** Outputs not yet taken end at endOfBlock (counted in outputs over all
+        the streams, output p being outputs[p % 4][p / 4]). A new block is
+        written from leftoverWords on in each stream; up to maxRun leftover
+        outputs are moved just in front of it.
     */
     alignas (64) OutputStreams outputs {};
     int position = endOfBlock;
