@@ -29,7 +29,7 @@ namespace Avx512Grid
     */
     [[gnu::target ("avx512f")]] inline __m512i toGrid (__m512 samples) noexcept
     {
-        auto value = _mm512_mul_ps (samples, _mm512_set1_ps (8388608.0f));
+        auto value = _mm512_mul_ps (samples, _mm512_set1_ps (SaturatingMath::gridScale));
         const auto ordered = _mm512_cmp_ps_mask (value, value, _CMP_ORD_Q);
         value = _mm512_maskz_max_ps (ordered, value, _mm512_set1_ps (-SaturatingMath::gridLimit));
         value = _mm512_maskz_min_ps (allLanes, value, _mm512_set1_ps (SaturatingMath::gridLimit));
@@ -39,7 +39,7 @@ namespace Avx512Grid
     /** SaturatingMath::fromGrid4. */
     [[gnu::target ("avx512f")]] inline __m512 fromGrid (__m512i steps) noexcept
     {
-        return _mm512_mul_ps (_mm512_maskz_cvtepi32_ps (allLanes, steps), _mm512_set1_ps (1.0f / 8388608.0f));
+        return _mm512_mul_ps (_mm512_maskz_cvtepi32_ps (allLanes, steps), _mm512_set1_ps (SaturatingMath::inverseGridScale));
     }
 
     /** ChannelDither::fourFrames for the frames in `lanes` from frame f on. */

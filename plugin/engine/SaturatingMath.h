@@ -19,6 +19,10 @@
 */
 namespace SaturatingMath
 {
+    /** Steps of the grid per unit of sample value: 1.0 is 2^23. */
+    constexpr float gridScale = 8388608.0f;
+    constexpr float inverseGridScale = 1.0f / gridScale;
+
     constexpr float gridLimit = 2147418112.0f;   // 2^31 - 2^16, exact as a float
 
     /** trunc (sample * 2^23), saturated at +-gridLimit; NaN gives 0.
@@ -32,7 +36,7 @@ namespace SaturatingMath
     {
         // Each line is one vector instruction: a mask for NaN, then the forms of
         // max and min whose results the processor defines exactly this way.
-        auto value = sample * 8388608.0f;
+        auto value = sample * gridScale;
         value = value == value ? value : 0.0f;
         value = value > -gridLimit ? value : -gridLimit;
         value = value < gridLimit ? value : gridLimit;
@@ -47,7 +51,7 @@ namespace SaturatingMath
     */
     inline __m128i toGrid4 (__m128 samples) noexcept
     {
-        auto value = _mm_mul_ps (samples, _mm_set1_ps (8388608.0f));
+        auto value = _mm_mul_ps (samples, _mm_set1_ps (gridScale));
         value = _mm_and_ps (value, _mm_cmpord_ps (value, value));
         value = _mm_max_ps (value, _mm_set1_ps (-gridLimit));
         value = _mm_min_ps (value, _mm_set1_ps (gridLimit));
@@ -60,13 +64,13 @@ namespace SaturatingMath
     */
     inline float fromGrid (int32_t steps) noexcept
     {
-        return static_cast<float> (steps) * (1.0f / 8388608.0f);
+        return static_cast<float> (steps) * inverseGridScale;
     }
 
     /** fromGrid of four values at once. */
     inline __m128 fromGrid4 (__m128i steps) noexcept
     {
-        return _mm_mul_ps (_mm_cvtepi32_ps (steps), _mm_set1_ps (1.0f / 8388608.0f));
+        return _mm_mul_ps (_mm_cvtepi32_ps (steps), _mm_set1_ps (inverseGridScale));
     }
 
     /** trunc (value), saturated at the int32 range; NaN gives 0. For values that

@@ -14,8 +14,6 @@
 
 namespace
 {
-    constexpr float inverseSampleScale = 1.0f / 8388608.0f;
-
     /** Four samples to a register, at the build's baseline; the last few one by one. */
     struct SseLanes
     {
@@ -67,7 +65,7 @@ namespace
         /** SaturatingMath::toGrid4 over eight samples. */
         [[gnu::target ("avx2")]] static __m256i toGrid (__m256 samples) noexcept
         {
-            auto value = _mm256_mul_ps (samples, _mm256_set1_ps (8388608.0f));
+            auto value = _mm256_mul_ps (samples, _mm256_set1_ps (SaturatingMath::gridScale));
             value = _mm256_and_ps (value, _mm256_cmp_ps (value, value, _CMP_ORD_Q));
             value = _mm256_max_ps (value, _mm256_set1_ps (-SaturatingMath::gridLimit));
             value = _mm256_min_ps (value, _mm256_set1_ps (SaturatingMath::gridLimit));
@@ -102,7 +100,7 @@ namespace
         {
             const auto grid = toGrid (_mm256_loadu_ps (samples + f));
             const auto q = _mm256_and_si256 (_mm256_add_epi32 (_mm256_add_epi32 (ditherOf<dither> (values, f), grid), halfSteps), notMasks);
-            _mm256_storeu_ps (samples + f, _mm256_mul_ps (_mm256_cvtepi32_ps (q), _mm256_set1_ps (inverseSampleScale)));
+            _mm256_storeu_ps (samples + f, _mm256_mul_ps (_mm256_cvtepi32_ps (q), _mm256_set1_ps (SaturatingMath::inverseGridScale)));
         }
 
         template <int dither>

@@ -4,6 +4,7 @@
 
 #include "host_engine/HostEngineMIDISimulation.h"
 
+#include "PlayingTransport.h"
 #include "RegisteredMidiClient.h"
 
 #include <gtest/gtest.h>
@@ -28,17 +29,7 @@ namespace
     protected:
         void SetUp() override
         {
-            HostEngineMIDISimulation::Reset();
-            HostEngineMIDISimulation::Transport transport;
-            transport.tempo = 97.5;
-            transport.numerator = 7;
-            transport.denominator = 8;
-            transport.playing = true;
-            transport.stoppedSample = 1000;
-            transport.playingSample = 96000;
-            transport.ticksAtSampleZero = 480000;
-            transport.ticksPerSample = 20;
-            HostEngineMIDISimulation::SetTransport (transport);
+            SetPlayingTransport (96000, 480000, 20);
         }
     };
 

@@ -1,7 +1,6 @@
 #include "effect/MidiTransport.h"
 
-#include "host_engine/HostEngineMIDISimulation.h"
-
+#include "PlayingTransport.h"
 #include "RegisteredMidiClient.h"
 
 #include <gtest/gtest.h>
@@ -13,18 +12,7 @@ namespace
     protected:
         void SetUp() override
         {
-            HostEngineMIDISimulation::Reset();
-
-            HostEngineMIDISimulation::Transport transport;
-            transport.tempo = 97.5;
-            transport.numerator = 7;
-            transport.denominator = 8;
-            transport.playing = true;
-            transport.stoppedSample = 1000;
-            transport.playingSample = 44100;
-            transport.ticksAtSampleZero = 5;
-            transport.ticksPerSample = 3;
-            HostEngineMIDISimulation::SetTransport (transport);
+            SetPlayingTransport (44100, 5, 3);
         }
     };
 
