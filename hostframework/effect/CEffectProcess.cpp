@@ -75,7 +75,7 @@ bool CEffectProcess::SetMasterBypassControl (int32_t index)
 {
     fMasterBypassIndex = index;
 
-    if (index < 1 || index > GetNumControls())
+    if (! IsValidControlIndex (index))
         return false;
 
     const auto* discrete = dynamic_cast<const CPluginControl_Discrete*> (GetControl (index));
@@ -89,7 +89,7 @@ bool CEffectProcess::SetMasterBypassControl (int32_t index)
 
 bool CEffectProcess::IsMasterBypassOn() const
 {
-    if (fMasterBypassIndex < 1 || fMasterBypassIndex > GetNumControls())
+    if (! IsValidControlIndex (fMasterBypassIndex))
         return false;
 
     return MasterBypass::IsOn (GetControl (fMasterBypassIndex)->GetValue());
@@ -251,7 +251,7 @@ int32_t CEffectProcess::ParseControlsChunk (const SFicPlugInChunk* chunk)
 
 void CEffectProcess::RestoreControlFromChunk (int32_t index, bool direct)
 {
-    if (index < 1 || index > GetNumControls())
+    if (! IsValidControlIndex (index))
         return;
 
     int32_t value = 0;

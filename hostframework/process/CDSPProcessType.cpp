@@ -184,21 +184,8 @@ int32_t CDSPProcessType::SmallestFreeId() const
 {
     int32_t candidate = 1;
 
-    // A match sends the walk back to the start: ids need not be in list order.
-    for (bool taken = true; taken;)
-    {
-        taken = false;
-
-        for (auto* instance : GetInstances())
-        {
-            if (instance->GetId() == candidate)
-            {
-                ++candidate;
-                taken = true;
-                break;
-            }
-        }
-    }
+    while (FindInstanceById (candidate) != nullptr)
+        ++candidate;
 
     return candidate;
 }

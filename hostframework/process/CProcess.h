@@ -85,6 +85,9 @@ public:
     CPluginControl* GetControl (int32_t index) const;
     int32_t GetNumControls() const noexcept   { return fControls.Count(); }
 
+    /** Whether `index` names a control: 1 <= index <= GetNumControls(). */
+    bool IsValidControlIndex (int32_t index) const noexcept   { return fControls.IsValidIndex (index); }
+
     //==============================================================================
     /** The host's requests for an instance (selector in brackets). */
     int32_t Idle (HostExt::EventRecord* event) override;                                     // 3

@@ -9,7 +9,6 @@ namespace
     {
         std::atomic<HMODULE> module { nullptr };
         std::atomic<bool> openedByWinPlugInOpen { false };
-        std::atomic<bool> userInterfaceSuppressed { false };
         char modulePath[kMaxModulePathLength + 1] {};
         char resourcePath[kMaxModulePathLength + sizeof (kResourceFileSuffix)] {};
     };
@@ -67,14 +66,4 @@ bool IsOpenedByWinPlugInOpen() noexcept
 void SetOpenedByWinPlugInOpen (bool opened) noexcept
 {
     state().openedByWinPlugInOpen.store (opened);
-}
-
-bool IsUserInterfaceSuppressed() noexcept
-{
-    return state().openedByWinPlugInOpen.load() || state().userInterfaceSuppressed.load();
-}
-
-void SetUserInterfaceSuppressed (bool suppressed) noexcept
-{
-    state().userInterfaceSuppressed.store (suppressed);
 }

@@ -37,9 +37,3 @@ const char* GetPlugInResourcePath() noexcept;
 */
 bool IsOpenedByWinPlugInOpen() noexcept;
 void SetOpenedByWinPlugInOpen (bool opened) noexcept;
-
-/** True when the module was opened through WinPlugInOpen or the user interface was
-    switched off; instances then build no views.
-*/
-bool IsUserInterfaceSuppressed() noexcept;
-void SetUserInterfaceSuppressed (bool suppressed) noexcept;
