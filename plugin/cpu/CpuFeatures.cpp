@@ -75,6 +75,9 @@ namespace
 
     constexpr uint64_t bit (int n) noexcept   { return 1ull << n; }
 
+    /** AVX2 (with FMA, BMI1 and BMI2, as the table detects it) and the OS's AVX support. */
+    constexpr uint64_t avx2Needs = bit (avx2Bit) | bit (osAvxBit);
+
     /** The first rule whose bits a request holds chooses the level and the bits
         that level requires.
     */
@@ -154,20 +157,21 @@ bool CpuFeatures::hasOsAvxSupport() const
     return (cpu.readXcr0() & xcr0SseAndAvxState) == xcr0SseAndAvxState;
 }
 
-bool CpuFeatures::canRunAvx2()
+bool CpuFeatures::hasAll (uint64_t needed)
 {
-    constexpr auto needed = bit (avx2Bit) | bit (osAvxBit);
     uint64_t mask = 0;
     return detect (&mask) && (mask & needed) == needed;
 }
 
+bool CpuFeatures::canRunAvx2()
+{
+    return hasAll (avx2Needs);
+}
+
 bool CpuFeatures::canRunAvx512()
 {
-    constexpr auto needed = bit (avx512FoundationBit) | bit (avx512ByteWordBit) | bit (avx512ByteShuffleBit);
-    uint64_t mask = 0;
-
     // AVX-512 code is AVX2 code as well, so it needs everything AVX2 code needs.
-    if (! canRunAvx2() || ! detect (&mask) || (mask & needed) != needed)
+    if (! hasAll (avx2Needs | bit (avx512FoundationBit) | bit (avx512ByteWordBit) | bit (avx512ByteShuffleBit)))
         return false;
 
     uint32_t r[4];

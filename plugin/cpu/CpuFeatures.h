@@ -71,6 +71,9 @@ public:
     int32_t getLevel() const noexcept           { return level; }
 
 private:
+    /** Whether the detection found every bit of `needed`. */
+    bool hasAll (uint64_t needed);
+
     uint64_t detectMask() const;
 
     const CpuidSource& cpu;

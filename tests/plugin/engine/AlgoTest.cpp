@@ -1,3 +1,4 @@
+#include "KernelName.h"
 #include "ReferenceDither.h"
 
 #include "engine/Algo.h"
@@ -183,7 +184,7 @@ namespace
         const auto kernel = std::get<3> (info.param);
         return "dither" + std::to_string (std::get<0> (info.param)) + "_curve" + std::to_string (std::get<1> (info.param))
              + "_depth" + std::to_string (std::get<2> (info.param))
-             + (kernel == Kernel::sse ? "_Sse" : kernel == Kernel::avx2 ? "_Avx2" : "_Avx512");
+             + "_" + kernelName (kernel);
     }
 
     INSTANTIATE_TEST_SUITE_P (AllSettings, EngineMatchesReference,

@@ -1,3 +1,5 @@
+#include "KernelName.h"
+
 #include "engine/MersenneTwisterBlock.h"
 
 #include <gtest/gtest.h>
@@ -69,10 +71,7 @@ namespace
     }
 
     INSTANTIATE_TEST_SUITE_P (Kernels, MersenneTwisterBlockKernel, ::testing::Values (Kernel::sse, Kernel::avx2, Kernel::avx512),
-                              [] (const ::testing::TestParamInfo<Kernel>& kernel)
-                              {
-                                  return kernel.param == Kernel::sse ? "Sse" : kernel.param == Kernel::avx2 ? "Avx2" : "Avx512";
-                              });
+                              [] (const ::testing::TestParamInfo<Kernel>& kernel) { return kernelName (kernel.param); });
 
     TEST (MersenneTwisterBlock, ChoosesTheWidestKernelTheProcessorRuns)
     {
