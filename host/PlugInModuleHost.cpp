@@ -23,8 +23,6 @@ namespace
         return proc != nullptr;
     }
 
-    constexpr int32_t kNativeQuantumSelector = 0x76717461; // 'vqta'
-
     std::string loadFailure (const std::string& path)
     {
         if (GetLastError() == kErrorDllInitFailed)
@@ -53,7 +51,7 @@ void PlugInModuleHost::SetUpPlatform()
     Win32ModuleSimulation::Reset();
     HostObjectRegistrySimulation::Reset();
     HostObjectRegistrySimulation::ShareDataObjects (true);
-    HostEngineSimulation::SetGestalt (kNativeQuantumSelector, 0, fSetup.nativeQuantum);
+    HostEngineSimulation::SetGestalt (kHostQuantumGestalt, 0, fSetup.nativeQuantum);
     HostEngineSimulation::SetMaximumNativeQuantum (fSetup.maximumNativeQuantum);
     SystemClockSimulation::Fix (fSetup.clockSeconds);
     fGaveHostCallback = false;

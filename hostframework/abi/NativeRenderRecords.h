@@ -1,7 +1,14 @@
 #pragma once
 
+#include "abi/FourCharCode.h"
+
 #include <cstddef>
 #include <cstdint>
+
+/** The host capability ('vqta') that answers non-zero when the host's Native
+    blocks are not of the default size.
+*/
+constexpr int32_t kHostQuantumGestalt = FourCC ("vqta");
 
 //==============================================================================
 /** The records through which the host engine runs the render routine of a plug-in

@@ -142,9 +142,7 @@ int32_t CEffectProcessNative::RenderBlock (const SNativeCustomBlock& block, Host
 //==============================================================================
 int32_t CEffectProcessNative::GetMaximumNativeQuantum()
 {
-    intptr_t answer = 0;
-
-    if (_FicGestalt (CAdaptorPlugIn::kHostQuantumSelector, &answer) != 0 || answer == 0)
+    if (! CAdaptorPlugIn::HostGivesBlockSize())
         return kNativeDefaultBlockSize;
 
     auto* engine = LoadLibraryA (kHostEngineLibraryName);

@@ -12,20 +12,12 @@
 #include <cstring>
 #include <new>
 #include <type_traits>
-#include <vector>
 
 static_assert (std::is_same_v<PlugInWorkerRoutine, NativeRenderRoutine>, "the host calls a worker's routine as a render routine");
 
 namespace
 {
     constexpr char kUnknownName[] = "<unknown>";
-
-    /** Whether the host's answer to 'vqta' says that its blocks may differ from the default. */
-    bool hostGivesBlockSize()
-    {
-        intptr_t answer = 0;
-        return _FicGestalt (CAdaptorPlugIn::kHostQuantumSelector, &answer) == 0 && answer != 0;
-    }
 
     /** Whether every one of the first `count` entries leads to a buffer. */
     bool allEntriesHaveBuffers (const HostSlot* entries, int32_t count) noexcept
@@ -89,8 +81,8 @@ CAdaptorPlugIn::CAdaptorPlugIn (const SPlugInIdentity& identity, IAdaptedProcess
 
 CAdaptorPlugIn::~CAdaptorPlugIn()
 {
-    DeletePorts (fWorker.GetInputSet());
-    DeletePorts (fWorker.GetOutputSet());
+    fWorker.GetInputSet().DeleteAll();
+    fWorker.GetOutputSet().DeleteAll();
     PublishToHost();
 }
 
@@ -111,7 +103,7 @@ CAdaptorPlugIn::Layout CAdaptorPlugIn::MakeLayout (IAdaptedProcess& process)
     layout.sideChainId = process.GetAdaptedGestalt (kGestaltSideChainInput);
     layout.inputCount = static_cast<int16_t> (layout.runningInputs + (layout.sideChainId != 0 ? 1 : 0));
 
-    if (process.GetAdaptedGestalt (kGestaltHostBlockSize) != 0 && hostGivesBlockSize())
+    if (process.GetAdaptedGestalt (kGestaltHostBlockSize) != 0 && HostGivesBlockSize())
         layout.useHostBlockSize = 1;
 
     if (hasStems && layout.runningInputs < layout.outputCount)
@@ -136,13 +128,10 @@ void CAdaptorPlugIn::MakePorts()
         insertMadePort (fWorker.GetOutputSet(), new (std::nothrow) CPlugInOutput (this, 0));
 }
 
-void CAdaptorPlugIn::DeletePorts (CSet<CPlugInPort>& set)
+bool CAdaptorPlugIn::HostGivesBlockSize()
 {
-    const std::vector<CPlugInPort*> ports (set.begin(), set.end());
-    set.Clear();
-
-    for (auto* port : ports)
-        delete port;
+    intptr_t answer = 0;
+    return _FicGestalt (kHostQuantumSelector, &answer) == 0 && answer != 0;
 }
 
 //==============================================================================

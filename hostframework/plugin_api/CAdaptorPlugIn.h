@@ -1,5 +1,6 @@
 #pragma once
 
+#include "abi/NativeRenderRecords.h"
 #include "plugin_api/CPlugIn.h"
 #include "plugin_api/CPlugInWorker.h"
 #include "plugin_api/IAdaptedProcess.h"
@@ -25,7 +26,10 @@ public:
     static constexpr int32_t kGestaltHostBlockSize = 48;
 
     /** The host's capability that says its blocks are not of the default size. */
-    static constexpr int32_t kHostQuantumSelector = 0x76717461; // 'vqta'
+    static constexpr int32_t kHostQuantumSelector = kHostQuantumGestalt;
+
+    /** Whether the host answers that capability with non-zero. */
+    static bool HostGivesBlockSize();
 
     /** The capacity of the name buffer. */
     static constexpr int kNameCapacity = 64;
@@ -99,7 +103,6 @@ private:
 
     static Layout MakeLayout (IAdaptedProcess& process);
     void MakePorts();
-    void DeletePorts (CSet<CPlugInPort>& set);
 
     unsigned char fName[kNameCapacity] {};
     CPlugInWorker fWorker;
