@@ -160,17 +160,6 @@ NativeRenderRoad::NativeRenderRoad (const Publication& publication, int32_t bloc
 
     for (std::size_t i = 0; i < fChannels.size(); ++i)
         fInstanceRecord[NativeInstanceRecord::kFirstPort + i] = reinterpret_cast<intptr_t> (fChannels[i].data());
-
-    for (std::size_t i = 0; i < fInputBuffers.size(); ++i)
-        fChannels[i][0] = reinterpret_cast<intptr_t> (fInputBuffers[i]);
-
-    for (std::size_t j = 0; j < fOutputBuffers.size(); ++j)
-        fChannels[fInputBuffers.size() + j][0] = reinterpret_cast<intptr_t> (fOutputBuffers[j]);
-}
-
-const intptr_t* NativeRenderRoad::GetOutputChannel (int output) const noexcept
-{
-    return fChannels[fInputBuffers.size() + static_cast<std::size_t> (output)].data();
 }
 
 //==============================================================================

@@ -53,11 +53,8 @@ public:
     int GetNumInputs() const noexcept   { return static_cast<int> (fInputIndexes.size()); }
     int GetNumOutputs() const noexcept  { return static_cast<int> (fOutputIndexes.size()); }
 
-    /** The 1-based port indexes the ports published (a side chain has its own id). */
+    /** The 1-based port indexes the input ports published (a side chain has its own id). */
     const std::vector<int32_t>& GetInputIndexes() const noexcept   { return fInputIndexes; }
-    const std::vector<int32_t>& GetOutputIndexes() const noexcept  { return fOutputIndexes; }
-
-    int32_t GetBlockSize() const noexcept { return fBlockSize; }
 
     /** Connects every port through the selectors 30 and 31 with its buffer; the
         first non-zero status, or 0.
@@ -70,7 +67,7 @@ public:
     int32_t DisconnectAll (const PlugInModuleHost& host) const;
 
     /** Renders `numSamples` samples from `inputs` (GetNumInputs channels) into
-        `outputs` (GetNumOutputs channels) in blocks of at most GetBlockSize. False,
+        `outputs` (GetNumOutputs channels) in blocks of at most the road's block size. False,
         with the outputs left alone from then on, once the instance withdrew its
         routine. Where inputs[i] is outputs[i] for every input, the blocks render
         in those buffers.
@@ -89,12 +86,6 @@ public:
 
     /** The block the instance shares with its routine (read-only for the host). */
     const SNativeCustomBlock* GetCustomBlock() const noexcept { return fCustomBlock; }
-
-    /** The context record, which a test may set words of. */
-    std::array<intptr_t, NativeContextRecord::kSize>& GetContext() noexcept { return fContext; }
-
-    /** The host channel structure of an input or output port (its first word is the buffer). */
-    const intptr_t* GetOutputChannel (int output) const noexcept;
 
 private:
     struct Publication;
