@@ -26,8 +26,7 @@ juce::MemoryBlock DirectPlugIn::saveState()
 
 void DirectPlugIn::setStep (ParameterIndex index, int step)
 {
-    const auto steps = parameterTable[(size_t) index].numSteps;
-    plugin->setParameter (index, (float) step / (float) (steps - 1));
+    plugin->setParameter (index, valueForStep (index, step));
 }
 
 int DirectPlugIn::getStep (ParameterIndex index)

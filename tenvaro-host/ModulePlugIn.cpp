@@ -125,8 +125,7 @@ juce::MemoryBlock ModulePlugIn::saveState()
 
 void ModulePlugIn::setStep (ParameterIndex index, int step)
 {
-    const auto steps = parameterTable[(size_t) index].numSteps;
-    const auto value = NormalisedToControlValue ((float) step / (float) (steps - 1));
+    const auto value = NormalisedToControlValue (valueForStep (index, step));
     host.Call<99> (typeId, instanceId, controlOf (index), value);
 }
 

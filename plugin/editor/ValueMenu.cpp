@@ -21,7 +21,7 @@ std::optional<float> ValueMenu::valueForItem (ParameterIndex parameter, int item
     if (itemId < 1 || itemId > numSteps)
         return std::nullopt;
 
-    return static_cast<float> (itemId - 1) / static_cast<float> (numSteps - 1);
+    return valueForStep (parameter, itemId - 1);
 }
 
 void ValueMenu::handleResult (juce::AudioProcessor& processor, ParameterIndex parameter, int itemId)

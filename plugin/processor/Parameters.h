@@ -80,6 +80,15 @@ inline constexpr bool isToggleOn (float normalisedValue) noexcept
     return normalisedValue > 0.5f;
 }
 
+/** The normalised value of step `step` on choice `index`: the step over the
+    highest step, so that the steps spread evenly over 0..1.
+*/
+inline float valueForStep (int index, int step) noexcept
+{
+    const auto numSteps = parameterTable[static_cast<std::size_t> (index)].numSteps;
+    return static_cast<float> (step) / static_cast<float> (numSteps - 1);
+}
+
 /** The step a normalised value selects on choice `index`: the value scaled to the
     steps, plus 0.5, truncated. A value outside 0..1 gives a step outside the
     table; one beyond the int range saturates, and NaN gives step 0.
