@@ -1,6 +1,7 @@
 #pragma once
 
 #include "effect/CEffectGroupMIDI.h"
+#include "processor/ProductInfo.h"
 
 #include <juce_core/juce_core.h>
 
@@ -18,7 +19,7 @@
 class JucePlugInGroup : public CEffectGroupMIDI
 {
 public:
-    static constexpr int32_t kManufacturerId = 0x544E5652;  // 'TNVR'
+    static constexpr int32_t kManufacturerId = static_cast<int32_t> (manufacturerCode);
     static constexpr int32_t kTypeId = 0x6A636161;          // 'jcaa'
     static constexpr int32_t kVersionCode = 0x1000a;
     static constexpr int32_t kCategory = 256;
