@@ -35,12 +35,12 @@ struct BenchSignal
     }
 
     /** Sets the counter every case reports: nanoseconds per stereo frame of one
-        pass over the block.
+        pass over `frames` frames (the whole block unless a case uses fewer).
     */
-    static void reportNsPerFrame (benchmark::State& state)
+    static void reportNsPerFrame (benchmark::State& state, int frames = numFrames)
     {
         // A rate of (frames / 1e9) per second, inverted, is nanoseconds per frame.
-        state.counters["ns_per_frame"] = benchmark::Counter ((double) numFrames * 1.0e-9,
+        state.counters["ns_per_frame"] = benchmark::Counter ((double) frames * 1.0e-9,
                                                              benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     }
 };

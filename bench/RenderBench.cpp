@@ -2,6 +2,7 @@
 // process, and the product module reached through its exports and the render
 // routine its instance publishes, as a host reaches it.
 
+#include "BenchSignal.h"
 #include "DirectPlugIn.h"
 #include "ModulePlugIn.h"
 
@@ -10,7 +11,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -30,8 +30,8 @@ namespace
         return ModulePlugIn::open (TENVARO_PRODUCT_MODULE, sampleRate, blockSize, seed, error);
     }
 
-    /** ns per stereo frame of TPDF with curve 2 at 16 bit over a quiet sine, in
-        blocks of `state.range (0)` frames.
+    /** ns per stereo frame of TPDF with curve 2 at 16 bit over the start of the
+        benchmarks' quiet sine, in blocks of `state.range (0)` frames.
     */
     void renderCase (benchmark::State& state, bool throughModule)
     {
@@ -51,13 +51,10 @@ namespace
         plugin->setStep (fxBitDepth, bitDepth16);
         plugin->prepare (sampleRate, blockSize, error);
 
-        std::vector<float> inLeft (numFrames), inRight (numFrames), left (numFrames), right (numFrames);
-
-        for (int i = 0; i < numFrames; ++i)
-        {
-            inLeft[(size_t) i] = (float) (0.25 * std::sin (0.0142 * i));
-            inRight[(size_t) i] = -inLeft[(size_t) i];
-        }
+        const auto& signal = BenchSignal::quietSine();
+        const std::vector<float> inLeft (signal.left.begin(), signal.left.begin() + numFrames);
+        const std::vector<float> inRight (signal.right.begin(), signal.right.begin() + numFrames);
+        std::vector<float> left, right;
 
         for (auto _ : state)
         {
@@ -74,8 +71,7 @@ namespace
         }
 
         plugin->release();
-        state.counters["ns_per_frame"] = benchmark::Counter ((double) numFrames * 1.0e-9,
-                                                             benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        BenchSignal::reportNsPerFrame (state, numFrames);
     }
 }
 
