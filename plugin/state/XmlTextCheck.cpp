@@ -6,6 +6,12 @@
 
 namespace
 {
+    /** A Unicode scalar value: a code point that is no surrogate. */
+    constexpr bool isScalarValue (uint32_t code) noexcept
+    {
+        return code <= 0x10FFFF && ! (code >= 0xD800 && code <= 0xDFFF);
+    }
+
     /** The code point of the UTF-8 sequence at `pos`, moving past it; nothing for an
         invalid one. Continuation bytes are checked before they are counted.
     */
@@ -43,7 +49,7 @@ namespace
         }
 
         pos += length;
-        return code >= minimum && code <= 0x10FFFF && ! (code >= 0xD800 && code <= 0xDFFF);
+        return code >= minimum && isScalarValue (code);
     }
 
     bool isAllowedCharacter (uint32_t code) noexcept
@@ -148,7 +154,7 @@ namespace
                 code = code * (hex ? 16u : 10u) + (uint32_t) value;
             }
 
-            return isAllowedCharacter (code) && code <= 0x10FFFF && ! (code >= 0xD800 && code <= 0xDFFF);
+            return isScalarValue (code) && isAllowedCharacter (code);
         }
 
         /** Character data up to the next '<' or `stopAt`, whose references must be sound. */
@@ -257,26 +263,27 @@ namespace
 
         XmlScanner in;
     };
+
+    /** Whether the text is UTF-8 throughout and `accept` takes each of its code points. */
+    template <typename Accept>
+    bool allCodePoints (std::string_view text, Accept accept) noexcept
+    {
+        uint32_t code = 0;
+
+        for (size_t pos = 0; pos < text.size();)
+            if (! nextCodePoint (text, pos, code) || ! accept (code))
+                return false;
+
+        return true;
+    }
 }
 
 bool XmlTextCheck::isValidUtf8 (std::string_view text) noexcept
 {
-    uint32_t code = 0;
-
-    for (size_t pos = 0; pos < text.size();)
-        if (! nextCodePoint (text, pos, code))
-            return false;
-
-    return true;
+    return allCodePoints (text, [] (uint32_t) { return true; });
 }
 
 bool XmlTextCheck::isWellFormed (std::string_view text) noexcept
 {
-    uint32_t code = 0;
-
-    for (size_t pos = 0; pos < text.size();)
-        if (! nextCodePoint (text, pos, code) || ! isAllowedCharacter (code))
-            return false;
-
-    return Checker (text).document();
+    return allCodePoints (text, isAllowedCharacter) && Checker (text).document();
 }
