@@ -142,11 +142,7 @@ void CEffectGroup::AddEffectType (CEffectType* type)
 
 CEffectType* CEffectGroup::FindEffectTypeByNumber (int32_t typeNumber)
 {
-    for (auto* type : GetTypes())
-        if (type->GetTypeNumber() == typeNumber)
-            return dynamic_cast<CEffectType*> (type);
-
-    return nullptr;
+    return dynamic_cast<CEffectType*> (FindTypeByNumber (typeNumber));
 }
 
 int32_t CEffectGroup::GetTypeIDs (int32_t typeNumber, uint32_t* manufacturerId, uint32_t* productId, uint32_t* typeId)

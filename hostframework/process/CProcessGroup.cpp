@@ -140,11 +140,19 @@ CProcessType& CProcessGroup::GetTypeByIdOrThrow (uint32_t typeId)
 
 CProcessType& CProcessGroup::GetTypeByNumber (int16_t number)
 {
-    for (auto* type : fTypes)
-        if (type->GetTypeNumber() == number)
-            return *type;
+    if (auto* type = FindTypeByNumber (number))
+        return *type;
 
     throw CEngineError (kStatus_NoSuchType);
+}
+
+CProcessType* CProcessGroup::FindTypeByNumber (int32_t number) const
+{
+    for (auto* type : fTypes)
+        if (type->GetTypeNumber() == number)
+            return type;
+
+    return nullptr;
 }
 
 int16_t CProcessGroup::GetTypeNumber (uint32_t typeId)

@@ -49,6 +49,9 @@ public:
     /** The offered type with that number; throws -7125 when there is none. */
     virtual CProcessType& GetTypeByNumber (int16_t number);
 
+    /** The type numbered `number`, or null when there is none. */
+    CProcessType* FindTypeByNumber (int32_t number) const;
+
     /** The number of the type with that code; throws -7125 when there is none. */
     virtual int16_t GetTypeNumber (uint32_t typeId);
 
