@@ -273,13 +273,7 @@ int32_t CProcessType::SetInstanceWord (int32_t first, int32_t second)
 }
 
 template <uint32_t Selector, typename... Arguments>
-int32_t CProcessType::BroadcastAnswer (Arguments... arguments)
-{
-    return DefaultRequest<Selector, kStatus_NoError>::Answer (arguments...);
-}
-
-template <uint32_t Selector, typename... Arguments>
-int32_t CProcessType::TypeAnswer (Arguments... arguments)
+int32_t CProcessType::DefaultAnswer (Arguments... arguments)
 {
     return DefaultRequest<Selector, kStatus_NoError>::Answer (arguments...);
 }
@@ -288,7 +282,7 @@ int32_t CProcessType::TypeAnswer (Arguments... arguments)
     (its capability 29).
 */
 template <>
-int32_t CProcessType::TypeAnswer<137u, int32_t, SFicPlugInStemFormats*> (int32_t instanceId, SFicPlugInStemFormats* formats)
+int32_t CProcessType::DefaultAnswer<137u, int32_t, SFicPlugInStemFormats*> (int32_t instanceId, SFicPlugInStemFormats* formats)
 {
     constexpr int32_t kGestaltStemFormats = 29;
     DefaultRequest<137, kStatus_NoError>::Answer (instanceId, formats);
@@ -299,14 +293,14 @@ int32_t CProcessType::TypeAnswer<137u, int32_t, SFicPlugInStemFormats*> (int32_t
 
 /** Selectors 69 and 72 pass their flag on to every instance. */
 template <>
-int32_t CProcessType::BroadcastAnswer<69u, bool> (bool flag)
+int32_t CProcessType::DefaultAnswer<69u, bool> (bool flag)
 {
     ForEachInstance ([flag] (CProcess& instance) { instance.SetTypeFlag69 (flag); });
     return kStatus_NoError;
 }
 
 template <>
-int32_t CProcessType::BroadcastAnswer<72u, bool> (bool flag)
+int32_t CProcessType::DefaultAnswer<72u, bool> (bool flag)
 {
     ForEachInstance ([flag] (CProcess& instance) { instance.SetTypeFlag72 (flag); });
     return kStatus_NoError;
@@ -314,7 +308,7 @@ int32_t CProcessType::BroadcastAnswer<72u, bool> (bool flag)
 
 /** Selector 125 passes the type's second word on to the instances. */
 template <>
-int32_t CProcessType::BroadcastAnswer<125u, int32_t> (int32_t value)
+int32_t CProcessType::DefaultAnswer<125u, int32_t> (int32_t value)
 {
     fTypeWord2 = value;
     ForEachInstance ([value] (CProcess& instance) { instance.SetTypeWord2 (value); });

@@ -176,10 +176,7 @@ private:
         the routine table's default with the status 0, except where specialised.
     */
     template <uint32_t Selector, typename... Arguments>
-    int32_t BroadcastAnswer (Arguments... arguments);
-
-    template <uint32_t Selector, typename... Arguments>
-    int32_t TypeAnswer (Arguments... arguments);
+    int32_t DefaultAnswer (Arguments... arguments);
 
     /** One of an instance's two host words, read through `word`. */
     int32_t AnswerHostWord (int32_t instanceId, int32_t* value, int32_t (CProcess::*word)() const) const;

@@ -18,9 +18,9 @@
         return instance != nullptr ? instance->name TENVARO_AFTER_INSTANCE (args) : MissingInstanceAnswer (sel); \
     }
 #define TENVARO_DEFINE_TYPE_ANSWER(sel, name, lock, status, params, args) \
-    int32_t CProcessType::name TENVARO_DROP_FIRST params { return TypeAnswer<sel> TENVARO_DROP_FIRST args; }
+    int32_t CProcessType::name TENVARO_DROP_FIRST params { return DefaultAnswer<sel> TENVARO_DROP_FIRST args; }
 #define TENVARO_DEFINE_TYPE_BROADCAST(sel, name, lock, status, params, args) \
-    int32_t CProcessType::name params { return BroadcastAnswer<sel> args; }
+    int32_t CProcessType::name params { return DefaultAnswer<sel> args; }
 
 TENVARO_FOR_EACH_TYPE_REQUEST (TENVARO_DEFINE_FOR_INSTANCE, TENVARO_DEFINE_TYPE_ANSWER, TENVARO_DEFINE_TYPE_BROADCAST)
 #undef TENVARO_DEFINE_FOR_INSTANCE
