@@ -1,5 +1,7 @@
 #pragma once
 
+#include "abi/LittleEndian.h"
+
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -55,23 +57,13 @@ namespace ChunkHeaderBytes
 inline int32_t ReadChunkWord (const SFicPlugInChunk& chunk, std::size_t offset) noexcept
 {
     assert (offset + 4 <= sizeof (SFicPlugInChunk));
-    const auto* bytes = ChunkHeaderBytes::of (chunk) + offset;
-    uint32_t word = 0;
-
-    for (int i = 3; i >= 0; --i)
-        word = (word << 8) | bytes[i];
-
-    return static_cast<int32_t> (word);
+    return static_cast<int32_t> (HostByteOrder::LoadLittle32 (ChunkHeaderBytes::of (chunk) + offset));
 }
 
 inline void WriteChunkWord (SFicPlugInChunk& chunk, std::size_t offset, int32_t value) noexcept
 {
     assert (offset + 4 <= sizeof (SFicPlugInChunk));
-    auto* bytes = ChunkHeaderBytes::of (chunk) + offset;
-    auto word = static_cast<uint32_t> (value);
-
-    for (int i = 0; i < 4; ++i, word >>= 8)
-        bytes[i] = static_cast<uint8_t> (word & 0xFFu);
+    HostByteOrder::StoreLittle32 (ChunkHeaderBytes::of (chunk) + offset, static_cast<uint32_t> (value));
 }
 
 /** The size word; the data size is what it counts beyond the header. */

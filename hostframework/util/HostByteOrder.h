@@ -1,5 +1,6 @@
 #pragma once
 
+#include "abi/LittleEndian.h"
 #include "host_extension/HostExtension.h"
 
 #include <cstdint>
@@ -11,7 +12,7 @@
     - Records the host engine and the plug-in exchange in memory (the automation
       tokens of the shared-data service) hold little-endian words, this machine's
       order; their fields may sit at any byte offset, so they are read and written
-      byte by byte.
+      byte by byte (abi/LittleEndian.h, shared with the host side).
     - Resources of the plug-in's resource file that the host does not put into its
       own order when it attaches the file (control-surface page tables among them)
       keep the file's order: big-endian, most significant byte first.
@@ -21,28 +22,6 @@
 */
 namespace HostByteOrder
 {
-    inline void StoreLittle16 (uint8_t* at, uint16_t value) noexcept
-    {
-        at[0] = static_cast<uint8_t> (value);
-        at[1] = static_cast<uint8_t> (value >> 8);
-    }
-
-    inline void StoreLittle32 (uint8_t* at, uint32_t value) noexcept
-    {
-        StoreLittle16 (at, static_cast<uint16_t> (value));
-        StoreLittle16 (at + 2, static_cast<uint16_t> (value >> 16));
-    }
-
-    inline uint16_t LoadLittle16 (const uint8_t* at) noexcept
-    {
-        return static_cast<uint16_t> (at[0] | (at[1] << 8));
-    }
-
-    inline uint32_t LoadLittle32 (const uint8_t* at) noexcept
-    {
-        return LoadLittle16 (at) | (uint32_t { LoadLittle16 (at + 2) } << 16);
-    }
-
     /** A signed 16-bit number of a resource, most significant byte first. */
     inline int16_t LoadBig16 (const uint8_t* at) noexcept
     {
