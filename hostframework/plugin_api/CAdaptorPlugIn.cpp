@@ -157,7 +157,7 @@ bool CAdaptorPlugIn::SetPortBuffers (HostSlot* const* records, const HostSlot* e
 {
     for (int32_t i = 0; i < count; ++i)
     {
-        if (records[i] == nullptr || CAdaptorPlugIn::EntryBuffer (entries[i]) == nullptr)
+        if (records[i] == nullptr)
             return false;
 
         fillRecord (records[i], entries[i], sampleCount);

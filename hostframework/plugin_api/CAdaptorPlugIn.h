@@ -57,7 +57,8 @@ public:
 
     /** Fills the first `count` channel records with the buffers of the host entries
         and `sampleCount`; false at the first null record (the ones before it are
-        filled) or null entry.
+        filled). The render routines have made sure beforehand that every entry
+        leads to a buffer, so that is not asked again here, block after block.
     */
     static bool SetPortBuffers (HostSlot* const* records, const HostSlot* entries, int32_t count, int32_t sampleCount);
 
