@@ -125,10 +125,10 @@ namespace
 
     std::optional<std::string_view> quoted (XmlScanner& in)
     {
-        const auto quote = in.peek();
+        const auto quote = in.openQuote();
         std::string_view value;
 
-        if ((quote != '"' && quote != '\'') || ! in.skip (std::string_view (&quote, 1)) || ! in.takeUpTo (quote, value))
+        if (quote == '\0' || ! in.takeUpTo (quote, value))
             return std::nullopt;
 
         return value;

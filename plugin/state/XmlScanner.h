@@ -32,6 +32,20 @@ public:
         return true;
     }
 
+    /** Takes the quote (either kind) that opens a quoted value and answers it;
+        '\0', taking nothing, when no quote is next.
+    */
+    char openQuote() noexcept
+    {
+        const auto quote = peek();
+
+        if (quote != '"' && quote != '\'')
+            return '\0';
+
+        ++pos;
+        return quote;
+    }
+
     /** Moves past the next `terminator`; false if there is none. */
     bool skipPast (std::string_view terminator)
     {

@@ -192,9 +192,9 @@ namespace
                     return false;
 
                 in.skipBlanks();
-                const auto quote = in.peek();
+                const auto quote = in.openQuote();
 
-                if ((quote != '"' && quote != '\'') || ! in.skip (std::string_view (&quote, 1)))
+                if (quote == '\0')
                     return false;
 
                 if (! characterData (quote) || ! in.skip (std::string_view (&quote, 1)))
