@@ -65,7 +65,7 @@ namespace
     constexpr int knightsCornerBit = 31;
     constexpr uint32_t osXsaveEcxBit = 27, avxEcxBit = 28;
     constexpr uint64_t xcr0SseAndAvxState = 0x6;
-    constexpr int avx512FoundationBit = 20, avx512ByteWordBit = 24, avx512ByteShuffleBit = 27;
+    constexpr int avx512FoundationBit = 20, avx512ByteWordBit = 24, avx512DoubleQuadBit = 25, avx512ByteShuffleBit = 27;
 
     /** GFNI, which the detection table does not list: CPUID 7 ECX bit 8. */
     constexpr uint32_t gfniEcxBit = 8;
@@ -171,7 +171,7 @@ bool CpuFeatures::canRunAvx2()
 bool CpuFeatures::canRunAvx512()
 {
     // AVX-512 code is AVX2 code as well, so it needs everything AVX2 code needs.
-    if (! hasAll (avx2Needs | bit (avx512FoundationBit) | bit (avx512ByteWordBit) | bit (avx512ByteShuffleBit)))
+    if (! hasAll (avx2Needs | bit (avx512FoundationBit) | bit (avx512ByteWordBit) | bit (avx512DoubleQuadBit) | bit (avx512ByteShuffleBit)))
         return false;
 
     uint32_t r[4];

@@ -62,7 +62,7 @@ public:
     bool canRunAvx2();
 
     /** Whether the engine's AVX-512 code can run: what AVX2 code needs, AVX-512
-        F, BW and VBMI, GFNI, and the operating system saving the opmask and ZMM
+        F, BW, DQ and VBMI, GFNI, and the operating system saving the opmask and ZMM
         registers.
     */
     bool canRunAvx512();

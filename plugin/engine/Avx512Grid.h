@@ -24,36 +24,39 @@ namespace Avx512Grid
         return static_cast<__mmask16> ((1u << count) - 1u);
     }
 
-    /** SaturatingMath::toGrid4: the NaN test goes into a mask register that
-        zeroes those lanes as the lower limit is applied.
+    /** SaturatingMath::toGrid4. The two limits are one range operation: the
+        smaller magnitude of the value and the limit, with the value's sign. The
+        NaN test goes into a mask register that zeroes those lanes on the way.
     */
-    [[gnu::target ("avx512f")]] inline __m512i toGrid (__m512 samples) noexcept
+    [[gnu::target ("avx512f,avx512dq")]] inline __m512i toGrid (__m512 samples) noexcept
     {
+        constexpr int smallerMagnitudeWithFirstSign = 0b0010;
+        const auto ordered = _mm512_cmp_ps_mask (samples, samples, _CMP_ORD_Q);
         auto value = _mm512_mul_ps (samples, _mm512_set1_ps (SaturatingMath::gridScale));
-        const auto ordered = _mm512_cmp_ps_mask (value, value, _CMP_ORD_Q);
-        value = _mm512_maskz_max_ps (ordered, value, _mm512_set1_ps (-SaturatingMath::gridLimit));
-        value = _mm512_maskz_min_ps (allLanes, value, _mm512_set1_ps (SaturatingMath::gridLimit));
+        value = _mm512_maskz_range_ps (ordered, value, _mm512_set1_ps (SaturatingMath::gridLimit), smallerMagnitudeWithFirstSign);
         return _mm512_maskz_cvttps_epi32 (allLanes, value);
     }
 
     /** SaturatingMath::fromGrid4. */
-    [[gnu::target ("avx512f")]] inline __m512 fromGrid (__m512i steps) noexcept
+    [[gnu::target ("avx512f,avx512dq")]] inline __m512 fromGrid (__m512i steps) noexcept
     {
         return _mm512_mul_ps (_mm512_maskz_cvtepi32_ps (allLanes, steps), _mm512_set1_ps (SaturatingMath::inverseGridScale));
     }
 
     /** ChannelDither::fourFrames for the frames in `lanes` from frame f on. */
     template <int dither>
-    [[gnu::target ("avx512f")]] inline __m512i ditherOf (const ChannelDither& values, int f, __mmask16 lanes) noexcept
+    [[gnu::target ("avx512f,avx512dq")]] inline __m512i ditherOf (const ChannelDither& values, int f, __mmask16 lanes) noexcept
     {
         if constexpr (dither == 1)
         {
             // Sixteen bytes are read whatever the lanes: the generator's
             // streams have room past their ends for that.
-            const auto bits = _mm512_set1_epi32 (static_cast<int32_t> (values.bits));
-            const auto a = _mm512_maskz_cvtepu8_epi32 (lanes, _mm_loadu_si128 (reinterpret_cast<const __m128i*> (values.added + f)));
-            const auto b = _mm512_maskz_cvtepu8_epi32 (lanes, _mm_loadu_si128 (reinterpret_cast<const __m128i*> (values.subtracted + f)));
-            return _mm512_sub_epi32 (_mm512_and_si512 (a, bits), _mm512_and_si512 (b, bits));
+            const auto bits = _mm_set1_epi8 (static_cast<char> (values.bits));
+            const auto uniform = [lanes, bits] (const uint8_t* at) __attribute__ ((target ("avx512f,avx512dq")))
+            {
+                return _mm512_maskz_cvtepu8_epi32 (lanes, _mm_and_si128 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (at)), bits));
+            };
+            return _mm512_sub_epi32 (uniform (values.added + f), uniform (values.subtracted + f));
         }
         else if constexpr (dither == 2)
         {

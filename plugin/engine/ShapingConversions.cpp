@@ -85,7 +85,7 @@ namespace
     };
 
     template <int dither>
-    [[gnu::target ("avx512f")]] void prepareAvx512 (const float* left, const float* right, int count, const ChannelDither (&values)[2],
+    [[gnu::target ("avx512f,avx512dq")]] void prepareAvx512 (const float* left, const float* right, int count, const ChannelDither (&values)[2],
                                                     int32_t halfStep, int32_t* grid, int32_t* offsets) noexcept
     {
         const auto halfSteps = _mm512_set1_epi32 (halfStep);
@@ -107,7 +107,7 @@ namespace
         }
     }
 
-    [[gnu::target ("avx512f")]] void finishAvx512 (const int32_t* requantised, int count, float* left, float* right) noexcept
+    [[gnu::target ("avx512f,avx512dq")]] void finishAvx512 (const int32_t* requantised, int count, float* left, float* right) noexcept
     {
         const auto evenValues = _mm512_set_epi32 (30, 28, 26, 24, 22, 20, 18, 16, 14, 12, 10, 8, 6, 4, 2, 0);
         const auto oddValues = _mm512_set_epi32 (31, 29, 27, 25, 23, 21, 19, 17, 15, 13, 11, 9, 7, 5, 3, 1);

@@ -120,11 +120,11 @@ namespace
     {
         static constexpr int width = 16;
 
-        [[gnu::target ("avx512f")]] Avx512Lanes (int32_t mask, int32_t halfStep) noexcept
+        [[gnu::target ("avx512f,avx512dq")]] Avx512Lanes (int32_t mask, int32_t halfStep) noexcept
             : notMasks (_mm512_set1_epi32 (~mask)), halfSteps (_mm512_set1_epi32 (halfStep)) {}
 
         template <int dither>
-        [[gnu::target ("avx512f")]] void requantiseLanes (float* samples, const ChannelDither& values, int f, __mmask16 lanes) const noexcept
+        [[gnu::target ("avx512f,avx512dq")]] void requantiseLanes (float* samples, const ChannelDither& values, int f, __mmask16 lanes) const noexcept
         {
             const auto grid = Avx512Grid::toGrid (_mm512_maskz_loadu_ps (lanes, samples + f));
             const auto noise = Avx512Grid::ditherOf<dither> (values, f, lanes);
@@ -133,13 +133,13 @@ namespace
         }
 
         template <int dither>
-        [[gnu::target ("avx512f")]] void requantise (float* samples, const ChannelDither& values, int f) const noexcept
+        [[gnu::target ("avx512f,avx512dq")]] void requantise (float* samples, const ChannelDither& values, int f) const noexcept
         {
             requantiseLanes<dither> (samples, values, f, Avx512Grid::allLanes);
         }
 
         template <int dither>
-        [[gnu::target ("avx512f")]] void requantiseTail (float* samples, const ChannelDither& values, int f, int count) const noexcept
+        [[gnu::target ("avx512f,avx512dq")]] void requantiseTail (float* samples, const ChannelDither& values, int f, int count) const noexcept
         {
             requantiseLanes<dither> (samples, values, f, Avx512Grid::firstLanes (count - f));
         }
@@ -171,7 +171,7 @@ namespace
     }
 
     template <int dither>
-    [[gnu::target ("avx512f"), gnu::flatten]] void requantiseAvx512 (float* left, float* right, int count, const ChannelDither (&values)[2],
+    [[gnu::target ("avx512f,avx512dq"), gnu::flatten]] void requantiseAvx512 (float* left, float* right, int count, const ChannelDither (&values)[2],
                                                                      int32_t mask, int32_t halfStep) noexcept
     {
         requantiseStereo<Avx512Lanes, dither> (left, right, count, values, mask, halfStep);

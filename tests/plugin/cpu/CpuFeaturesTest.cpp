@@ -238,8 +238,8 @@ namespace
         struct Case { const char* name; FakeCpu cpu; bool canRun; };
         auto avx512 = FakeCpu::intelAvx2();
 
-        for (int bit : { 16, 30 })    avx512.set (7, ebx, bit);    // AVX-512 F, BW
-        for (int bit : { 1, 8 })      avx512.set (7, ecx, bit);    // AVX-512 VBMI, GFNI
+        for (int bit : { 16, 17, 30 })    avx512.set (7, ebx, bit);    // AVX-512 F, DQ, BW
+        for (int bit : { 1, 8 })          avx512.set (7, ecx, bit);    // AVX-512 VBMI, GFNI
         avx512.xcr0 = 0xE7;
 
         const auto without = [&avx512] (int reg, int bit) { auto cpu = avx512; cpu.leaves[7][(size_t) reg] &= ~(1u << bit); return cpu; };
@@ -250,6 +250,7 @@ namespace
             { "AVX-512 processor with GFNI", avx512, true },
             { "AVX2 processor", FakeCpu::intelAvx2(), false },
             { "no AVX-512 BW", without (ebx, 30), false },
+            { "no AVX-512 DQ", without (ebx, 17), false },
             { "no AVX-512 VBMI", without (ecx, 1), false },
             { "no GFNI", without (ecx, 8), false },
             { "AVX-512 without BMI2", without (ebx, 8), false },
