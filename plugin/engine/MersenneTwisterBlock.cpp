@@ -170,10 +170,11 @@ namespace
 
         The tempering is linear over GF(2), so the low byte of a tempered word
         is the sum of four 8x8 bit matrices applied to its four bytes. GFNI
-        applies one matrix to every byte of a 64-bit lane: the four streams'
-        words are rearranged so that each 128-bit lane holds one byte position
-        of sixteen words, each lane gets its position's matrix, and the four
-        lanes' results are added (exclusive or) into one byte per word.
+        applies one matrix to every byte of a 64-bit lane: two streams' words
+        at a time are rearranged so that each 128-bit lane holds one byte
+        position of one stream's sixteen words, each lane gets its position's
+        matrix, and the four products of each word are added (exclusive or)
+        into one byte.
     */
     struct Avx512Regeneration
     {
@@ -217,35 +218,50 @@ namespace
             return twisted;
         }
 
-        /** Byte position k of the sixteen words into 128-bit lane k, each lane's
-            bytes multiplied by that position's matrix.
+        /** Byte positions `first` and `first + 1` of two registers of words,
+            multiplied by their positions' matrices: 128-bit lanes 0 and 1 hold
+            position `first` of a's and of b's sixteen words, lanes 2 and 3 the
+            next position of each.
         */
-        [[gnu::target ("avx512f,avx512bw,avx512vbmi,gfni")]] static __m512i bytePositionProducts (__m512i words) noexcept
+        template <int first>
+        [[gnu::target ("avx512f,avx512bw,avx512vbmi,gfni")]] static __m512i bytePairProducts (__m512i a, __m512i b) noexcept
         {
-            const auto byPosition = _mm512_set_epi8 (63, 59, 55, 51, 47, 43, 39, 35, 31, 27, 23, 19, 15, 11, 7, 3,
-                                                     62, 58, 54, 50, 46, 42, 38, 34, 30, 26, 22, 18, 14, 10, 6, 2,
-                                                     61, 57, 53, 49, 45, 41, 37, 33, 29, 25, 21, 17, 13, 9, 5, 1,
-                                                     60, 56, 52, 48, 44, 40, 36, 32, 28, 24, 20, 16, 12, 8, 4, 0);
-            const auto matrices = _mm512_set_epi64 ((int64_t) temperingMatrices[3], (int64_t) temperingMatrices[3],
-                                                    (int64_t) temperingMatrices[2], (int64_t) temperingMatrices[2],
-                                                    (int64_t) temperingMatrices[1], (int64_t) temperingMatrices[1],
-                                                    (int64_t) temperingMatrices[0], (int64_t) temperingMatrices[0]);
-            return _mm512_gf2p8affine_epi64_epi8 (_mm512_maskz_permutexvar_epi8 (allBytes, byPosition, words), matrices, 0);
+            // Byte p of word w of a is index 4w + p; of b, 64 + 4w + p.
+            alignas (64) static constexpr auto indices = []
+            {
+                struct { uint8_t bytes[64]; } table {};
+
+                for (int lane = 0; lane < 4; ++lane)
+                    for (int w = 0; w < 16; ++w)
+                        table.bytes[16 * lane + w] = static_cast<uint8_t> (64 * (lane % 2) + 4 * w + first + lane / 2);
+
+                return table;
+            }();
+
+            const auto low = (int64_t) temperingMatrices[first], high = (int64_t) temperingMatrices[first + 1];
+            const auto matrices = _mm512_set_epi64 (high, high, high, high, low, low, low, low);
+            const auto bytes = _mm512_permutex2var_epi8 (a, _mm512_load_si512 (indices.bytes), b);
+            return _mm512_gf2p8affine_epi64_epi8 (bytes, matrices, 0);
         }
 
-        /** Lanes 0+1 and 2+3 of `a`, then the same of `b`. */
-        [[gnu::target ("avx512f")]] static __m512i addLanePairs (__m512i a, __m512i b) noexcept
+        /** Lane j: the sums of positions 0 and 2 (j < 2) or 1 and 3 (j >= 2) of
+            word register j % 2 of the pair.
+        */
+        [[gnu::target ("avx512f,avx512bw,avx512vbmi,gfni")]] static __m512i pairSums (__m512i a, __m512i b) noexcept
         {
-            constexpr int evenLanes = 0x88, oddLanes = 0xdd;
-            return _mm512_xor_si512 (_mm512_maskz_shuffle_i64x2 (allQwords, a, b, evenLanes), _mm512_maskz_shuffle_i64x2 (allQwords, a, b, oddLanes));
+            return _mm512_xor_si512 (bytePairProducts<0> (a, b), bytePairProducts<2> (a, b));
         }
 
         [[gnu::target ("avx512f,avx512bw,avx512vbmi,gfni")]] static void temper (__m512i t0, __m512i t1, __m512i t2, __m512i t3,
                                                                                 uint8_t* const* out, int k) noexcept
         {
-            const auto pairs01 = addLanePairs (bytePositionProducts (t0), bytePositionProducts (t1));
-            const auto pairs23 = addLanePairs (bytePositionProducts (t2), bytePositionProducts (t3));
-            const auto lowBytes = addLanePairs (pairs01, pairs23);   // lane j: stream j's sixteen bytes
+            // Each stream's two half sums, one in the lower and one in the upper
+            // half of p or q, are brought side by side with one swap of halves.
+            constexpr int swapHalves = 0x4e;
+            constexpr __mmask8 upperHalf = 0xf0;
+            const auto p = pairSums (t0, t1), q = pairSums (t2, t3);
+            const auto swapped = _mm512_maskz_shuffle_i64x2 (allQwords, p, q, swapHalves);
+            const auto lowBytes = _mm512_xor_si512 (swapped, _mm512_mask_blend_epi64 (upperHalf, p, q));   // lane j: stream j's sixteen bytes
 
             _mm_storeu_si128 (reinterpret_cast<__m128i*> (out[0] + k), _mm512_maskz_extracti32x4_epi32 (allWordsOfALane, lowBytes, 0));
             _mm_storeu_si128 (reinterpret_cast<__m128i*> (out[1] + k), _mm512_maskz_extracti32x4_epi32 (allWordsOfALane, lowBytes, 1));
