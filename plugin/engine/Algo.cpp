@@ -197,7 +197,7 @@ void Algo::drawDither (StereoDither& values, ChunkDifferences& differences, int 
         for (int c = 0; c < 2; ++c)
         {
             values[c] = { run.stream[2 + c], run.stream[c], nullptr, bits };
-            prevRandom[c] = uniform (run[4 * count - 2 + c]);
+            prevRandom[c] = uniform (values[c].added[count - 1]);
         }
     }
     else if constexpr (dither == 2)

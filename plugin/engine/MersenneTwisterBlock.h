@@ -69,10 +69,12 @@ public:
             position -= numStreams * streamWords;
         }
 
+        // Output p lies in stream p % 4 at p / 4; unsigned, those are a mask and a shift.
+        const auto first = static_cast<unsigned> (position);
         Run run;
 
-        for (int j = 0; j < numStreams; ++j)
-            run.stream[j] = outputs[(position + j) % numStreams] + (position + j) / numStreams;
+        for (unsigned j = 0; j < numStreams; ++j)
+            run.stream[j] = outputs[(first + j) % numStreams] + (first + j) / numStreams;
 
         position += count;
         return run;
