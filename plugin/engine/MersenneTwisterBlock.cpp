@@ -255,18 +255,21 @@ namespace
         [[gnu::target ("avx512f,avx512bw,avx512vbmi,gfni")]] static void temper (__m512i t0, __m512i t1, __m512i t2, __m512i t3,
                                                                                 uint8_t* const* out, int k) noexcept
         {
-            // Each stream's two half sums, one in the lower and one in the upper
-            // half of p or q, are brought side by side with one swap of halves.
-            constexpr int swapHalves = 0x4e;
-            constexpr __mmask8 upperHalf = 0xf0;
-            const auto p = pairSums (t0, t1), q = pairSums (t2, t3);
-            const auto swapped = _mm512_maskz_shuffle_i64x2 (allQwords, p, q, swapHalves);
-            const auto lowBytes = _mm512_xor_si512 (swapped, _mm512_mask_blend_epi64 (upperHalf, p, q));   // lane j: stream j's sixteen bytes
+            // Each stream's two half sums lie in the lower and the upper half of
+            // p or q: adding the halves leaves the four streams' bytes in two
+            // 256-bit registers, where moving them out is cheaper.
+            constexpr __mmask8 halfOfTheQwords = 0xf;
+            const auto addHalves = [] (__m512i pair) __attribute__ ((target ("avx512f")))
+            {
+                return _mm256_xor_si256 (_mm512_maskz_extracti64x4_epi64 (halfOfTheQwords, pair, 0),
+                                         _mm512_maskz_extracti64x4_epi64 (halfOfTheQwords, pair, 1));
+            };
 
-            _mm_storeu_si128 (reinterpret_cast<__m128i*> (out[0] + k), _mm512_maskz_extracti32x4_epi32 (allWordsOfALane, lowBytes, 0));
-            _mm_storeu_si128 (reinterpret_cast<__m128i*> (out[1] + k), _mm512_maskz_extracti32x4_epi32 (allWordsOfALane, lowBytes, 1));
-            _mm_storeu_si128 (reinterpret_cast<__m128i*> (out[2] + k), _mm512_maskz_extracti32x4_epi32 (allWordsOfALane, lowBytes, 2));
-            _mm_storeu_si128 (reinterpret_cast<__m128i*> (out[3] + k), _mm512_maskz_extracti32x4_epi32 (allWordsOfALane, lowBytes, 3));
+            const auto streams01 = addHalves (pairSums (t0, t1)), streams23 = addHalves (pairSums (t2, t3));
+            _mm_storeu_si128 (reinterpret_cast<__m128i*> (out[0] + k), _mm256_castsi256_si128 (streams01));
+            _mm_storeu_si128 (reinterpret_cast<__m128i*> (out[1] + k), _mm256_extracti128_si256 (streams01, 1));
+            _mm_storeu_si128 (reinterpret_cast<__m128i*> (out[2] + k), _mm256_castsi256_si128 (streams23));
+            _mm_storeu_si128 (reinterpret_cast<__m128i*> (out[3] + k), _mm256_extracti128_si256 (streams23, 1));
         }
 
         [[gnu::target ("avx512f")]] static __m512i straddling (const uint32_t* row, int first) noexcept

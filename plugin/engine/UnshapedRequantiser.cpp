@@ -41,8 +41,11 @@ namespace
         int32_t mask, halfStep;
     };
 
+    /** `values` is taken by value: the vector stores may write anywhere as far
+        as the compiler knows, so a caller's copy would be read again after each.
+    */
     template <typename Lanes, int dither>
-    [[gnu::always_inline]] inline void requantiseChannel (float* samples, int count, const ChannelDither& values, int32_t mask, int32_t halfStep) noexcept
+    [[gnu::always_inline]] inline void requantiseChannel (float* samples, int count, const ChannelDither values, int32_t mask, int32_t halfStep) noexcept
     {
         const Lanes lanes (mask, halfStep);
         int f = 0;
