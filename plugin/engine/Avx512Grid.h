@@ -38,21 +38,21 @@ namespace Avx512Grid
     }
 
     /** SaturatingMath::fromGrid4. */
-    [[gnu::target ("avx512f,avx512dq")]] inline __m512 fromGrid (__m512i steps) noexcept
+    [[gnu::target ("avx512f")]] inline __m512 fromGrid (__m512i steps) noexcept
     {
         return _mm512_mul_ps (_mm512_maskz_cvtepi32_ps (allLanes, steps), _mm512_set1_ps (SaturatingMath::inverseGridScale));
     }
 
     /** ChannelDither::fourFrames for the frames in `lanes` from frame f on. */
     template <int dither>
-    [[gnu::target ("avx512f,avx512dq")]] inline __m512i ditherOf (const ChannelDither& values, int f, __mmask16 lanes) noexcept
+    [[gnu::target ("avx512f")]] inline __m512i ditherOf (const ChannelDither& values, int f, __mmask16 lanes) noexcept
     {
         if constexpr (dither == 1)
         {
             // Sixteen bytes are read whatever the lanes: the generator's
             // streams have room past their ends for that.
             const auto bits = _mm_set1_epi8 (static_cast<char> (values.bits));
-            const auto uniform = [lanes, bits] (const uint8_t* at) __attribute__ ((target ("avx512f,avx512dq")))
+            const auto uniform = [lanes, bits] (const uint8_t* at) __attribute__ ((target ("avx512f")))
             {
                 return _mm512_maskz_cvtepu8_epi32 (lanes, _mm_and_si128 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (at)), bits));
             };

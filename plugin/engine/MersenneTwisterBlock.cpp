@@ -180,15 +180,13 @@ namespace
     {
         static constexpr int width = 16;
 
-        /** All lanes, of words, of 64-bit words and of bytes. The zero-masking
-            forms of the shifts, permutations and shuffles are used with them
-            because the plain ones start from an undefined register, which GCC
-            takes for an uninitialised variable.
+        /** All lanes of words, and the four 64-bit words of a half. The
+            zero-masking forms of the shifts, permutations and extractions are
+            used with them because the plain ones start from an undefined
+            register, which GCC takes for an uninitialised variable.
         */
         static constexpr __mmask16 allLanes = 0xffff;
-        static constexpr __mmask8 allQwords = 0xff;
-        static constexpr __mmask64 allBytes = ~0ull;
-        static constexpr __mmask8 allWordsOfALane = 0xf;
+        static constexpr __mmask8 allQwordsOfAHalf = 0xf;
 
         // Truth tables of the three operands, for naming three-input functions.
         static constexpr int a = 0xf0, b = 0xcc, c = 0xaa;
@@ -256,13 +254,12 @@ namespace
                                                                                 uint8_t* const* out, int k) noexcept
         {
             // Each stream's two half sums lie in the lower and the upper half of
-            // p or q: adding the halves leaves the four streams' bytes in two
-            // 256-bit registers, where moving them out is cheaper.
-            constexpr __mmask8 halfOfTheQwords = 0xf;
+            // its pair's register: adding the halves leaves the four streams'
+            // bytes in two 256-bit registers, where moving them out is cheaper.
             const auto addHalves = [] (__m512i pair) __attribute__ ((target ("avx512f")))
             {
-                return _mm256_xor_si256 (_mm512_maskz_extracti64x4_epi64 (halfOfTheQwords, pair, 0),
-                                         _mm512_maskz_extracti64x4_epi64 (halfOfTheQwords, pair, 1));
+                return _mm256_xor_si256 (_mm512_maskz_extracti64x4_epi64 (allQwordsOfAHalf, pair, 0),
+                                         _mm512_maskz_extracti64x4_epi64 (allQwordsOfAHalf, pair, 1));
             };
 
             const auto streams01 = addHalves (pairSums (t0, t1)), streams23 = addHalves (pairSums (t2, t3));
