@@ -75,9 +75,10 @@ int main (int argc, char** argv)
                 timed (benchmark::RegisterBenchmark ((std::string ("Engine/tpdf/") + std::to_string (curve) + "/16/" + name).c_str(),
                                                      engineCase, 1, curve, kernel));
 
-    // Two floors: TPDF's four draws per frame alone (and what they cost drawn
-    // one at a time), and the shaped cases' sample-by-sample chain alone.
+    // Two floors: TPDF's four draws per frame alone (made and read, only made,
+    // and drawn one at a time), and the shaped cases' sample-by-sample chain alone.
     timed (benchmark::RegisterBenchmark ("Draws/tpdf/block", randomBlockCase));
+    timed (benchmark::RegisterBenchmark ("Draws/tpdf/generation", randomGenerationCase));
     timed (benchmark::RegisterBenchmark ("Draws/tpdf/std-mt19937", randomStandardCase));
     timed (benchmark::RegisterBenchmark ("Chain/9-tap/16", shapingChainCase));
 

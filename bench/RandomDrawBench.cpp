@@ -35,6 +35,23 @@ void randomBlockCase (benchmark::State& state)
     BenchSignal::reportNsPerFrame (state);
 }
 
+void randomGenerationCase (benchmark::State& state)
+{
+    MersenneTwisterBlock generator (1);
+
+    for (auto _ : state)
+    {
+        uint32_t sum = 0;
+
+        for (int frame = 0; frame < BenchSignal::numFrames; frame += framesPerRun)
+            sum += generator.take (MersenneTwisterBlock::maxRun)[0];
+
+        benchmark::DoNotOptimize (sum);
+    }
+
+    BenchSignal::reportNsPerFrame (state);
+}
+
 void randomStandardCase (benchmark::State& state)
 {
     std::mt19937 generator (1);

@@ -8,5 +8,10 @@
 */
 void randomBlockCase (benchmark::State& state);
 
+/** The block generator making the same outputs, with nothing read but one
+    output of each run: what the generation itself costs.
+*/
+void randomGenerationCase (benchmark::State& state);
+
 /** ... and, for comparison, from std::mt19937, one call per output. */
 void randomStandardCase (benchmark::State& state);
