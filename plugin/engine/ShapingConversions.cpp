@@ -86,7 +86,7 @@ namespace
 
     template <int dither>
     [[gnu::target ("avx512f,avx512dq")]] void prepareAvx512 (const float* left, const float* right, int count, const ChannelDither (&values)[2],
-                                                    int32_t halfStep, int32_t* grid, int32_t* offsets) noexcept
+                                                             int32_t halfStep, int32_t* grid, int32_t* offsets) noexcept
     {
         const auto halfSteps = _mm512_set1_epi32 (halfStep);
         const auto firstEight = _mm512_set_epi32 (23, 7, 22, 6, 21, 5, 20, 4, 19, 3, 18, 2, 17, 1, 16, 0);

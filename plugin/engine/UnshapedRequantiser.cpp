@@ -175,7 +175,7 @@ namespace
 
     template <int dither>
     [[gnu::target ("avx512f,avx512dq"), gnu::flatten]] void requantiseAvx512 (float* left, float* right, int count, const ChannelDither (&values)[2],
-                                                                     int32_t mask, int32_t halfStep) noexcept
+                                                                              int32_t mask, int32_t halfStep) noexcept
     {
         requantiseStereo<Avx512Lanes, dither> (left, right, count, values, mask, halfStep);
     }
