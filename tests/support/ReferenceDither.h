@@ -15,7 +15,7 @@ public:
     ReferenceDither (uint32_t seed, int ditherType, int noiseShaping, int bitDepth)
         : random (seed), curve (noiseShaping)
     {
-        mask = bitDepth == 1 ? 255 : bitDepth == 2 ? 15 : 0;
+        mask = maskFor (bitDepth);
         setDitherType (ditherType);
     }
 
@@ -26,6 +26,13 @@ public:
     {
         dither = ditherType;
         halfStep = ditherType > 0 ? (mask + 1) / 2 : 0;
+    }
+
+    /** Switches the word length from the next frame on, as setDitherType does. */
+    void setBitDepth (int bitDepth)
+    {
+        mask = maskFor (bitDepth);
+        setDitherType (dither);
     }
 
     void process (std::vector<float>& left, std::vector<float>& right)
@@ -75,6 +82,8 @@ public:
     }
 
 private:
+    static int32_t maskFor (int bitDepth)    { return bitDepth == 1 ? 255 : bitDepth == 2 ? 15 : 0; }
+
     int32_t draw()    { return (int32_t) (random() & (uint32_t) mask); }
 
     int taps() const  { return curve == 1 ? 5 : 9; }

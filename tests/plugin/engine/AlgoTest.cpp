@@ -179,6 +179,34 @@ namespace
         expectBitIdentical (signal, expected);
     }
 
+    // HP TPDF subtracts the last draw as it was masked when drawn, so the first
+    // frame after the word length changes sees the old mask's draw.
+    TEST_P (EngineMatchesReference, BitForBitWhileTheWordLengthChangesBetweenBlocks)
+    {
+        const auto [dither, curve, firstBits, kernel] = GetParam();
+        auto signal = Stereo::testSignal (8000);
+        auto expected = signal;
+        ReferenceDither reference (seed, dither, curve, firstBits);
+        Engine engine (dither, curve, firstBits, kernel);
+        const int blockSizes[] = { 37, 64, 1, 130, 6, 200, 63 };
+
+        for (int start = 0, block = 0; start < signal.size(); ++block)
+        {
+            const auto count = std::min (blockSizes[block % 7], signal.size() - start);
+            const auto bits = (firstBits + block) % 3;
+            engine.settings.bitDepth = bits;
+            reference.setBitDepth (bits);
+
+            for (int i = start; i < start + count; ++i)
+                reference.processFrame (expected.left[(size_t) i], expected.right[(size_t) i]);
+
+            engine.process (signal, start, count);
+            start += count;
+        }
+
+        expectBitIdentical (signal, expected);
+    }
+
     std::string nameOf (const ::testing::TestParamInfo<Settings>& info)
     {
         const auto kernel = std::get<3> (info.param);
