@@ -179,7 +179,7 @@ void Algo::prefetchChunk (const float* left, const float* right, int start, int 
 }
 
 template <int dither>
-void Algo::drawDither (StereoDither& values, ChunkDifferences& differences, int count, int32_t mask) noexcept
+void Algo::drawDither (StereoDither& values, ChunkDraws& draws, int count, int32_t mask) noexcept
 {
     static_assert (4 * framesPerModeCheck <= MersenneTwisterBlock::maxRun, "a TPDF chunk's draws must come in one run");
 
@@ -196,7 +196,7 @@ void Algo::drawDither (StereoDither& values, ChunkDifferences& differences, int 
 
         for (int c = 0; c < 2; ++c)
         {
-            values[c] = { run.stream[2 + c], run.stream[c], nullptr, bits };
+            values[c] = { run.stream[2 + c], run.stream[c], bits };
             prevRandom[c] = uniform (values[c].added[count - 1]);
         }
     }
@@ -205,31 +205,36 @@ void Algo::drawDither (StereoDither& values, ChunkDifferences& differences, int 
         const auto run = random.take (2 * count);
 
         // With two words to a frame, channel c of even frames comes from stream
-        // c and of odd frames from stream 2 + c. The uniform values are laid out
-        // in frame order behind the previous frame's first, so that the
-        // differences are taken a register at a time.
+        // c and of odd frames from stream 2 + c. The draws are laid out in frame
+        // order, already masked, behind the previous frame's, so that each
+        // frame's value is its byte minus the one before. That one keeps the
+        // mask it was drawn with, which after a change of word length is not
+        // this block's: nothing is masked again.
+        constexpr uint32_t noMask = 255;
+
         for (int c = 0; c < 2; ++c)
         {
-            const auto* even = run.stream[c];
-            const auto* odd = run.stream[2 + c];
-            int32_t uniforms[framesPerModeCheck + 1];
-            uniforms[0] = prevRandom[c];
-
-            for (int g = 0; g < count / 2; ++g)
-            {
-                uniforms[2 * g + 1] = uniform (even[g]);
-                uniforms[2 * g + 2] = uniform (odd[g]);
-            }
-
-            if (count % 2 != 0)
-                uniforms[count] = uniform (even[count / 2]);
-
-            for (int f = 0; f < count; ++f)
-                differences[c][f] = uniforms[f + 1] - uniforms[f];
-
-            prevRandom[c] = uniforms[count];
-            values[c] = { nullptr, nullptr, differences[c], bits };
+            auto* line = draws[c];
+            line[0] = static_cast<uint8_t> (prevRandom[c]);
+            interleaveDraws (run.stream[c], run.stream[2 + c], count, static_cast<uint8_t> (bits), line + 1);
+            prevRandom[c] = line[count];
+            values[c] = { line + 1, line, noMask };
         }
+    }
+}
+
+void Algo::interleaveDraws (const uint8_t* even, const uint8_t* odd, int count, uint8_t mask, uint8_t* frames) noexcept
+{
+    // Sixteen pairs at a time; the streams and the line have room for the last
+    // group to run past `count`.
+    const auto masks = _mm_set1_epi8 (static_cast<char> (mask));
+
+    for (int pair = 0; 2 * pair < count; pair += 16)
+    {
+        const auto e = _mm_and_si128 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (even + pair)), masks);
+        const auto o = _mm_and_si128 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (odd + pair)), masks);
+        _mm_storeu_si128 (reinterpret_cast<__m128i*> (frames + 2 * pair), _mm_unpacklo_epi8 (e, o));
+        _mm_storeu_si128 (reinterpret_cast<__m128i*> (frames + 2 * pair + 16), _mm_unpackhi_epi8 (e, o));
     }
 }
 
@@ -250,7 +255,7 @@ int Algo::requantiseUnshaped (float* left, float* right, int numFrames, Target t
     // until the mode changes or the block ends.
     const auto requantise = unshaped[dither];
     StereoDither values {};
-    ChunkDifferences differences;
+    ChunkDraws draws;
     float last[2] {};
     int done = 0, count = 0;
 
@@ -259,7 +264,7 @@ int Algo::requantiseUnshaped (float* left, float* right, int numFrames, Target t
         count = std::min (framesPerModeCheck, numFrames - done);
 
         if constexpr (dither > 0)
-            drawDither<dither> (values, differences, count, target.mask);
+            drawDither<dither> (values, draws, count, target.mask);
 
         last[0] = left[done + count - 1];
         last[1] = right[done + count - 1];
@@ -271,7 +276,7 @@ int Algo::requantiseUnshaped (float* left, float* right, int numFrames, Target t
     for (int c = 0; c < 2; ++c)
     {
         const auto x = SaturatingMath::toGrid (last[c]);
-        lastError[c] = ((values[c].template at<dither> (count - 1) + x + target.halfStep) & ~target.mask) - x;
+        lastError[c] = ((values[c].template at<(dither > 0)> (count - 1) + x + target.halfStep) & ~target.mask) - x;
     }
 
     return done;
@@ -288,11 +293,11 @@ int Algo::requantiseShaped (float* left, float* right, int numFrames, Target tar
     prefetchChunk (left, right, framesPerModeCheck, numFrames);
 
     ChunkPairs grid, requantised;
-    ChunkDifferences differences;
+    ChunkDraws draws;
     StereoDither values {};
 
     if constexpr (dither > 0)
-        drawDither<dither> (values, differences, count, target.mask);
+        drawDither<dither> (values, draws, count, target.mask);
 
     prepareShaped[dither] (left, right, count, values, target.halfStep, grid, requantised);
 

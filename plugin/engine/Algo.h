@@ -101,8 +101,11 @@ private:
     */
     using ChunkPairs = int32_t[2 * framesPerModeCheck];
 
-    /** HP TPDF's dither values of a chunk, one row per channel. */
-    using ChunkDifferences = int32_t[2][framesPerModeCheck];
+    /** HP TPDF's draws of a chunk, one line per channel: the previous frame's
+        draw, then the chunk's in frame order, then room for the widest register
+        to reach past the end as it lays the draws out and reads them.
+    */
+    using ChunkDraws = uint8_t[2][1 + framesPerModeCheck + 32];
 
     /** Both channels' dither values for a chunk. */
     using StereoDither = ChannelDither[2];
@@ -131,7 +134,12 @@ private:
 
     /** Draws a chunk's dither values for both channels, in the generator's order. */
     template <int dither>
-    void drawDither (StereoDither& values, ChunkDifferences& differences, int count, int32_t mask) noexcept;
+    void drawDither (StereoDither& values, ChunkDraws& draws, int count, int32_t mask) noexcept;
+
+    /** Lays out the draws of frames [0, count), even frames' from `even` and odd
+        frames' from `odd`, in frame order and masked with `mask`.
+    */
+    static void interleaveDraws (const uint8_t* even, const uint8_t* odd, int count, uint8_t mask, uint8_t* frames) noexcept;
 
     EngineSettings& settings;
 

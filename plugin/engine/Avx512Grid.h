@@ -44,23 +44,19 @@ namespace Avx512Grid
     }
 
     /** ChannelDither::fourFrames for the frames in `lanes` from frame f on. */
-    template <int dither>
+    template <bool dithered>
     [[gnu::target ("avx512f")]] inline __m512i ditherOf (const ChannelDither& values, int f, __mmask16 lanes) noexcept
     {
-        if constexpr (dither == 1)
+        if constexpr (dithered)
         {
             // Sixteen bytes are read whatever the lanes: the generator's
-            // streams have room past their ends for that.
+            // streams and the lines of draws have room past their ends for that.
             const auto bits = _mm_set1_epi8 (static_cast<char> (values.bits));
             const auto uniform = [lanes, bits] (const uint8_t* at) __attribute__ ((target ("avx512f")))
             {
                 return _mm512_maskz_cvtepu8_epi32 (lanes, _mm_and_si128 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (at)), bits));
             };
             return _mm512_sub_epi32 (uniform (values.added + f), uniform (values.subtracted + f));
-        }
-        else if constexpr (dither == 2)
-        {
-            return _mm512_maskz_loadu_epi32 (lanes, values.differences + f);
         }
         else
         {

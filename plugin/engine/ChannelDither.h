@@ -8,53 +8,47 @@
 
 //==============================================================================
 /** One channel's dither values for a chunk of frames, in the form they are
-    drawn in.
+    drawn in: frame f's value is (added[f] & bits) - (subtracted[f] & bits).
 
-    TPDF's value for frame f is (added[f] & bits) - (subtracted[f] & bits),
-    taken straight from the generator's outputs (their low bytes); HP TPDF's differences are taken
-    beforehand, because each needs the frame before. The template argument is
-    the dither type: 0 off, 1 TPDF, 2 HP TPDF.
+    TPDF takes both bytes straight from the generator's outputs (their low
+    bytes). HP TPDF subtracts the frame before's draw, so its two pointers point
+    into one line of draws, one byte apart, masked beforehand (its bits are all
+    set). The template argument says whether there is any dither at all;
+    without it every value is 0.
 */
 struct ChannelDither
 {
     const uint8_t* added = nullptr;
     const uint8_t* subtracted = nullptr;
-    const int32_t* differences = nullptr;
     uint32_t bits = 0;
 
     /** The same values from frame f on. */
     ChannelDither from (int f) const noexcept
     {
-        const auto advanced = [f] (auto* values) { return values != nullptr ? values + f : nullptr; };
-        return { advanced (added), advanced (subtracted), advanced (differences), bits };
+        const auto advanced = [f] (const uint8_t* values) { return values != nullptr ? values + f : nullptr; };
+        return { advanced (added), advanced (subtracted), bits };
     }
 
     /** The dither value of frame f. */
-    template <int dither>
+    template <bool dithered>
     int32_t at (int f) const noexcept
     {
-        if constexpr (dither == 1)
+        if constexpr (dithered)
             return static_cast<int32_t> (added[f] & bits) - static_cast<int32_t> (subtracted[f] & bits);
-        else if constexpr (dither == 2)
-            return differences[f];
         else
             return 0;
     }
 
     /** The dither values of frames [f, f + 4). */
-    template <int dither>
+    template <bool dithered>
     __m128i fourFrames (int f) const noexcept
     {
-        if constexpr (dither == 1)
+        if constexpr (dithered)
         {
             const auto mask = _mm_set1_epi32 (static_cast<int32_t> (bits));
             const auto a = _mm_and_si128 (fourBytes (added + f), mask);
             const auto b = _mm_and_si128 (fourBytes (subtracted + f), mask);
             return _mm_sub_epi32 (a, b);
-        }
-        else if constexpr (dither == 2)
-        {
-            return _mm_loadu_si128 (reinterpret_cast<const __m128i*> (differences + f));
         }
         else
         {

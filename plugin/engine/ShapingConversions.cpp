@@ -15,7 +15,7 @@
 
 namespace
 {
-    template <int dither>
+    template <bool dithered>
     void prepareSse (const float* left, const float* right, int count, const ChannelDither (&values)[2],
                      int32_t halfStep, int32_t* grid, int32_t* offsets) noexcept
     {
@@ -28,8 +28,8 @@ namespace
         {
             const auto l = SaturatingMath::toGrid4 (_mm_loadu_ps (left + f));
             const auto r = SaturatingMath::toGrid4 (_mm_loadu_ps (right + f));
-            const auto offsetL = _mm_add_epi32 (_mm_add_epi32 (values[0].fourFrames<dither> (f), l), halfSteps);
-            const auto offsetR = _mm_add_epi32 (_mm_add_epi32 (values[1].fourFrames<dither> (f), r), halfSteps);
+            const auto offsetL = _mm_add_epi32 (_mm_add_epi32 (values[0].fourFrames<dithered> (f), l), halfSteps);
+            const auto offsetR = _mm_add_epi32 (_mm_add_epi32 (values[1].fourFrames<dithered> (f), r), halfSteps);
 
             auto* gridAt = reinterpret_cast<__m128i*> (grid + 2 * f);
             auto* offsetAt = reinterpret_cast<__m128i*> (offsets + 2 * f);
@@ -43,8 +43,8 @@ namespace
         {
             grid[2 * f] = SaturatingMath::toGrid (left[f]);
             grid[2 * f + 1] = SaturatingMath::toGrid (right[f]);
-            offsets[2 * f] = values[0].at<dither> (f) + grid[2 * f] + halfStep;
-            offsets[2 * f + 1] = values[1].at<dither> (f) + grid[2 * f + 1] + halfStep;
+            offsets[2 * f] = values[0].at<dithered> (f) + grid[2 * f] + halfStep;
+            offsets[2 * f + 1] = values[1].at<dithered> (f) + grid[2 * f + 1] + halfStep;
         }
     }
 
@@ -84,7 +84,7 @@ namespace
         }
     };
 
-    template <int dither>
+    template <bool dithered>
     [[gnu::target ("avx512f,avx512dq")]] void prepareAvx512 (const float* left, const float* right, int count, const ChannelDither (&values)[2],
                                                              int32_t halfStep, int32_t* grid, int32_t* offsets) noexcept
     {
@@ -97,8 +97,8 @@ namespace
             const auto lanes = FrameLanes::at (f, count);
             const auto l = Avx512Grid::toGrid (_mm512_maskz_loadu_ps (lanes.frames, left + f));
             const auto r = Avx512Grid::toGrid (_mm512_maskz_loadu_ps (lanes.frames, right + f));
-            const auto offsetL = _mm512_add_epi32 (_mm512_add_epi32 (Avx512Grid::ditherOf<dither> (values[0], f, lanes.frames), l), halfSteps);
-            const auto offsetR = _mm512_add_epi32 (_mm512_add_epi32 (Avx512Grid::ditherOf<dither> (values[1], f, lanes.frames), r), halfSteps);
+            const auto offsetL = _mm512_add_epi32 (_mm512_add_epi32 (Avx512Grid::ditherOf<dithered> (values[0], f, lanes.frames), l), halfSteps);
+            const auto offsetR = _mm512_add_epi32 (_mm512_add_epi32 (Avx512Grid::ditherOf<dithered> (values[1], f, lanes.frames), r), halfSteps);
 
             _mm512_mask_storeu_epi32 (grid + 2 * f, lanes.firstPairs, _mm512_permutex2var_epi32 (l, firstEight, r));
             _mm512_mask_storeu_epi32 (grid + 2 * f + 16, lanes.secondPairs, _mm512_permutex2var_epi32 (l, lastEight, r));
@@ -107,7 +107,7 @@ namespace
         }
     }
 
-    [[gnu::target ("avx512f,avx512dq")]] void finishAvx512 (const int32_t* requantised, int count, float* left, float* right) noexcept
+    [[gnu::target ("avx512f")]] void finishAvx512 (const int32_t* requantised, int count, float* left, float* right) noexcept
     {
         const auto evenValues = _mm512_set_epi32 (30, 28, 26, 24, 22, 20, 18, 16, 14, 12, 10, 8, 6, 4, 2, 0);
         const auto oddValues = _mm512_set_epi32 (31, 29, 27, 25, 23, 21, 19, 17, 15, 13, 11, 9, 7, 5, 3, 1);
@@ -125,10 +125,13 @@ namespace
 
 ShapingConversions::Prepare ShapingConversions::prepareFor (int dither, MersenneTwisterBlock::Kernel kernel) noexcept
 {
-    static constexpr Prepare sse[] = { prepareSse<0>, prepareSse<1>, prepareSse<2> };
-    static constexpr Prepare avx512[] = { prepareAvx512<0>, prepareAvx512<1>, prepareAvx512<2> };
+    // TPDF and HP TPDF hand over their values in the same form.
+    const auto dithered = dither > 0;
 
-    return (kernel == MersenneTwisterBlock::Kernel::avx512 ? avx512 : sse)[dither];
+    if (kernel == MersenneTwisterBlock::Kernel::avx512)
+        return dithered ? prepareAvx512<true> : prepareAvx512<false>;
+
+    return dithered ? prepareSse<true> : prepareSse<false>;
 }
 
 ShapingConversions::Finish ShapingConversions::finishFor (MersenneTwisterBlock::Kernel kernel) noexcept

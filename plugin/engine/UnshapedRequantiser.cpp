@@ -22,19 +22,19 @@ namespace
         SseLanes (int32_t maskIn, int32_t halfStepIn) noexcept
             : notMasks (_mm_set1_epi32 (~maskIn)), halfSteps (_mm_set1_epi32 (halfStepIn)), mask (maskIn), halfStep (halfStepIn) {}
 
-        template <int dither>
+        template <bool dithered>
         void requantise (float* samples, const ChannelDither& values, int f) const noexcept
         {
             const auto grid = SaturatingMath::toGrid4 (_mm_loadu_ps (samples + f));
-            const auto q = _mm_and_si128 (_mm_add_epi32 (_mm_add_epi32 (values.fourFrames<dither> (f), grid), halfSteps), notMasks);
+            const auto q = _mm_and_si128 (_mm_add_epi32 (_mm_add_epi32 (values.fourFrames<dithered> (f), grid), halfSteps), notMasks);
             _mm_storeu_ps (samples + f, SaturatingMath::fromGrid4 (q));
         }
 
-        template <int dither>
+        template <bool dithered>
         void requantiseTail (float* samples, const ChannelDither& values, int f, int count) const noexcept
         {
             for (; f < count; ++f)
-                samples[f] = SaturatingMath::fromGrid ((values.at<dither> (f) + SaturatingMath::toGrid (samples[f]) + halfStep) & ~mask);
+                samples[f] = SaturatingMath::fromGrid ((values.at<dithered> (f) + SaturatingMath::toGrid (samples[f]) + halfStep) & ~mask);
         }
 
         __m128i notMasks, halfSteps;
@@ -44,17 +44,17 @@ namespace
     /** `values` is taken by value: the vector stores may write anywhere as far
         as the compiler knows, so a caller's copy would be read again after each.
     */
-    template <typename Lanes, int dither>
+    template <typename Lanes, bool dithered>
     [[gnu::always_inline]] inline void requantiseChannel (float* samples, int count, const ChannelDither values, int32_t mask, int32_t halfStep) noexcept
     {
         const Lanes lanes (mask, halfStep);
         int f = 0;
 
         for (; f + Lanes::width <= count; f += Lanes::width)
-            lanes.template requantise<dither> (samples, values, f);
+            lanes.template requantise<dithered> (samples, values, f);
 
         if (f < count)
-            lanes.template requantiseTail<dither> (samples, values, f, count);
+            lanes.template requantiseTail<dithered> (samples, values, f, count);
     }
 
     /** Eight samples to a register; the last few four at a time and one by one. */
@@ -75,10 +75,10 @@ namespace
             return _mm256_cvttps_epi32 (value);
         }
 
-        template <int dither>
+        template <bool dithered>
         [[gnu::target ("avx2")]] static __m256i ditherOf (const ChannelDither& values, int f) noexcept
         {
-            if constexpr (dither == 1)
+            if constexpr (dithered)
             {
                 const auto bits = _mm256_set1_epi32 (static_cast<int32_t> (values.bits));
                 const auto eightBytes = [] (const uint8_t* at) __attribute__ ((target ("avx2")))
@@ -88,28 +88,24 @@ namespace
 
                 return _mm256_sub_epi32 (_mm256_and_si256 (eightBytes (values.added + f), bits), _mm256_and_si256 (eightBytes (values.subtracted + f), bits));
             }
-            else if constexpr (dither == 2)
-            {
-                return _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (values.differences + f));
-            }
             else
             {
                 return _mm256_setzero_si256();
             }
         }
 
-        template <int dither>
+        template <bool dithered>
         [[gnu::target ("avx2")]] void requantise (float* samples, const ChannelDither& values, int f) const noexcept
         {
             const auto grid = toGrid (_mm256_loadu_ps (samples + f));
-            const auto q = _mm256_and_si256 (_mm256_add_epi32 (_mm256_add_epi32 (ditherOf<dither> (values, f), grid), halfSteps), notMasks);
+            const auto q = _mm256_and_si256 (_mm256_add_epi32 (_mm256_add_epi32 (ditherOf<dithered> (values, f), grid), halfSteps), notMasks);
             _mm256_storeu_ps (samples + f, _mm256_mul_ps (_mm256_cvtepi32_ps (q), _mm256_set1_ps (SaturatingMath::inverseGridScale)));
         }
 
-        template <int dither>
+        template <bool dithered>
         [[gnu::target ("avx2")]] void requantiseTail (float* samples, const ChannelDither& values, int f, int count) const noexcept
         {
-            requantiseChannel<SseLanes, dither> (samples + f, count - f, values.from (f), mask, halfStep);
+            requantiseChannel<SseLanes, dithered> (samples + f, count - f, values.from (f), mask, halfStep);
         }
 
         __m256i notMasks, halfSteps;
@@ -126,73 +122,72 @@ namespace
         [[gnu::target ("avx512f,avx512dq")]] Avx512Lanes (int32_t mask, int32_t halfStep) noexcept
             : notMasks (_mm512_set1_epi32 (~mask)), halfSteps (_mm512_set1_epi32 (halfStep)) {}
 
-        template <int dither>
+        template <bool dithered>
         [[gnu::target ("avx512f,avx512dq")]] void requantiseLanes (float* samples, const ChannelDither& values, int f, __mmask16 lanes) const noexcept
         {
             const auto grid = Avx512Grid::toGrid (_mm512_maskz_loadu_ps (lanes, samples + f));
-            const auto noise = Avx512Grid::ditherOf<dither> (values, f, lanes);
+            const auto noise = Avx512Grid::ditherOf<dithered> (values, f, lanes);
             const auto q = _mm512_and_si512 (_mm512_add_epi32 (_mm512_add_epi32 (noise, grid), halfSteps), notMasks);
             _mm512_mask_storeu_ps (samples + f, lanes, Avx512Grid::fromGrid (q));
         }
 
-        template <int dither>
+        template <bool dithered>
         [[gnu::target ("avx512f,avx512dq")]] void requantise (float* samples, const ChannelDither& values, int f) const noexcept
         {
-            requantiseLanes<dither> (samples, values, f, Avx512Grid::allLanes);
+            requantiseLanes<dithered> (samples, values, f, Avx512Grid::allLanes);
         }
 
-        template <int dither>
+        template <bool dithered>
         [[gnu::target ("avx512f,avx512dq")]] void requantiseTail (float* samples, const ChannelDither& values, int f, int count) const noexcept
         {
-            requantiseLanes<dither> (samples, values, f, Avx512Grid::firstLanes (count - f));
+            requantiseLanes<dithered> (samples, values, f, Avx512Grid::firstLanes (count - f));
         }
 
         __m512i notMasks, halfSteps;
     };
 
-    template <typename Lanes, int dither>
+    template <typename Lanes, bool dithered>
     [[gnu::always_inline]] inline void requantiseStereo (float* left, float* right, int count, const ChannelDither (&values)[2],
                                                          int32_t mask, int32_t halfStep) noexcept
     {
-        requantiseChannel<Lanes, dither> (left, count, values[0], mask, halfStep);
-        requantiseChannel<Lanes, dither> (right, count, values[1], mask, halfStep);
+        requantiseChannel<Lanes, dithered> (left, count, values[0], mask, halfStep);
+        requantiseChannel<Lanes, dithered> (right, count, values[1], mask, halfStep);
     }
 
-    template <int dither>
+    template <bool dithered>
     void requantiseSse (float* left, float* right, int count, const ChannelDither (&values)[2], int32_t mask, int32_t halfStep) noexcept
     {
-        requantiseStereo<SseLanes, dither> (left, right, count, values, mask, halfStep);
+        requantiseStereo<SseLanes, dithered> (left, right, count, values, mask, halfStep);
     }
 
     // The wider ones are flattened, because code for an instruction set can only
     // be inlined into a function built for it.
-    template <int dither>
+    template <bool dithered>
     [[gnu::target ("avx2"), gnu::flatten]] void requantiseAvx2 (float* left, float* right, int count, const ChannelDither (&values)[2],
                                                                 int32_t mask, int32_t halfStep) noexcept
     {
-        requantiseStereo<Avx2Lanes, dither> (left, right, count, values, mask, halfStep);
+        requantiseStereo<Avx2Lanes, dithered> (left, right, count, values, mask, halfStep);
     }
 
-    template <int dither>
+    template <bool dithered>
     [[gnu::target ("avx512f,avx512dq"), gnu::flatten]] void requantiseAvx512 (float* left, float* right, int count, const ChannelDither (&values)[2],
                                                                               int32_t mask, int32_t halfStep) noexcept
     {
-        requantiseStereo<Avx512Lanes, dither> (left, right, count, values, mask, halfStep);
+        requantiseStereo<Avx512Lanes, dithered> (left, right, count, values, mask, halfStep);
     }
 }
 
 UnshapedRequantiser::Function UnshapedRequantiser::forDither (int dither, MersenneTwisterBlock::Kernel kernel) noexcept
 {
-    static constexpr Function sse[] = { requantiseSse<0>, requantiseSse<1>, requantiseSse<2> };
-    static constexpr Function avx2[] = { requantiseAvx2<0>, requantiseAvx2<1>, requantiseAvx2<2> };
-    static constexpr Function avx512[] = { requantiseAvx512<0>, requantiseAvx512<1>, requantiseAvx512<2> };
+    // TPDF and HP TPDF hand over their values in the same form.
+    const auto dithered = dither > 0;
 
     switch (kernel)
     {
-        case MersenneTwisterBlock::Kernel::avx512:  return avx512[dither];
-        case MersenneTwisterBlock::Kernel::avx2:    return avx2[dither];
+        case MersenneTwisterBlock::Kernel::avx512:  return dithered ? requantiseAvx512<true> : requantiseAvx512<false>;
+        case MersenneTwisterBlock::Kernel::avx2:    return dithered ? requantiseAvx2<true> : requantiseAvx2<false>;
         case MersenneTwisterBlock::Kernel::sse:     break;
     }
 
-    return sse[dither];
+    return dithered ? requantiseSse<true> : requantiseSse<false>;
 }
