@@ -28,8 +28,8 @@ namespace
 Algo::Algo (EngineSettings& settingsIn, MersenneTwisterBlock::Kernel kernel)
     : settings (settingsIn),
       random (static_cast<uint32_t> (GetSystemClockSeconds()), kernel),
-      unshaped { UnshapedRequantiser::forDither (0, kernel), UnshapedRequantiser::forDither (1, kernel), UnshapedRequantiser::forDither (2, kernel) },
-      prepareShaped { ShapingConversions::prepareFor (0, kernel), ShapingConversions::prepareFor (1, kernel), ShapingConversions::prepareFor (2, kernel) },
+      unshaped { UnshapedRequantiser::forDither (false, kernel), UnshapedRequantiser::forDither (true, kernel) },
+      prepareShaped { ShapingConversions::prepareFor (false, kernel), ShapingConversions::prepareFor (true, kernel) },
       finishShaped (ShapingConversions::finishFor (kernel))
 {
     startTimer (timerIntervalMs);
@@ -225,8 +225,8 @@ void Algo::drawDither (StereoDither& values, ChunkDraws& draws, int count, int32
 
 void Algo::interleaveDraws (const uint8_t* even, const uint8_t* odd, int count, uint8_t mask, uint8_t* frames) noexcept
 {
-    // Sixteen pairs at a time; the streams and the line have room for the last
-    // group to run past `count`.
+    // Sixteen pairs at a time; the streams have room for the last group to run
+    // past `count`, and the line holds a whole chunk.
     const auto masks = _mm_set1_epi8 (static_cast<char> (mask));
 
     for (int pair = 0; 2 * pair < count; pair += 16)
@@ -253,7 +253,7 @@ int Algo::requantiseUnshaped (float* left, float* right, int numFrames, Target t
     // Without shaping no sample depends on another and only the last error is
     // kept, so chunk follows chunk here, each after the mode has been read again,
     // until the mode changes or the block ends.
-    const auto requantise = unshaped[dither];
+    const auto requantise = unshaped[dither > 0];
     StereoDither values {};
     ChunkDraws draws;
     float last[2] {};
@@ -299,7 +299,7 @@ int Algo::requantiseShaped (float* left, float* right, int numFrames, Target tar
     if constexpr (dither > 0)
         drawDither<dither> (values, draws, count, target.mask);
 
-    prepareShaped[dither] (left, right, count, values, target.halfStep, grid, requantised);
+    prepareShaped[dither > 0] (left, right, count, values, target.halfStep, grid, requantised);
 
     constexpr auto& shaping = *NoiseShapingCurves::forType (curve);
     StereoShapingFilter<(size_t) shaping.taps> filter (shaping.c.data(), errorHistory);

@@ -4,7 +4,6 @@
 #include "NoiseShapingCurves.h"
 #include "ShapingConversions.h"
 #include "MersenneTwisterBlock.h"
-#include "StereoShapingFilter.h"
 #include "UnshapedRequantiser.h"
 #include "../processor/EngineSettings.h"
 
@@ -21,7 +20,8 @@
     Per sample it converts to the 24-bit scale, adds TPDF or high-pass TPDF
     dither, subtracts the shaped error of the previous samples and clears the
     low bits that the target word length drops. The settings' bypass, dither
-    type and curve are read every 64 frames; the bit depth once per block.
+    type and curve are read every 64 frames; the bit depth, and with it the
+    rounding offset (set by the dither type at that moment), once per block.
 
     A 50 ms timer on the message thread watches the settings' change indicator
     and, after a change of dither type, curve or bit depth, has the
@@ -78,7 +78,10 @@ private:
         }
     };
 
-    /** The word length of a block: the low bits it drops and the rounding offset. */
+    /** The word length of a block: the low bits it drops and the rounding
+        offset, which stays as the block began even if the dither type changes
+        within it.
+    */
     struct Target
     {
         int32_t mask;
@@ -102,10 +105,10 @@ private:
     using ChunkPairs = int32_t[2 * framesPerModeCheck];
 
     /** HP TPDF's draws of a chunk, one line per channel: the previous frame's
-        draw, then the chunk's in frame order, then room for the widest register
-        to reach past the end as it lays the draws out and reads them.
+        draw, then the chunk's in frame order.
     */
-    using ChunkDraws = uint8_t[2][1 + framesPerModeCheck + 32];
+    using ChunkDraws = uint8_t[2][1 + framesPerModeCheck];
+    static_assert (framesPerModeCheck % 32 == 0, "the last group of draws laid out and the last sixteen bytes read end inside a line");
 
     /** Both channels' dither values for a chunk. */
     using StereoDither = ChannelDither[2];
@@ -148,11 +151,11 @@ private:
     double errorHistory[2][NoiseShapingCurves::maxTaps] {};
     MersenneTwisterBlock random;
 
-    /** The unshaped requantiser of each dither type, and the conversions around
-        the shaping loop, in the generator's instruction set.
+    /** The unshaped requantiser and the conversions around the shaping loop,
+        without and with dither, in the generator's instruction set.
     */
-    UnshapedRequantiser::Function unshaped[3];
-    ShapingConversions::Prepare prepareShaped[3];
+    UnshapedRequantiser::Function unshaped[2];
+    ShapingConversions::Prepare prepareShaped[2];
     ShapingConversions::Finish finishShaped;
 
     /** Set by the timer, honoured by the audio thread before its next block. */

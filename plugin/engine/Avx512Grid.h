@@ -50,7 +50,8 @@ namespace Avx512Grid
         if constexpr (dithered)
         {
             // Sixteen bytes are read whatever the lanes: the generator's
-            // streams and the lines of draws have room past their ends for that.
+            // streams have room past their ends for that, and a line of draws
+            // holds a whole chunk.
             const auto bits = _mm_set1_epi8 (static_cast<char> (values.bits));
             const auto uniform = [lanes, bits] (const uint8_t* at) __attribute__ ((target ("avx512f")))
             {

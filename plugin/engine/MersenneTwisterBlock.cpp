@@ -14,12 +14,13 @@
 
 namespace
 {
-    // MT19937's published parameters (the tempering's are in SseRegeneration::temper).
+    // MT19937's published parameters, the tempering's included.
     constexpr int n = 624;
     constexpr int m = 397;
     constexpr uint32_t upperBit = 0x80000000u;
     constexpr uint32_t lowerBits = 0x7fffffffu;
     constexpr uint32_t twistMatrix = 0x9908b0dfu;
+    constexpr uint32_t temperingMaskB = 0x9d2c5680u, temperingMaskC = 0xefc60000u;
     constexpr uint32_t seedMultiplier = 1812433253u;
 
     constexpr int numStreams = MersenneTwisterBlock::numStreams;
@@ -71,8 +72,8 @@ namespace
         static void temper (Words y, uint8_t* out) noexcept
         {
             y ^= y >> 11;
-            y ^= (y << 7) & 0x9d2c5680u;
-            y ^= (y << 15) & 0xefc60000u;
+            y ^= (y << 7) & temperingMaskB;
+            y ^= (y << 15) & temperingMaskC;
             y ^= y >> 18;
 
             const auto lowBytes = _mm_shuffle_epi8 ((__m128i) y, _mm_setr_epi8 (0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1));
@@ -132,8 +133,8 @@ namespace
         [[gnu::target ("avx2")]] static void temper (__m256i t, uint8_t* out) noexcept
         {
             t = _mm256_xor_si256 (t, _mm256_srli_epi32 (t, 11));
-            t = _mm256_xor_si256 (t, _mm256_and_si256 (_mm256_slli_epi32 (t, 7), _mm256_set1_epi32 ((int) 0x9d2c5680u)));
-            t = _mm256_xor_si256 (t, _mm256_and_si256 (_mm256_slli_epi32 (t, 15), _mm256_set1_epi32 ((int) 0xefc60000u)));
+            t = _mm256_xor_si256 (t, _mm256_and_si256 (_mm256_slli_epi32 (t, 7), _mm256_set1_epi32 ((int) temperingMaskB)));
+            t = _mm256_xor_si256 (t, _mm256_and_si256 (_mm256_slli_epi32 (t, 15), _mm256_set1_epi32 ((int) temperingMaskC)));
             t = _mm256_xor_si256 (t, _mm256_srli_epi32 (t, 18));
 
             // Each half's four low bytes into its first word, then both words together.

@@ -15,9 +15,10 @@
 
     State and outputs are kept as four interleaved streams: stream j holds
     every fourth word, those whose index leaves j over when divided by four.
-    Every dither draws whole groups of four (or two) words per frame, so a
-    vector load from one stream gathers the same draw of consecutive frames,
-    ready to be combined lane by lane with no shuffling. The regeneration runs
+    TPDF draws four words per frame, so a vector load from one stream gathers
+    the same draw of consecutive frames, ready to be combined lane by lane; HP
+    TPDF draws two, so its even and odd frames lie in different streams and are
+    interleaved once per chunk. The regeneration runs
     over the streams just as well, because each new word depends only on the
     one after it and on words at least 227 places away.
 

@@ -17,7 +17,7 @@ namespace
 {
     template <bool dithered>
     void prepareSse (const float* left, const float* right, int count, const ChannelDither (&values)[2],
-                     int32_t halfStep, int32_t* grid, int32_t* offsets) noexcept
+                     int32_t halfStep, int32_t* grid, int32_t* toRequantise) noexcept
     {
         // The shaped values stay well inside the int32 range (see
         // SaturatingMath), so the order of these additions changes nothing.
@@ -28,23 +28,23 @@ namespace
         {
             const auto l = SaturatingMath::toGrid4 (_mm_loadu_ps (left + f));
             const auto r = SaturatingMath::toGrid4 (_mm_loadu_ps (right + f));
-            const auto offsetL = _mm_add_epi32 (_mm_add_epi32 (values[0].fourFrames<dithered> (f), l), halfSteps);
-            const auto offsetR = _mm_add_epi32 (_mm_add_epi32 (values[1].fourFrames<dithered> (f), r), halfSteps);
+            const auto toRequantiseL = _mm_add_epi32 (_mm_add_epi32 (values[0].fourFrames<dithered> (f), l), halfSteps);
+            const auto toRequantiseR = _mm_add_epi32 (_mm_add_epi32 (values[1].fourFrames<dithered> (f), r), halfSteps);
 
             auto* gridAt = reinterpret_cast<__m128i*> (grid + 2 * f);
-            auto* offsetAt = reinterpret_cast<__m128i*> (offsets + 2 * f);
+            auto* toRequantiseAt = reinterpret_cast<__m128i*> (toRequantise + 2 * f);
             _mm_storeu_si128 (gridAt, _mm_unpacklo_epi32 (l, r));
             _mm_storeu_si128 (gridAt + 1, _mm_unpackhi_epi32 (l, r));
-            _mm_storeu_si128 (offsetAt, _mm_unpacklo_epi32 (offsetL, offsetR));
-            _mm_storeu_si128 (offsetAt + 1, _mm_unpackhi_epi32 (offsetL, offsetR));
+            _mm_storeu_si128 (toRequantiseAt, _mm_unpacklo_epi32 (toRequantiseL, toRequantiseR));
+            _mm_storeu_si128 (toRequantiseAt + 1, _mm_unpackhi_epi32 (toRequantiseL, toRequantiseR));
         }
 
         for (; f < count; ++f)
         {
             grid[2 * f] = SaturatingMath::toGrid (left[f]);
             grid[2 * f + 1] = SaturatingMath::toGrid (right[f]);
-            offsets[2 * f] = values[0].at<dithered> (f) + grid[2 * f] + halfStep;
-            offsets[2 * f + 1] = values[1].at<dithered> (f) + grid[2 * f + 1] + halfStep;
+            toRequantise[2 * f] = values[0].at<dithered> (f) + grid[2 * f] + halfStep;
+            toRequantise[2 * f + 1] = values[1].at<dithered> (f) + grid[2 * f + 1] + halfStep;
         }
     }
 
@@ -86,7 +86,7 @@ namespace
 
     template <bool dithered>
     [[gnu::target ("avx512f,avx512dq")]] void prepareAvx512 (const float* left, const float* right, int count, const ChannelDither (&values)[2],
-                                                             int32_t halfStep, int32_t* grid, int32_t* offsets) noexcept
+                                                             int32_t halfStep, int32_t* grid, int32_t* toRequantise) noexcept
     {
         const auto halfSteps = _mm512_set1_epi32 (halfStep);
         const auto firstEight = _mm512_set_epi32 (23, 7, 22, 6, 21, 5, 20, 4, 19, 3, 18, 2, 17, 1, 16, 0);
@@ -97,13 +97,13 @@ namespace
             const auto lanes = FrameLanes::at (f, count);
             const auto l = Avx512Grid::toGrid (_mm512_maskz_loadu_ps (lanes.frames, left + f));
             const auto r = Avx512Grid::toGrid (_mm512_maskz_loadu_ps (lanes.frames, right + f));
-            const auto offsetL = _mm512_add_epi32 (_mm512_add_epi32 (Avx512Grid::ditherOf<dithered> (values[0], f, lanes.frames), l), halfSteps);
-            const auto offsetR = _mm512_add_epi32 (_mm512_add_epi32 (Avx512Grid::ditherOf<dithered> (values[1], f, lanes.frames), r), halfSteps);
+            const auto toRequantiseL = _mm512_add_epi32 (_mm512_add_epi32 (Avx512Grid::ditherOf<dithered> (values[0], f, lanes.frames), l), halfSteps);
+            const auto toRequantiseR = _mm512_add_epi32 (_mm512_add_epi32 (Avx512Grid::ditherOf<dithered> (values[1], f, lanes.frames), r), halfSteps);
 
             _mm512_mask_storeu_epi32 (grid + 2 * f, lanes.firstPairs, _mm512_permutex2var_epi32 (l, firstEight, r));
             _mm512_mask_storeu_epi32 (grid + 2 * f + 16, lanes.secondPairs, _mm512_permutex2var_epi32 (l, lastEight, r));
-            _mm512_mask_storeu_epi32 (offsets + 2 * f, lanes.firstPairs, _mm512_permutex2var_epi32 (offsetL, firstEight, offsetR));
-            _mm512_mask_storeu_epi32 (offsets + 2 * f + 16, lanes.secondPairs, _mm512_permutex2var_epi32 (offsetL, lastEight, offsetR));
+            _mm512_mask_storeu_epi32 (toRequantise + 2 * f, lanes.firstPairs, _mm512_permutex2var_epi32 (toRequantiseL, firstEight, toRequantiseR));
+            _mm512_mask_storeu_epi32 (toRequantise + 2 * f + 16, lanes.secondPairs, _mm512_permutex2var_epi32 (toRequantiseL, lastEight, toRequantiseR));
         }
     }
 
@@ -123,11 +123,8 @@ namespace
     }
 }
 
-ShapingConversions::Prepare ShapingConversions::prepareFor (int dither, MersenneTwisterBlock::Kernel kernel) noexcept
+ShapingConversions::Prepare ShapingConversions::prepareFor (bool dithered, MersenneTwisterBlock::Kernel kernel) noexcept
 {
-    // TPDF and HP TPDF hand over their values in the same form.
-    const auto dithered = dither > 0;
-
     if (kernel == MersenneTwisterBlock::Kernel::avx512)
         return dithered ? prepareAvx512<true> : prepareAvx512<false>;
 

@@ -16,16 +16,19 @@ class ShapingConversions
 {
 public:
     /** For frames f < count: grid[2f + c] = the grid value of channel c (left
-        0, right 1), offsets[2f + c] = its dither + the grid value + halfStep.
+        0, right 1), toRequantise[2f + c] = its dither + the grid value +
+        halfStep, which the shaping loop then requantises in place.
     */
     using Prepare = void (*) (const float* left, const float* right, int count, const ChannelDither (&dither)[2],
-                              int32_t halfStep, int32_t* grid, int32_t* offsets) noexcept;
+                              int32_t halfStep, int32_t* grid, int32_t* toRequantise) noexcept;
 
     /** For frames f < count: left[f] and right[f] from requantised[2f] and [2f + 1]. */
     using Finish = void (*) (const int32_t* requantised, int count, float* left, float* right) noexcept;
 
-    /** The preparation for dither type `dither` (0 off, 1 TPDF, 2 HP TPDF). */
-    static Prepare prepareFor (int dither, MersenneTwisterBlock::Kernel kernel) noexcept;
+    /** The preparation with or without dither (TPDF and HP TPDF hand over their
+        values in the same form).
+    */
+    static Prepare prepareFor (bool dithered, MersenneTwisterBlock::Kernel kernel) noexcept;
 
     static Finish finishFor (MersenneTwisterBlock::Kernel kernel) noexcept;
 };

@@ -177,11 +177,8 @@ namespace
     }
 }
 
-UnshapedRequantiser::Function UnshapedRequantiser::forDither (int dither, MersenneTwisterBlock::Kernel kernel) noexcept
+UnshapedRequantiser::Function UnshapedRequantiser::forDither (bool dithered, MersenneTwisterBlock::Kernel kernel) noexcept
 {
-    // TPDF and HP TPDF hand over their values in the same form.
-    const auto dithered = dither > 0;
-
     switch (kernel)
     {
         case MersenneTwisterBlock::Kernel::avx512:  return dithered ? requantiseAvx512<true> : requantiseAvx512<false>;

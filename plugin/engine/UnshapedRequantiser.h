@@ -20,8 +20,8 @@ public:
     /** Requantises frames [0, count) of both channels in place, each with its own dither. */
     using Function = void (*) (float* left, float* right, int count, const ChannelDither (&dither)[2], int32_t mask, int32_t halfStep) noexcept;
 
-    /** The requantiser for dither type `dither` (0 off, 1 TPDF, 2 HP TPDF) in
-        `kernel`'s instruction set.
+    /** The requantiser with or without dither (TPDF and HP TPDF hand over their
+        values in the same form) in `kernel`'s instruction set.
     */
-    static Function forDither (int dither, MersenneTwisterBlock::Kernel kernel) noexcept;
+    static Function forDither (bool dithered, MersenneTwisterBlock::Kernel kernel) noexcept;
 };
