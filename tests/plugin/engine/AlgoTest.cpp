@@ -150,24 +150,20 @@ namespace
         expectBitIdentical (actual, expected);
     }
 
-    // Switching between TPDF (four draws a frame) and HP TPDF (two) after an odd
-    // number of frames shifts where a frame's draws start in the generator's
-    // streams; every position must still give the reference's samples.
-    TEST_P (EngineMatchesReference, BitForBitWhileTheDitherTypeChangesBetweenBlocks)
+    /** Runs the engine and the reference over `signal` in blocks of uneven
+        sizes, `changeSettings (block)` changing a setting of both before each
+        block, and expects the same samples from both.
+    */
+    template <typename ChangeSettings>
+    void expectBitForBitWhileSettingsChange (Engine& engine, ReferenceDither& reference, Stereo signal, ChangeSettings&& changeSettings)
     {
-        const auto [firstDither, curve, bits, kernel] = GetParam();
-        auto signal = Stereo::testSignal (20000);
         auto expected = signal;
-        ReferenceDither reference (seed, firstDither, curve, bits);
-        Engine engine (firstDither, curve, bits, kernel);
         const int blockSizes[] = { 37, 64, 1, 130, 6, 200, 63 };
 
         for (int start = 0, block = 0; start < signal.size(); ++block)
         {
             const auto count = std::min (blockSizes[block % 7], signal.size() - start);
-            const auto dither = (firstDither + block) % 3;
-            engine.settings.ditherType = dither;
-            reference.setDitherType (dither);
+            changeSettings (block);
 
             for (int i = start; i < start + count; ++i)
                 reference.processFrame (expected.left[(size_t) i], expected.right[(size_t) i]);
@@ -179,32 +175,37 @@ namespace
         expectBitIdentical (signal, expected);
     }
 
+    // Switching between TPDF (four draws a frame) and HP TPDF (two) after an odd
+    // number of frames shifts where a frame's draws start in the generator's
+    // streams; every position must still give the reference's samples.
+    TEST_P (EngineMatchesReference, BitForBitWhileTheDitherTypeChangesBetweenBlocks)
+    {
+        const auto [firstDither, curve, bits, kernel] = GetParam();
+        ReferenceDither reference (seed, firstDither, curve, bits);
+        Engine engine (firstDither, curve, bits, kernel);
+
+        expectBitForBitWhileSettingsChange (engine, reference, Stereo::testSignal (20000), [&, firstDither = firstDither] (int block)
+        {
+            const auto dither = (firstDither + block) % 3;
+            engine.settings.ditherType = dither;
+            reference.setDitherType (dither);
+        });
+    }
+
     // HP TPDF subtracts the last draw as it was masked when drawn, so the first
     // frame after the word length changes sees the old mask's draw.
     TEST_P (EngineMatchesReference, BitForBitWhileTheWordLengthChangesBetweenBlocks)
     {
         const auto [dither, curve, firstBits, kernel] = GetParam();
-        auto signal = Stereo::testSignal (8000);
-        auto expected = signal;
         ReferenceDither reference (seed, dither, curve, firstBits);
         Engine engine (dither, curve, firstBits, kernel);
-        const int blockSizes[] = { 37, 64, 1, 130, 6, 200, 63 };
 
-        for (int start = 0, block = 0; start < signal.size(); ++block)
+        expectBitForBitWhileSettingsChange (engine, reference, Stereo::testSignal (8000), [&, firstBits = firstBits] (int block)
         {
-            const auto count = std::min (blockSizes[block % 7], signal.size() - start);
             const auto bits = (firstBits + block) % 3;
             engine.settings.bitDepth = bits;
             reference.setBitDepth (bits);
-
-            for (int i = start; i < start + count; ++i)
-                reference.processFrame (expected.left[(size_t) i], expected.right[(size_t) i]);
-
-            engine.process (signal, start, count);
-            start += count;
-        }
-
-        expectBitIdentical (signal, expected);
+        });
     }
 
     std::string nameOf (const ::testing::TestParamInfo<Settings>& info)
