@@ -13,6 +13,12 @@ struct BenchSignal
 {
     static constexpr int numFrames = 1000000;
 
+    /** A host-sized block, whose samples stay in the processor's cache from
+        one pass to the next: what a plug-in meets in a real host. The big block
+        streams through memory on every pass instead.
+    */
+    static constexpr int inCacheFrames = 16384;
+
     std::vector<float> left, right;
 
     static const BenchSignal& quietSine()

@@ -16,40 +16,69 @@ namespace
 {
     const char* const ditherNames[] = { "off", "tpdf", "hp-tpdf" };
 
-    /** Reports ns per stereo frame of the engine over the benchmark's block, with
-        the given settings at 16 bit.
+    /** The engine with the given settings at 16 bit, seeded, and a stereo
+        buffer holding the first `frames` frames of the benchmark's signal.
     */
-    void engineCase (benchmark::State& state, int dither, int curve, MersenneTwisterBlock::Kernel kernel)
+    struct EngineUnderTest
     {
-        juce::ScopedJuceInitialiser_GUI juce;
-        EngineSettings settings;
-        settings.ditherType = dither;
-        settings.noiseShaping = curve;
-        settings.bitDepth = bitDepth16;
-        Algo algo (settings, kernel);
-        algo.seedRandom (1);
-        algo.reset (44100.0, BenchSignal::numFrames);
-
-        const auto& signal = BenchSignal::quietSine();
-        juce::AudioSampleBuffer input (2, BenchSignal::numFrames);
-        input.copyFrom (0, 0, signal.left.data(), BenchSignal::numFrames);
-        input.copyFrom (1, 0, signal.right.data(), BenchSignal::numFrames);
-
-        juce::AudioSampleBuffer buffer (2, BenchSignal::numFrames);
-        juce::MidiBuffer midi;
-
-        for (auto _ : state)
+        EngineUnderTest (int dither, int curve, MersenneTwisterBlock::Kernel kernel, int frames)
+            : algo (settings, kernel), signal (2, frames)
         {
-            state.PauseTiming();
-            buffer.makeCopyOf (input, true);
-            state.ResumeTiming();
+            settings.ditherType = dither;
+            settings.noiseShaping = curve;
+            settings.bitDepth = bitDepth16;
+            algo.seedRandom (1);
+            algo.reset (44100.0, frames);
+            signal.copyFrom (0, 0, BenchSignal::quietSine().left.data(), frames);
+            signal.copyFrom (1, 0, BenchSignal::quietSine().right.data(), frames);
+        }
 
+        void process (juce::AudioSampleBuffer& buffer)
+        {
             algo.process (buffer, midi, false);
             benchmark::DoNotOptimize (buffer.getReadPointer (0));
             benchmark::ClobberMemory();
         }
 
+        juce::ScopedJuceInitialiser_GUI juce;
+        EngineSettings settings;
+        Algo algo;
+        juce::AudioSampleBuffer signal;
+        juce::MidiBuffer midi;
+    };
+
+    /** Reports ns per stereo frame of the engine over the benchmark's block, with
+        the given settings at 16 bit. Every pass starts from the signal again.
+    */
+    void engineCase (benchmark::State& state, int dither, int curve, MersenneTwisterBlock::Kernel kernel)
+    {
+        EngineUnderTest engine (dither, curve, kernel, BenchSignal::numFrames);
+        juce::AudioSampleBuffer buffer (2, BenchSignal::numFrames);
+
+        for (auto _ : state)
+        {
+            state.PauseTiming();
+            buffer.makeCopyOf (engine.signal, true);
+            state.ResumeTiming();
+
+            engine.process (buffer);
+        }
+
         BenchSignal::reportNsPerFrame (state);
+    }
+
+    /** The same without shaping on a host-sized block that stays in cache,
+        requantised again in place on every pass: without shaping, the engine's
+        time does not depend on the samples' values.
+    */
+    void engineInCacheCase (benchmark::State& state, int dither)
+    {
+        EngineUnderTest engine (dither, 0, MersenneTwisterBlock::fastestKernel(), BenchSignal::inCacheFrames);
+
+        for (auto _ : state)
+            engine.process (engine.signal);
+
+        BenchSignal::reportNsPerFrame (state, BenchSignal::inCacheFrames);
     }
 }
 
@@ -92,7 +121,14 @@ int main (int argc, char** argv)
 
     for (const auto* method : { "triangular", "triangular_hp", "lipshitz", "f_weighted", "modified_e_weighted",
                                 "improved_e_weighted", "shibata", "low_shibata", "high_shibata" })
-        timed (benchmark::RegisterBenchmark ((std::string ("swresample/") + method + "/16").c_str(), swresampleDitherCase, method));
+        timed (benchmark::RegisterBenchmark ((std::string ("swresample/") + method + "/16").c_str(), swresampleDitherCase, method, BenchSignal::numFrames));
+
+    // Unshaped TPDF against swresample's on a block that stays in cache, where
+    // memory traffic no longer counts and only the work per frame does.
+    timed (benchmark::RegisterBenchmark ("Engine/tpdf/0/16/in-cache", engineInCacheCase, 1));
+    timed (benchmark::RegisterBenchmark ("Engine/hp-tpdf/0/16/in-cache", engineInCacheCase, 2));
+    timed (benchmark::RegisterBenchmark ("swresample/triangular/16/in-cache", swresampleDitherCase, "triangular", BenchSignal::inCacheFrames));
+    timed (benchmark::RegisterBenchmark ("swresample/triangular_hp/16/in-cache", swresampleDitherCase, "triangular_hp", BenchSignal::inCacheFrames));
 
     benchmark::Initialize (&argc, argv);
 

@@ -13,7 +13,7 @@ extern "C"
 #include <cstdint>
 #include <vector>
 
-void swresampleDitherCase (benchmark::State& state, const char* ditherMethod)
+void swresampleDitherCase (benchmark::State& state, const char* ditherMethod, int frames)
 {
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
     SwrContext* converter = nullptr;
@@ -30,13 +30,13 @@ void swresampleDitherCase (benchmark::State& state, const char* ditherMethod)
     const auto& signal = BenchSignal::quietSine();
     const uint8_t* input[] = { reinterpret_cast<const uint8_t*> (signal.left.data()),
                                reinterpret_cast<const uint8_t*> (signal.right.data()) };
-    std::vector<int16_t> left ((size_t) BenchSignal::numFrames), right ((size_t) BenchSignal::numFrames);
+    std::vector<int16_t> left ((size_t) frames), right ((size_t) frames);
     uint8_t* output[] = { reinterpret_cast<uint8_t*> (left.data()), reinterpret_cast<uint8_t*> (right.data()) };
 
     for (auto _ : state)
     {
         // Same rate in and out: every frame comes straight back.
-        if (swr_convert (converter, output, BenchSignal::numFrames, input, BenchSignal::numFrames) != BenchSignal::numFrames)
+        if (swr_convert (converter, output, frames, input, frames) != frames)
             state.SkipWithError ("libswresample did not convert the whole block");
 
         benchmark::DoNotOptimize (left.data());
@@ -45,5 +45,5 @@ void swresampleDitherCase (benchmark::State& state, const char* ditherMethod)
     }
 
     swr_free (&converter);
-    BenchSignal::reportNsPerFrame (state);
+    BenchSignal::reportNsPerFrame (state, frames);
 }
