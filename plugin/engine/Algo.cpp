@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include <emmintrin.h>
+#include <tmmintrin.h>
 
 namespace
 {
@@ -206,35 +206,41 @@ void Algo::drawDither (StereoDither& values, ChunkDraws& draws, int count, int32
 
         // With two words to a frame, channel c of even frames comes from stream
         // c and of odd frames from stream 2 + c. The draws are laid out in frame
-        // order, already masked, behind the previous frame's, so that each
-        // frame's value is its byte minus the one before. That one keeps the
-        // mask it was drawn with, which after a change of word length is not
-        // this block's: nothing is masked again.
+        // order, already masked, and again one frame later behind the previous
+        // frame's, so that each frame's value is its byte minus the one before.
+        // That one keeps the mask it was drawn with, which after a change of
+        // word length is not this block's: nothing is masked again.
         constexpr uint32_t noMask = 255;
 
         for (int c = 0; c < 2; ++c)
         {
-            auto* line = draws[c];
-            line[0] = static_cast<uint8_t> (prevRandom[c]);
-            interleaveDraws (run.stream[c], run.stream[2 + c], count, static_cast<uint8_t> (bits), line + 1);
-            prevRandom[c] = line[count];
-            values[c] = { line + 1, line, noMask };
+            interleaveDraws (run.stream[c], run.stream[2 + c], count, static_cast<uint8_t> (bits), static_cast<uint8_t> (prevRandom[c]),
+                             draws.added[c], draws.subtracted[c]);
+            prevRandom[c] = draws.added[c][count - 1];
+            values[c] = { draws.added[c], draws.subtracted[c], noMask };
         }
     }
 }
 
-void Algo::interleaveDraws (const uint8_t* even, const uint8_t* odd, int count, uint8_t mask, uint8_t* frames) noexcept
+void Algo::interleaveDraws (const uint8_t* even, const uint8_t* odd, int count, uint8_t mask, uint8_t previous,
+                            uint8_t* frames, uint8_t* previousFrames) noexcept
 {
     // Sixteen pairs at a time; the streams have room for the last group to run
-    // past `count`, and the line holds a whole chunk.
+    // past `count`, and the lines hold a whole chunk. The line one frame later
+    // takes each register's last byte over into the next.
     const auto masks = _mm_set1_epi8 (static_cast<char> (mask));
+    auto before = _mm_slli_si128 (_mm_cvtsi32_si128 (previous), 15);
 
     for (int pair = 0; 2 * pair < count; pair += 16)
     {
         const auto e = _mm_and_si128 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (even + pair)), masks);
         const auto o = _mm_and_si128 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (odd + pair)), masks);
-        _mm_storeu_si128 (reinterpret_cast<__m128i*> (frames + 2 * pair), _mm_unpacklo_epi8 (e, o));
-        _mm_storeu_si128 (reinterpret_cast<__m128i*> (frames + 2 * pair + 16), _mm_unpackhi_epi8 (e, o));
+        const auto first = _mm_unpacklo_epi8 (e, o), second = _mm_unpackhi_epi8 (e, o);
+        _mm_store_si128 (reinterpret_cast<__m128i*> (frames + 2 * pair), first);
+        _mm_store_si128 (reinterpret_cast<__m128i*> (frames + 2 * pair + 16), second);
+        _mm_store_si128 (reinterpret_cast<__m128i*> (previousFrames + 2 * pair), _mm_alignr_epi8 (first, before, 15));
+        _mm_store_si128 (reinterpret_cast<__m128i*> (previousFrames + 2 * pair + 16), _mm_alignr_epi8 (second, first, 15));
+        before = second;
     }
 }
 

@@ -104,10 +104,17 @@ private:
     */
     using ChunkPairs = int32_t[2 * framesPerModeCheck];
 
-    /** HP TPDF's draws of a chunk, one line per channel: the previous frame's
-        draw, then the chunk's in frame order.
+    /** HP TPDF's draws of a chunk, two lines per channel: the chunk's draws in
+        frame order, and the same one frame later, behind the previous frame's.
+        Each line is written sixteen bytes at a time at the places where the
+        requantisers read sixteen bytes, so every read finds one whole store.
     */
-    using ChunkDraws = uint8_t[2][1 + framesPerModeCheck];
+    struct ChunkDraws
+    {
+        alignas (16) uint8_t added[2][framesPerModeCheck];
+        alignas (16) uint8_t subtracted[2][framesPerModeCheck];
+    };
+
     static_assert (framesPerModeCheck % 32 == 0, "the last group of draws laid out and the last sixteen bytes read end inside a line");
 
     /** Both channels' dither values for a chunk. */
@@ -140,9 +147,11 @@ private:
     void drawDither (StereoDither& values, ChunkDraws& draws, int count, int32_t mask) noexcept;
 
     /** Lays out the draws of frames [0, count), even frames' from `even` and odd
-        frames' from `odd`, in frame order and masked with `mask`.
+        frames' from `odd`, in frame order and masked with `mask`, into `frames`,
+        and the same one frame later, behind `previous`, into `previousFrames`.
     */
-    static void interleaveDraws (const uint8_t* even, const uint8_t* odd, int count, uint8_t mask, uint8_t* frames) noexcept;
+    static void interleaveDraws (const uint8_t* even, const uint8_t* odd, int count, uint8_t mask, uint8_t previous,
+                                 uint8_t* frames, uint8_t* previousFrames) noexcept;
 
     EngineSettings& settings;
 
