@@ -15,9 +15,9 @@ struct BenchSignal
 
     /** A host-sized block, whose samples stay in the processor's cache from
         one pass to the next: what a plug-in meets in a real host. The big block
-        streams through memory on every pass instead.
+        is larger than the cache of a core.
     */
-    static constexpr int inCacheFrames = 16384;
+    static constexpr int inCacheFrames = 4096;
 
     std::vector<float> left, right;
 

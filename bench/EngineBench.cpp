@@ -68,8 +68,9 @@ namespace
     }
 
     /** The same without shaping on a host-sized block that stays in cache,
-        requantised again in place on every pass: without shaping, the engine's
-        time does not depend on the samples' values.
+        requantised again in place on every pass: from the second pass on the
+        samples are the previous pass's output rather than the sine, which
+        without shaping changes nothing of the engine's time.
     */
     void engineInCacheCase (benchmark::State& state, int dither)
     {
@@ -104,8 +105,9 @@ int main (int argc, char** argv)
                 timed (benchmark::RegisterBenchmark ((std::string ("Engine/tpdf/") + std::to_string (curve) + "/16/" + name).c_str(),
                                                      engineCase, 1, curve, kernel));
 
-    // Two floors: TPDF's four draws per frame alone (made and read, only made,
-    // and drawn one at a time), and the shaped cases' sample-by-sample chain alone.
+    // Floors: TPDF's four draws per frame alone (made and read, and only made,
+    // beside std::mt19937 drawing them one at a time), and the shaped cases'
+    // sample-by-sample chain alone.
     timed (benchmark::RegisterBenchmark ("Draws/tpdf/block", randomBlockCase));
     timed (benchmark::RegisterBenchmark ("Draws/tpdf/generation", randomGenerationCase));
     timed (benchmark::RegisterBenchmark ("Draws/tpdf/std-mt19937", randomStandardCase));
@@ -123,8 +125,9 @@ int main (int argc, char** argv)
                                 "improved_e_weighted", "shibata", "low_shibata", "high_shibata" })
         timed (benchmark::RegisterBenchmark ((std::string ("swresample/") + method + "/16").c_str(), swresampleDitherCase, method, BenchSignal::numFrames));
 
-    // Unshaped TPDF against swresample's on a block that stays in cache, where
-    // memory traffic no longer counts and only the work per frame does.
+    // Unshaped TPDF and HP TPDF against swresample's on a block that stays in
+    // cache, where memory traffic no longer counts and only the work per frame
+    // does.
     timed (benchmark::RegisterBenchmark ("Engine/tpdf/0/16/in-cache", engineInCacheCase, 1));
     timed (benchmark::RegisterBenchmark ("Engine/hp-tpdf/0/16/in-cache", engineInCacheCase, 2));
     timed (benchmark::RegisterBenchmark ("swresample/triangular/16/in-cache", swresampleDitherCase, "triangular", BenchSignal::inCacheFrames));

@@ -26,7 +26,7 @@ void randomBlockCase (benchmark::State& state)
 
             for (const auto* stream : run.stream)
                 for (int i = 0; i < framesPerRun; ++i)
-                    sum += stream[i] & 255u;
+                    sum += stream[i];
         }
 
         benchmark::DoNotOptimize (sum);

@@ -27,6 +27,10 @@ void swresampleDitherCase (benchmark::State& state, const char* ditherMethod, in
         return;
     }
 
+    // The input is read where it is, as the previous pass left it in the
+    // cache. The engine's case has to write its block afresh before every
+    // pass, because it works in place; doing the same here would only push
+    // swresample's noise and output buffers out of the cache and slow it down.
     const auto& signal = BenchSignal::quietSine();
     const uint8_t* input[] = { reinterpret_cast<const uint8_t*> (signal.left.data()),
                                reinterpret_cast<const uint8_t*> (signal.right.data()) };

@@ -149,6 +149,9 @@ private:
     /** Lays out the draws of frames [0, count), even frames' from `even` and odd
         frames' from `odd`, in frame order and masked with `mask`, into `frames`,
         and the same one frame later, behind `previous`, into `previousFrames`.
+        Both lines are 16-byte aligned and written 32 frames at a time, so they
+        need room for `count` rounded up to a multiple of 32: a line of
+        ChunkDraws has it.
     */
     static void interleaveDraws (const uint8_t* even, const uint8_t* odd, int count, uint8_t mask, uint8_t previous,
                                  uint8_t* frames, uint8_t* previousFrames) noexcept;

@@ -50,8 +50,8 @@ namespace Avx512Grid
         if constexpr (dithered)
         {
             // Sixteen bytes are read whatever the lanes: the generator's
-            // streams have room past their ends for that, and a line of draws
-            // holds a whole chunk.
+            // streams have room past their ends for that, and each line of
+            // HP TPDF's draws holds a whole chunk, a multiple of sixteen frames.
             const auto bits = _mm_set1_epi8 (static_cast<char> (values.bits));
             const auto uniform = [lanes, bits] (const uint8_t* at) __attribute__ ((target ("avx512f")))
             {

@@ -113,7 +113,7 @@ namespace
     };
 
     /** Sixteen samples to a register; the last few with the lanes beyond them
-        switched off, so that nothing past the end is read or written.
+        switched off, so that no sample past the end is read or written.
     */
     struct Avx512Lanes
     {
