@@ -248,9 +248,10 @@ namespace
 
                 bool ok = false;
 
+                // No processing instruction: JUCE's reader, having skipped one
+                // that text follows, goes back to it and loops for ever.
                 if (in.skip ("<!--"))               ok = in.skipPast ("-->");
                 else if (in.skip ("<![CDATA["))     ok = in.skipPast ("]]>");
-                else if (in.skip ("<?"))            ok = processingInstruction();
                 else if (in.skip ("</"))            ok = endTag (open);
                 else if (in.skip ("<"))             ok = startTag (open);
 
