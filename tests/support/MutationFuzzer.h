@@ -4,9 +4,11 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <utility>
 #include <random>
 #include <string>
@@ -31,6 +33,10 @@
     It looks for faults the sanitizers or the target itself report; under
     AddressSanitizer the input that was running when the process died is printed
     in hex. A target that hangs is caught by the test runner's time-out.
+
+    The test runs keep each target short. For a longer campaign by hand, set
+    TENVARO_FUZZ_SECONDS (the time each target gets, with no limit on the number
+    of inputs) and TENVARO_FUZZ_SEED (another repeatable sequence of edits).
 
     @code
     MutationFuzzer::Options options;
@@ -183,13 +189,33 @@ namespace MutationFuzzer
         };
     }
 
+    namespace detail
+    {
+        /** `options` with the environment's overrides for a longer campaign. */
+        inline Options withCampaignOverrides (Options options)
+        {
+            if (const auto* seconds = std::getenv ("TENVARO_FUZZ_SECONDS"))
+            {
+                options.maxSeconds = std::strtod (seconds, nullptr);
+                options.maxInputs = std::numeric_limits<long>::max();
+            }
+
+            if (const auto* seed = std::getenv ("TENVARO_FUZZ_SEED"))
+                options.seed = (uint32_t) std::strtoul (seed, nullptr, 10);
+
+            return options;
+        }
+    }
+
     /** Runs `target` on each corpus entry and then on mutated inputs, until
         `options.maxInputs` inputs or `options.maxSeconds` have been used up.
     */
     inline Result run (const std::vector<std::string>& corpus,
                        const std::function<void (std::string_view)>& target,
-                       const Options& options = {})
+                       const Options& requested = {})
     {
+        const auto options = detail::withCampaignOverrides (requested);
+
        #if defined (__SANITIZE_ADDRESS__)
         __sanitizer_set_death_callback (detail::printCurrentInput);
        #endif
