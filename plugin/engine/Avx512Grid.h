@@ -33,7 +33,13 @@ namespace Avx512Grid
         constexpr int smallerMagnitudeWithFirstSign = 0b0010;
         const auto ordered = _mm512_cmp_ps_mask (samples, samples, _CMP_ORD_Q);
         auto value = _mm512_mul_ps (samples, _mm512_set1_ps (SaturatingMath::gridScale));
+        // Without optimisation GCC's header spells this intrinsic as a macro that
+        // hands the mask on as a signed short, which -Wsign-conversion reports
+        // in every file that includes this one.
+       #pragma GCC diagnostic push
+       #pragma GCC diagnostic ignored "-Wsign-conversion"
         value = _mm512_maskz_range_ps (ordered, value, _mm512_set1_ps (SaturatingMath::gridLimit), smallerMagnitudeWithFirstSign);
+       #pragma GCC diagnostic pop
         return _mm512_maskz_cvttps_epi32 (allLanes, value);
     }
 
