@@ -157,19 +157,34 @@ namespace
             return isScalarValue (code) && isAllowedCharacter (code);
         }
 
-        /** Character data up to the next '<' or `stopAt`, whose references must be sound. */
-        bool characterData (char stopAt)
+        /** Character data up to the next '<' or `stopAt`, whose references must be
+            sound; `isText` tells whether it holds more than white space.
+        */
+        bool characterData (char stopAt, bool& isText)
         {
+            isText = false;
+
             for (;;)
             {
-                in.takeWhile ([stopAt] (char c) { return c != '<' && c != '&' && c != stopAt; });
+                const auto run = in.takeWhile ([stopAt] (char c) { return c != '<' && c != '&' && c != stopAt; });
+
+                for (const auto c : run)
+                    isText = isText || ! XmlScanner::isBlank (c);
 
                 if (! in.skip ("&"))
                     return true;
 
+                isText = true;
+
                 if (! reference())
                     return false;
             }
+        }
+
+        bool characterData (char stopAt)
+        {
+            bool isText = false;
+            return characterData (stopAt, isText);
         }
 
         bool attributes()
@@ -233,27 +248,54 @@ namespace
 
         /** The root element and everything in it, with a stack of open tags rather
             than recursion, so that deep nesting cannot exhaust this function's stack.
+
+            No element holds both text and elements: JUCE writes a property's XML
+            value back out as text while it reads the file, and on an element
+            that follows text and has elements of its own it writes a line break
+            from a null pointer.
         */
         bool element()
         {
             std::vector<std::string_view> open;
+            std::vector<Content> content;
 
             if (! in.skip ("<") || ! startTag (open))
                 return false;
 
+            content.push_back ({});
+
             while (! open.empty())
             {
-                if (! characterData ('<'))
+                bool isText = false;
+
+                if (! characterData ('<', isText) || ! content.back().add (isText, false))
                     return false;
 
                 bool ok = false;
 
                 // No processing instruction: JUCE's reader, having skipped one
                 // that text follows, goes back to it and loops for ever.
-                if (in.skip ("<!--"))               ok = in.skipPast ("-->");
-                else if (in.skip ("<![CDATA["))     ok = in.skipPast ("]]>");
-                else if (in.skip ("</"))            ok = endTag (open);
-                else if (in.skip ("<"))             ok = startTag (open);
+                if (in.skip ("<!--"))
+                {
+                    ok = in.skipPast ("-->");
+                }
+                else if (in.skip ("<![CDATA["))
+                {
+                    ok = in.skipPast ("]]>") && content.back().add (true, false);
+                }
+                else if (in.skip ("</"))
+                {
+                    ok = endTag (open);
+                    content.pop_back();
+                }
+                else if (in.skip ("<"))
+                {
+                    const auto depth = open.size();
+                    ok = content.back().add (false, true) && startTag (open);
+
+                    if (open.size() > depth)
+                        content.push_back ({});
+                }
 
                 if (! ok)
                     return false;
@@ -261,6 +303,20 @@ namespace
 
             return true;
         }
+
+        /** What an open element holds so far. */
+        struct Content
+        {
+            bool text = false, elements = false;
+
+            /** Adds text or an element; false once the element would hold both. */
+            bool add (bool isText, bool isElement) noexcept
+            {
+                text = text || isText;
+                elements = elements || isElement;
+                return ! (text && elements);
+            }
+        };
 
         XmlScanner in;
     };

@@ -21,7 +21,8 @@ namespace XmlTextCheck
     /** True when `text` is valid UTF-8 holding one well-formed XML document: an
         optional byte order mark, declarations, processing instructions, comments
         and white space around exactly one root element (no processing
-        instruction inside it), whose tags nest and match,
+        instruction inside it, and no element holding both text and elements),
+        whose tags nest and match,
         whose names are ASCII (all that JUCE's reader takes as a name is),
         whose attributes are quoted and whose references are the five named ones or
         character references. No document type (JUCE would resolve its entities,

@@ -70,11 +70,12 @@ namespace
         {
             { written, true },
             { "<a/>", true },
-            { "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!-- c --><a x='1' y=\"&#65;&#x42;&amp;\">t<![CDATA[<]]><b/><!-- c --></a >\n<!-- end --><?p?>", true },
+            { "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!-- c --><a x='1' y=\"&#65;&#x42;&amp;\"> <b>t<![CDATA[<]]></b> <c/><!-- c --></a >\n<!-- end --><?p?>", true },
             // The files that hung JUCE or made it read past the end.
             { fromHex ("3c3f3f3e3c50524f504552544945733e3c3f3f3ec0"), false },
             { fromHex ("3c3f3c3f786d6cff"), false },
             { "<a><?p?>text</a>", false }, { "<a>t<?p?></a>", false },
+            { "<a>t<b><c/></b></a>", false }, { "<a><b/>t</a>", false }, { "<a><![CDATA[]]><b/></a>", false }, { "<a>&amp;<b/></a>", false },
             { "<a>\xC0</a>", false },
             { "", false }, { "   ", false }, { "text", false }, { "text<a/>", false }, { "<a/>text", false },
             { "<a/><b/>", false }, { "<a>", false }, { "<a></b>", false }, { "<a><b></a></b>", false },
