@@ -131,7 +131,7 @@ void CAdaptorPlugIn::MakePorts()
 bool CAdaptorPlugIn::HostGivesBlockSize()
 {
     intptr_t answer = 0;
-    return _FicGestalt (kHostQuantumSelector, &answer) == 0 && answer != 0;
+    return _FicGestalt (kHostQuantumGestalt, &answer) == 0 && answer != 0;
 }
 
 //==============================================================================

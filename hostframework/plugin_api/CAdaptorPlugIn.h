@@ -25,10 +25,9 @@ public:
     static constexpr int32_t kGestaltStems = 41;
     static constexpr int32_t kGestaltHostBlockSize = 48;
 
-    /** The host's capability that says its blocks are not of the default size. */
-    static constexpr int32_t kHostQuantumSelector = kHostQuantumGestalt;
-
-    /** Whether the host answers that capability with non-zero. */
+    /** Whether the host answers kHostQuantumGestalt with non-zero: its blocks are
+        not of the default size.
+    */
     static bool HostGivesBlockSize();
 
     /** The capacity of the name buffer. */

@@ -13,8 +13,8 @@
     TPDF takes both bytes straight from the generator's outputs (their low
     bytes). HP TPDF subtracts the frame before's draw, so its two pointers point
     to a line of draws and to a second line holding the same draws one frame
-    later, both masked beforehand (its bits are all set). The template argument says whether there
-    is any dither at all; without it every value is 0.
+    later, both masked beforehand (its bits are all set). The template argument
+    says whether there is any dither at all; without it every value is 0.
 */
 struct ChannelDither
 {

@@ -18,9 +18,9 @@
     TPDF draws four words per frame, so a vector load from one stream gathers
     the same draw of consecutive frames, ready to be combined lane by lane; HP
     TPDF draws two, so its even and odd frames lie in different streams and are
-    interleaved once per chunk. The regeneration runs
-    over the streams just as well, because each new word depends only on the
-    one after it and on words at least 227 places away.
+    interleaved once per chunk. The regeneration runs over the streams just as
+    well, because each new word depends only on the one after it and on words
+    at least 227 places away.
 
     The kernel (SSE, AVX2 or AVX-512, as far as the processor and the operating
     system support it) is chosen once per process; all give the same outputs.

@@ -68,6 +68,21 @@ namespace
         return isNameStart (c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
     }
 
+    /** An element whose end tag is still to come, and what it holds so far. */
+    struct OpenElement
+    {
+        std::string_view name;
+        bool text = false, elements = false;
+
+        /** Adds text or an element; false once the element would hold both. */
+        bool add (bool isText, bool isElement) noexcept
+        {
+            text = text || isText;
+            elements = elements || isElement;
+            return ! (text && elements);
+        }
+    };
+
     //==============================================================================
     /** Walks the text once, from the front; every step either moves on or fails. */
     class Checker
@@ -218,7 +233,7 @@ namespace
         }
 
         /** A start tag or an empty-element tag, after its '<'; an open one goes on the stack. */
-        bool startTag (std::vector<std::string_view>& open)
+        bool startTag (std::vector<OpenElement>& open)
         {
             const auto tag = name();
 
@@ -231,14 +246,14 @@ namespace
             if (! in.skip (">") || (int) open.size() >= XmlTextCheck::maxDepth)
                 return false;
 
-            open.push_back (tag);
+            open.push_back ({ tag });
             return true;
         }
 
         /** After its "</". */
-        bool endTag (std::vector<std::string_view>& open)
+        bool endTag (std::vector<OpenElement>& open)
         {
-            if (open.empty() || name() != open.back())
+            if (open.empty() || name() != open.back().name)
                 return false;
 
             in.skipBlanks();
@@ -256,46 +271,26 @@ namespace
         */
         bool element()
         {
-            std::vector<std::string_view> open;
-            std::vector<Content> content;
+            std::vector<OpenElement> open;
 
             if (! in.skip ("<") || ! startTag (open))
                 return false;
-
-            content.push_back ({});
 
             while (! open.empty())
             {
                 bool isText = false;
 
-                if (! characterData ('<', isText) || ! content.back().add (isText, false))
+                if (! characterData ('<', isText) || ! open.back().add (isText, false))
                     return false;
 
                 bool ok = false;
 
                 // No processing instruction: JUCE's reader, having skipped one
                 // that text follows, goes back to it and loops for ever.
-                if (in.skip ("<!--"))
-                {
-                    ok = in.skipPast ("-->");
-                }
-                else if (in.skip ("<![CDATA["))
-                {
-                    ok = in.skipPast ("]]>") && content.back().add (true, false);
-                }
-                else if (in.skip ("</"))
-                {
-                    ok = endTag (open);
-                    content.pop_back();
-                }
-                else if (in.skip ("<"))
-                {
-                    const auto depth = open.size();
-                    ok = content.back().add (false, true) && startTag (open);
-
-                    if (open.size() > depth)
-                        content.push_back ({});
-                }
+                if (in.skip ("<!--"))               ok = in.skipPast ("-->");
+                else if (in.skip ("<![CDATA["))     ok = in.skipPast ("]]>") && open.back().add (true, false);
+                else if (in.skip ("</"))            ok = endTag (open);
+                else if (in.skip ("<"))             ok = open.back().add (false, true) && startTag (open);
 
                 if (! ok)
                     return false;
@@ -303,20 +298,6 @@ namespace
 
             return true;
         }
-
-        /** What an open element holds so far. */
-        struct Content
-        {
-            bool text = false, elements = false;
-
-            /** Adds text or an element; false once the element would hold both. */
-            bool add (bool isText, bool isElement) noexcept
-            {
-                text = text || isText;
-                elements = elements || isElement;
-                return ! (text && elements);
-            }
-        };
 
         XmlScanner in;
     };

@@ -95,6 +95,21 @@ namespace MutationFuzzer
 
     namespace detail
     {
+        /** `options` with the environment's overrides for a longer campaign. */
+        inline Options withCampaignOverrides (Options options)
+        {
+            if (const auto* seconds = std::getenv ("TENVARO_FUZZ_SECONDS"))
+            {
+                options.maxSeconds = std::strtod (seconds, nullptr);
+                options.maxInputs = std::numeric_limits<long>::max();
+            }
+
+            if (const auto* seed = std::getenv ("TENVARO_FUZZ_SEED"))
+                options.seed = (uint32_t) std::strtoul (seed, nullptr, 10);
+
+            return options;
+        }
+
         /** The input being run, for the report of a sanitizer that ends the process. */
         inline const std::string*& currentInput()
         {
@@ -187,24 +202,6 @@ namespace MutationFuzzer
             const Options& options;
             std::mt19937 random;
         };
-    }
-
-    namespace detail
-    {
-        /** `options` with the environment's overrides for a longer campaign. */
-        inline Options withCampaignOverrides (Options options)
-        {
-            if (const auto* seconds = std::getenv ("TENVARO_FUZZ_SECONDS"))
-            {
-                options.maxSeconds = std::strtod (seconds, nullptr);
-                options.maxInputs = std::numeric_limits<long>::max();
-            }
-
-            if (const auto* seed = std::getenv ("TENVARO_FUZZ_SEED"))
-                options.seed = (uint32_t) std::strtoul (seed, nullptr, 10);
-
-            return options;
-        }
     }
 
     /** Runs `target` on each corpus entry and then on mutated inputs, until

@@ -20,7 +20,7 @@
 
 namespace
 {
-    constexpr int32_t kVqta = CAdaptorPlugIn::kHostQuantumSelector;
+    constexpr int32_t kVqta = kHostQuantumGestalt;
     const uint32_t kPlainType = FourCC ("tpln");
 
     const uint32_t kBypassedAtStartType = FourCC ("tbon");

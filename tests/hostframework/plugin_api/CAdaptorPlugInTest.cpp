@@ -45,7 +45,7 @@ void* operator new (std::size_t size, const std::nothrow_t&) noexcept
 namespace
 {
     const SPlugInIdentity kIdentity { { FourCC ("Manu"), FourCC ("Prod"), FourCC ("Type") }, 21, 22 };
-    constexpr int32_t kVqta = CAdaptorPlugIn::kHostQuantumSelector;
+    constexpr int32_t kVqta = kHostQuantumGestalt;
 
     /** A process whose type answers what a test sets, and which counts its renders. */
     struct SFakeProcess final : IAdaptedProcess
