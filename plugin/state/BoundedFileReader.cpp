@@ -74,7 +74,7 @@ std::optional<juce::MemoryBlock> BoundedFileReader::read (const juce::File& file
     struct stat info {};
     juce::MemoryBlock data;
 
-    const bool read = ::fstat (fd, &info) == 0 && S_ISREG (info.st_mode) && (juce::uint64) info.st_size <= maxBytes
+    const bool whole = ::fstat (fd, &info) == 0 && S_ISREG (info.st_mode) && (juce::uint64) info.st_size <= maxBytes
                        && readAtMost (maxBytes, data, [fd] (char* buffer, size_t wanted)
                           {
                               for (;;)
@@ -88,7 +88,7 @@ std::optional<juce::MemoryBlock> BoundedFileReader::read (const juce::File& file
 
     ::close (fd);
 
-    if (! read)
+    if (! whole)
         return std::nullopt;
 
     return data;
