@@ -52,6 +52,12 @@ namespace
         }
     }
 
+    /** The most digits a character reference may have: U+10FFFF in decimal needs seven. */
+    constexpr size_t mostReferenceDigits = 7;
+
+    /** The longest entity name that can decode: "#x" and the most digits. */
+    constexpr size_t longestEntityName = 2 + mostReferenceDigits;
+
     /** The character that an entity such as "amp" or "#x41" stands for, as UTF-8. */
     std::optional<std::string> decodeEntity (std::string_view name)
     {
@@ -69,7 +75,7 @@ namespace
         const auto digits = name.substr (hex ? 2 : 1);
         uint32_t code = 0;
 
-        if (digits.empty() || digits.size() > 7)
+        if (digits.empty() || digits.size() > mostReferenceDigits)
             return std::nullopt;
 
         for (const auto d : digits)
@@ -90,9 +96,6 @@ namespace
         appendUtf8 (text, code);
         return text;
     }
-
-    /** The longest entity name that can decode: "#x" or "#" and seven digits. */
-    constexpr size_t longestEntityName = 9;
 
     /** Replaces the entities of an attribute value; an unknown one stays as it is.
         The ';' that ends an entity is looked for only as far as the longest name
