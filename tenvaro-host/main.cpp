@@ -5,6 +5,9 @@
 
 #include <juce_events/juce_events.h>
 
+#include "state/SafeFileWriter.h"
+
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -14,9 +17,20 @@ namespace
     /** Exit status for a command line that could not be understood. */
     constexpr int usageError = 2;
 
+    bool asksForHelp (const std::vector<std::string>& args)
+    {
+        return std::find (args.begin(), args.end(), "--help") != args.end() || (! args.empty() && args.front() == "-h");
+    }
+
     template <typename CommandType>
     int runCommand (const std::vector<std::string>& args)
     {
+        if (asksForHelp (args))
+        {
+            std::cout << "usage: " << CommandType::usage();
+            return 0;
+        }
+
         std::string error;
         const auto settings = CommandType::parse (args, error);
 
@@ -59,6 +73,9 @@ namespace
 int main (int argc, char** argv)
 {
     std::vector<std::string> args (argv + 1, argv + argc);
+
+    // An interrupted or oversized write leaves no temporary file behind.
+    SafeFileWriter::removeTemporariesOnSignals();
 
     if (args.empty() || args[0] == "--help" || args[0] == "-h")
     {
