@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,13 @@ namespace
 
         // The plug-in's timers and asynchronous work need JUCE's message machinery,
         // which a real host provides; this thread plays the host's message thread.
-        // A command that does not reach the plug-in's JUCE code is not bothered by it.
-        const juce::ScopedJuceInitialiser_GUI juce;
+        // Only a command that runs the plug-in's JUCE code in this process starts it:
+        // a module brings its own.
+        std::optional<juce::ScopedJuceInitialiser_GUI> juce;
+
+        if (CommandType::runsPlugInHere (*settings))
+            juce.emplace();
+
         return CommandType::run (*settings, std::cout, std::cerr);
     }
 
