@@ -223,7 +223,7 @@ namespace
         const auto grid = outputGridBits (plugin);
         err << messagePrefix << "the plug-in's output " << (grid > 0 ? "(" + std::to_string (grid) + "-bit) " : std::string())
             << "was rounded to the file's " << fileBits << "-bit words without dither in " << destination.roundedSamples()
-            << " samples; " << (fileBits == 16 ? "--bits 16 dithers to them" : "--format float keeps every value") << "\n";
+            << " samples; " << (fileBits == 16 && grid > 0 ? "--bits 16 dithers to them" : "--format float keeps every value") << "\n";
     }
 
     std::unique_ptr<RenderedPlugIn> openPlugIn (const RenderCommand::Settings& settings, double sampleRate, uint32_t seed, std::string& error)
