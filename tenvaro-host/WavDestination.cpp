@@ -23,14 +23,16 @@ namespace
         void u64 (uint64_t value)        { u32 ((uint32_t) value); u32 ((uint32_t) (value >> 32)); }
     };
 
-    /** The chunks' sizes for a format: 16-bit PCM keeps the plain fmt chunk;
-        wider words and float take the extensible one, and float a fact chunk.
+    /** The chunks' sizes for a format, as SoX and other readers expect them:
+        16-bit PCM keeps the plain fmt chunk, wider integer words take the
+        extensible one, and float the fmt chunk with its (empty) extension's size
+        and a fact chunk.
     */
     struct Layout
     {
         explicit Layout (int bitsPerSample)
-            : isFloat (bitsPerSample == 32), extensible (bitsPerSample != 16),
-              fmtSize (extensible ? 40u : 16u),
+            : isFloat (bitsPerSample == 32), extensible (bitsPerSample == 24),
+              fmtSize (extensible ? 40u : isFloat ? 18u : 16u),
               size (12 + 36 + 8 + fmtSize + (isFloat ? 12u : 0u) + 8)
         {
         }
@@ -54,6 +56,9 @@ namespace
         out.u32 (sampleRate * blockAlign);
         out.u16 (blockAlign);
         out.u16 ((uint32_t) bitsPerSample);
+
+        if (layout.isFloat)
+            out.u16 (0);   // no extension
 
         if (! layout.extensible)
             return;

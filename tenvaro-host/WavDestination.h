@@ -19,8 +19,9 @@
     that is not known (a pipe whose header does not say) or that no header can
     hold gets the sizes of a streamed file, all ones.
 
-    The formats other tools expect take the extensible fmt chunk (24-bit and
-    float) and a fact chunk (float); 16-bit keeps the plain PCM one.
+    Each format has the header other tools expect of it: 16-bit the plain PCM
+    fmt chunk, 24-bit the extensible one, float the float fmt chunk with the size
+    of its (empty) extension and a fact chunk.
 
     Integer formats are rounded to the nearest step of the file's word length
     and clipped, which leaves the plug-in's requantised output exactly as it

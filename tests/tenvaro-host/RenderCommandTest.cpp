@@ -597,7 +597,7 @@ namespace
         EXPECT_EQ (result.status, 0) << result.err;
         EXPECT_TRUE (S_ISFIFO (statusOf (folder["pipe"])));
         folder["piped.wav"].replaceWithData (piped.getData(), piped.getSize());
-        EXPECT_EQ (contentsOf (folder["piped.wav"]).getSize(), 116u + 3 * 8);
+        EXPECT_EQ (contentsOf (folder["piped.wav"]).getSize(), 94u + 3 * 8);
         int bits = 0;
         EXPECT_EQ (readWav (folder["piped.wav"], bits).getSample (0, 2), 0.125f);
 
@@ -815,13 +815,14 @@ namespace
 
     TEST (RenderCommand, HeadersTakeTheFormOtherToolsExpect)
     {
-        // Wider words and float in the extensible fmt chunk, with float's fact chunk.
+        // 24-bit words in the extensible fmt chunk; float with its extension's
+        // size and a fact chunk.
         struct Case { int bits; uint32_t fmtSize; uint16_t tag, subFormat; bool fact; };
         const Case cases[] =
         {
             { 16, 16, 1,      0, false },
             { 24, 40, 0xfffe, 1, false },
-            { 32, 40, 0xfffe, 3, true },
+            { 32, 18, 3,      0, true },
         };
 
         for (const auto& c : cases)
@@ -837,6 +838,11 @@ namespace
             EXPECT_EQ (fieldAt (bytes, 64), 48000u * (uint32_t) c.bits / 4) << c.bits;
 
             auto next = 56 + (size_t) c.fmtSize;
+
+            if (c.fmtSize == 18)
+            {
+                EXPECT_EQ (u16At (72), 0) << c.bits;              // no extension
+            }
 
             if (c.fmtSize == 40)
             {
