@@ -42,8 +42,9 @@ namespace
 
 #if JUCE_WINDOWS
 
-std::optional<juce::MemoryBlock> BoundedFileReader::read (const juce::File& file, size_t maxBytes)
+std::optional<juce::MemoryBlock> BoundedFileReader::read (const juce::File& file, size_t maxBytes, Source)
 {
+    // Windows offers no stream at a path that a user would name here.
     std::error_code error;
     const std::filesystem::path path (file.getFullPathName().toWideCharPointer());
 
@@ -62,11 +63,13 @@ std::optional<juce::MemoryBlock> BoundedFileReader::read (const juce::File& file
 
 #else
 
-std::optional<juce::MemoryBlock> BoundedFileReader::read (const juce::File& file, size_t maxBytes)
+std::optional<juce::MemoryBlock> BoundedFileReader::read (const juce::File& file, size_t maxBytes, Source source)
 {
+    const bool streamsToo = source == Source::streamsToo;
+
     // Without O_NONBLOCK, opening a FIFO would wait for a writer; for the regular
     // files that are read it changes nothing.
-    const int fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC | (streamsToo ? 0 : O_NONBLOCK));
 
     if (fd < 0)
         return std::nullopt;
@@ -74,7 +77,9 @@ std::optional<juce::MemoryBlock> BoundedFileReader::read (const juce::File& file
     struct stat info {};
     juce::MemoryBlock data;
 
-    const bool whole = ::fstat (fd, &info) == 0 && S_ISREG (info.st_mode) && (juce::uint64) info.st_size <= maxBytes
+    const bool whole = ::fstat (fd, &info) == 0
+                       && (S_ISREG (info.st_mode) ? (juce::uint64) info.st_size <= maxBytes
+                                                  : streamsToo && (S_ISFIFO (info.st_mode) || S_ISCHR (info.st_mode)))
                        && readAtMost (maxBytes, data, [fd] (char* buffer, size_t wanted)
                           {
                               for (;;)

@@ -13,11 +13,22 @@
     FIFO waits for a writer that may never come, so the kind and the size of the
     file are judged on the opened file itself, and no more than `maxBytes` + 1
     bytes are ever read, however the file changes meanwhile.
+
+    A user who names a pipe or a device on a command line (/dev/stdin, a FIFO)
+    means it to be read: `Source::streamsToo` reads such a stream until it ends
+    or passes the bound, waiting for it as a shell's reader would.
 */
 struct BoundedFileReader
 {
-    /** The file's bytes; nothing when it is missing, not a regular file, larger
-        than `maxBytes`, or cannot be read.
+    enum class Source
+    {
+        regularFilesOnly,   ///< what the plug-in reads by itself: never waits
+        streamsToo          ///< what a user named: pipes and devices are read as well
+    };
+
+    /** The file's bytes; nothing when it is missing, of a kind `source` refuses,
+        larger than `maxBytes`, or cannot be read.
     */
-    static std::optional<juce::MemoryBlock> read (const juce::File& file, size_t maxBytes);
+    static std::optional<juce::MemoryBlock> read (const juce::File& file, size_t maxBytes,
+                                                  Source source = Source::regularFilesOnly);
 };
