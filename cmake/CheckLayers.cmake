@@ -37,7 +37,8 @@
 #   host           the module host, which knows a module through abi alone
 #   x11            the forgiving X error handler that a JUCE host on Linux installs
 #   tenvaro-host   the command-line host
-#   host-tests     the tests that play the host: through abi alone, like it
+#   host-tests     the tests that play the host, which see the framework through
+#                  abi alone, as the hosts do
 #
 # JUCE is included only by the plug-in, the framework's adapter, the X error
 # handler, the command-line host, the benchmark and their tests.
@@ -72,8 +73,8 @@ set(allowedEdges
   "host-tests       tenvaro-host host plugin plugin/engine plugin/cpu abi platform standins test-support"
   "test-support     x11 host plugin plugin/engine plugin/cpu abi platform standins")
 
-# Where each area's files are (a folder of the project), most specific first.
-# The framework's layers are hostframework/<layer>/.
+# Where each area's files are: a folder of the project; the longest folder that
+# holds a path names its area. The framework's layers are hostframework/<layer>/.
 set(areaFolders
   "platform         standins/platform"
   "standins         standins"
