@@ -1,6 +1,7 @@
 #include "EntryTestSupport.h"
 #include "TestProcessGroup.h"
 
+#include "dsp/GroupForDSP.h"
 #include "entry/PlugInEntry.h"
 #include "entry/PlugInGroup.h"
 #include "util/CEngineError.h"
