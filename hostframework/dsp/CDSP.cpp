@@ -450,54 +450,25 @@ void CDSP::ChangeControlBit (int32_t bit, bool on)
     FlushHostPort();
 }
 
-int32_t CDSP::GetHostFlag0()
+int32_t CDSP::ReadHostFlag (int32_t flag)
 {
+    // Flags 0 and 1 answer the library's status itself; 2 and 3 read the bit.
     if (fIsDSIMode && fDSP != nullptr)
-        return DsiGetHostBit (fDSP, kDSIFlagBits[0], nullptr);
+        return flag < 2 ? DsiGetHostBit (fDSP, kDSIFlagBits[flag], nullptr) : GetHostStatusBit (kDSIFlagBits[flag]);
 
-    return ReadBit (kControlRegister, kFlagBits[0]);
+    return ReadBit (flag < 2 ? kControlRegister : kStatusRegister, kFlagBits[flag]);
 }
 
-int32_t CDSP::GetHostFlag1()
-{
-    if (fIsDSIMode && fDSP != nullptr)
-        return DsiGetHostBit (fDSP, kDSIFlagBits[1], nullptr);
-
-    return ReadBit (kControlRegister, kFlagBits[1]);
-}
-
-int32_t CDSP::GetHostFlag2()
-{
-    return fIsDSIMode && fDSP != nullptr ? GetHostStatusBit (kDSIFlagBits[2]) : ReadBit (kStatusRegister, kFlagBits[2]);
-}
-
-int32_t CDSP::GetHostFlag3()
-{
-    return fIsDSIMode && fDSP != nullptr ? GetHostStatusBit (kDSIFlagBits[3]) : ReadBit (kStatusRegister, kFlagBits[3]);
-}
-
-void CDSP::WriteHostFlag0 (bool on)
+void CDSP::WriteHostFlag (int32_t flag, bool on)
 {
     if (fIsDSIMode && fDSP != nullptr)
     {
-        DsiSetHostBit (fDSP, kDSIFlagBits[0], on ? 1 : 0);
+        DsiSetHostBit (fDSP, kDSIFlagBits[flag], on ? 1 : 0);
         return;
     }
 
     FlushHostPort();
-    ChangeControlBit (kFlagBits[0], on);
-}
-
-void CDSP::WriteHostFlag1 (bool on)
-{
-    if (fIsDSIMode && fDSP != nullptr)
-    {
-        DsiSetHostBit (fDSP, kDSIFlagBits[1], on ? 1 : 0);
-        return;
-    }
-
-    FlushHostPort();
-    ChangeControlBit (kFlagBits[1], on);
+    ChangeControlBit (kFlagBits[flag], on);
 }
 
 int32_t CDSP::GetHostStatusBit (int32_t bit)

@@ -125,16 +125,16 @@ public:
         The readers answer 0 or 1, -1 without a DSP record, or a negative status of
         the library.
     */
-    int32_t GetHostFlag0();
-    int32_t GetHostFlag1();
-    int32_t GetHostFlag2();
-    int32_t GetHostFlag3();
-    void SetHostFlag0()     { WriteHostFlag0 (true); }
-    void SetHostFlag1()     { WriteHostFlag1 (true); }
-    void ClearHostFlag0()   { WriteHostFlag0 (false); }
-    void ClearHostFlag1()   { WriteHostFlag1 (false); }
-    void WriteHostFlag0 (bool on);
-    void WriteHostFlag1 (bool on);
+    int32_t GetHostFlag0()   { return ReadHostFlag (0); }
+    int32_t GetHostFlag1()   { return ReadHostFlag (1); }
+    int32_t GetHostFlag2()   { return ReadHostFlag (2); }
+    int32_t GetHostFlag3()   { return ReadHostFlag (3); }
+    void SetHostFlag0()     { WriteHostFlag (0, true); }
+    void SetHostFlag1()     { WriteHostFlag (1, true); }
+    void ClearHostFlag0()   { WriteHostFlag (0, false); }
+    void ClearHostFlag1()   { WriteHostFlag (1, false); }
+    void WriteHostFlag0 (bool on)   { WriteHostFlag (0, on); }
+    void WriteHostFlag1 (bool on)   { WriteHostFlag (1, on); }
 
     int32_t GetHostStatusBit (int32_t bit);
     int32_t GetHostControlBit (int32_t bit);
@@ -185,6 +185,8 @@ private:
     void RestoreStandardShell();
     int16_t SendWithData (int32_t vector, bool dataFirst, int32_t readCount, int32_t* readBuffer, int32_t sendCount, const int32_t* words);
     int32_t ReadBit (int32_t offset, int32_t bit);
+    int32_t ReadHostFlag (int32_t flag);
+    void WriteHostFlag (int32_t flag, bool on);
     void ChangeControlBit (int32_t bit, bool on);
 
     DSIHostPort* fHostPort = nullptr;

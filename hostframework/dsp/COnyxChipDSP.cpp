@@ -185,23 +185,15 @@ void COnyxChipDSP::WriteHostWords (const int32_t* words, int32_t count)
 
 void COnyxChipDSP::SetFlags (int32_t mask)
 {
-    if (GetDSP() == nullptr)
-        return;
-
-    if (IsDSIMode())
-    {
-        for (const auto& flag : kFlagBits)
-            if ((mask & flag.mask) != 0)
-                DsiSetHostBit (GetDSP(), flag.hostBit, 1);
-
-        return;
-    }
-
-    WriteRegister32 (kFlagRegister, ReadRegister32 (kFlagRegister) | static_cast<uint32_t> (mask));
-    FlushHostPort();
+    ChangeFlags (mask, true);
 }
 
 void COnyxChipDSP::ClearFlags (int32_t mask)
+{
+    ChangeFlags (mask, false);
+}
+
+void COnyxChipDSP::ChangeFlags (int32_t mask, bool on)
 {
     if (GetDSP() == nullptr)
         return;
@@ -210,12 +202,14 @@ void COnyxChipDSP::ClearFlags (int32_t mask)
     {
         for (const auto& flag : kFlagBits)
             if ((mask & flag.mask) != 0)
-                DsiSetHostBit (GetDSP(), flag.hostBit, 0);
+                DsiSetHostBit (GetDSP(), flag.hostBit, on ? 1 : 0);
 
         return;
     }
 
-    WriteRegister32 (kFlagRegister, ReadRegister32 (kFlagRegister) & ~static_cast<uint32_t> (mask));
+    const auto flags = ReadRegister32 (kFlagRegister);
+    const auto bits = static_cast<uint32_t> (mask);
+    WriteRegister32 (kFlagRegister, on ? (flags | bits) : (flags & ~bits));
     FlushHostPort();
 }
 

@@ -81,6 +81,7 @@ private:
     /** Throws CTimedOutException when the command register stays busy for 30 ticks. */
     void WaitRegisterIdle();
     int16_t ChangeSpaceBits (int32_t space, int32_t address, int32_t mask, int32_t bits);
+    void ChangeFlags (int32_t mask, bool on);
     int32_t CommandWord (int32_t vector) const noexcept   { return (vector + fOnyxVectorBase) * 2; }
 
     int16_t fOnyxVectorBase = 58;
