@@ -116,8 +116,16 @@ int16_t LoadDSILibrary()
     if (entries[kDsiSetShellHostCodeHandler] == nullptr)
         return static_cast<int16_t> (kStatus_NullPointer);
 
-    if (! HasCardOfType (kCardTypeThatKeepsRecords))
-        useDSICalls = true;
+    // A driver that cannot list its cards leaves the records to be read directly.
+    try
+    {
+        if (! HasCardOfType (kCardTypeThatKeepsRecords))
+            useDSICalls = true;
+    }
+    catch (const CEngineError& error)
+    {
+        return static_cast<int16_t> (error.GetStatus());
+    }
 
     return 0;
 }

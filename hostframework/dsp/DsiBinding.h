@@ -16,7 +16,8 @@
 
 /** Loads the library and binds its entries. -7053 when it is not there, or when its
     last entry is missing (nothing is used then). With every entry bound, DSI mode
-    is switched on unless a card of type 18 is present. Answers 0 otherwise.
+    is switched on unless a card of type 18 is present, or the driver's status when
+    it cannot look (DSI mode stays off). Answers 0 otherwise.
 */
 int16_t LoadDSILibrary();
 

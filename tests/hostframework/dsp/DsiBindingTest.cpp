@@ -16,7 +16,7 @@ namespace
             const char* what;
             bool installed;
             Strings missing;
-            int cardType;          // 0: no card
+            int cardType;          // 0: no card; -1: a driver that does not start
             int16_t status;
             bool dsiMode;
         };
@@ -29,6 +29,7 @@ namespace
             { "every entry, no card",         true,  {},                                   0,  0,     true },
             { "every entry, a card 20",       true,  {},                                   20, 0,     true },
             { "every entry, a card 18 keeps records", true, {},                            18, 0,     false },
+            { "every entry, the driver does not start", true, {},                          -1, -12,   false },
         };
 
         for (const auto& c : cases)
@@ -37,8 +38,11 @@ namespace
             UnloadDSILibrary();
             DSPInterfaceSimulation::Reset();
 
-            if (c.cardType != 0)
+            if (c.cardType > 0)
                 DSPInterfaceSimulation::AddCard (c.cardType);
+
+            if (c.cardType < 0)
+                DSPInterfaceSimulation::SetInitSADriverStatus (-12);
 
             if (c.installed)
                 DSPInterfaceSimulation::InstallRunTimeLibrary (c.missing);
