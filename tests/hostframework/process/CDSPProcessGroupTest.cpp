@@ -255,11 +255,11 @@ namespace
             SetPlugInFileSpec (spec);
         }
 
+        // The records stay until the next test: the group, which goes after this, still
+        // gives its DSPs back to them.
         void TearDown() override
         {
             group.SetHostCallback (nullptr);
-            UnloadDSILibrary();
-            DSPInterfaceSimulation::Reset();
         }
 
         void ProvideDSPCode()
