@@ -471,7 +471,7 @@ void CDSP::WriteHostFlag (int32_t flag, bool on)
     ChangeControlBit (kFlagBits[flag], on);
 }
 
-int32_t CDSP::GetHostStatusBit (int32_t bit)
+int32_t CDSP::ReadRegisterBit (int32_t offset, int32_t bit)
 {
     if (fIsDSIMode && fDSP != nullptr)
     {
@@ -480,19 +480,17 @@ int32_t CDSP::GetHostStatusBit (int32_t bit)
         return status < 0 ? status : value;
     }
 
-    return ReadBit (kStatusRegister, bit);
+    return ReadBit (offset, bit);
+}
+
+int32_t CDSP::GetHostStatusBit (int32_t bit)
+{
+    return ReadRegisterBit (kStatusRegister, bit);
 }
 
 int32_t CDSP::GetHostControlBit (int32_t bit)
 {
-    if (fIsDSIMode && fDSP != nullptr)
-    {
-        uint8_t value = 0;
-        const auto status = DsiGetHostBit (fDSP, bit, &value);
-        return status < 0 ? status : value;
-    }
-
-    return ReadBit (kControlRegister, bit);
+    return ReadRegisterBit (kControlRegister, bit);
 }
 
 void CDSP::SetHostControlBit (int32_t bit)

@@ -185,6 +185,9 @@ private:
     void RestoreStandardShell();
     int16_t SendWithData (int32_t vector, bool dataFirst, int32_t readCount, int32_t* readBuffer, int32_t sendCount, const int32_t* words);
     int32_t ReadBit (int32_t offset, int32_t bit);
+
+    /** The bit of a register, or in DSI mode the library's host bit of that number. */
+    int32_t ReadRegisterBit (int32_t offset, int32_t bit);
     int32_t ReadHostFlag (int32_t flag);
     void WriteHostFlag (int32_t flag, bool on);
     void ChangeControlBit (int32_t bit, bool on);
