@@ -1,6 +1,7 @@
 #include "entry/PlugInGroup.h"
 
 #include "abi/EngineStatus.h"
+#include "dsp/GroupForDSP.h"
 #include "process/ProcessGroupFactory.h"
 #include "process/CProcessGroupInterface.h"
 #include "util/CallCatchingEngineErrors.h"
@@ -11,6 +12,36 @@
 namespace
 {
     std::atomic<CProcessGroupInterface*> plugInGroup { nullptr };
+
+    /** The module's group as the DSP side sees it: whichever group exists now. */
+    class ModuleGroupForDSP final : public IGroupForDSP
+    {
+    public:
+        int32_t QueryGroup (int32_t code, int16_t value, void* answer) override
+        {
+            auto* group = GetPlugInGroup();
+            return group != nullptr ? group->GetGroupInfo (code, value, answer) : kStatus_NotAvailable;
+        }
+
+        bool IsGroupLockOn() override
+        {
+            return GetPlugInGroup() != nullptr && CProcessGroupInterface::GetGroupLockLevel() != 0;
+        }
+
+        void EnterGroupLock() override
+        {
+            if (auto* group = GetPlugInGroup())
+                group->EnterGroupLock();
+        }
+
+        void LeaveGroupLock() override
+        {
+            if (auto* group = GetPlugInGroup())
+                group->LeaveGroupLock();
+        }
+    };
+
+    ModuleGroupForDSP moduleGroupForDSP;
 }
 
 CProcessGroupInterface* GetPlugInGroup() noexcept
@@ -22,6 +53,8 @@ int32_t NewPlugInGroup() noexcept
 {
     if (GetPlugInGroup() != nullptr)
         return kStatus_NoError;
+
+    SetGroupForDSP (&moduleGroupForDSP);
 
     return CallCatchingEngineErrors ([]
     {
@@ -61,8 +94,3 @@ void DeletePlugInGroup() noexcept
     }
 }
 
-int32_t QueryGroupForDSP (int32_t code, int16_t value, void* answer)
-{
-    auto* group = GetPlugInGroup();
-    return group != nullptr ? group->GetGroupInfo (code, value, answer) : kStatus_NotAvailable;
-}

@@ -20,6 +20,3 @@ int32_t NewPlugInGroup() noexcept;
 
 /** Destroys the group, if there is one; whatever that throws is dropped. */
 void DeletePlugInGroup() noexcept;
-
-/** The group's information request for the DSP side; -7026 without a group. */
-int32_t QueryGroupForDSP (int32_t code, int16_t value, void* answer);

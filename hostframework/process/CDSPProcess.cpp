@@ -133,6 +133,9 @@ int32_t CDSPProcess::Deactivate()
 
 void CDSPProcess::Activate (CDSP* dsp)
 {
+    auto* const previousDSP = fDSP;
+    const auto previousWord = fDSPWord;
+
     if (dsp != nullptr)
     {
         SetHostWordA (dsp->GetDSPId());
@@ -159,8 +162,9 @@ void CDSPProcess::Activate (CDSP* dsp)
         }
         catch (...)
         {
+            // A move that fails leaves the instance where it was.
             if (dsp != nullptr)
-                SetProcessDSP (0, nullptr);
+                SetProcessDSP (previousWord, previousDSP);
 
             throw;
         }
@@ -210,10 +214,15 @@ double CDSPProcess::GetDSPValue()
 
 int32_t CDSPProcess::SetProcessDSP (int32_t word, CDSP* dsp)
 {
-    if (dsp != nullptr)
-        dsp->AddUser();
-    else if (fDSP != nullptr)
-        fDSP->RemoveUser();
+    // An instance that moves lets go of the DSP it leaves; the DSP it keeps counts it once.
+    if (dsp != fDSP)
+    {
+        if (dsp != nullptr)
+            dsp->AddUser();
+
+        if (fDSP != nullptr)
+            fDSP->RemoveUser();
+    }
 
     fDSPWord = word;
     fDSP = dsp;

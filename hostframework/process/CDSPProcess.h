@@ -48,15 +48,16 @@ public:
 
     /** Takes the DSP's identifying values as the host words, attaches it, and
         switches listeners and talkers back on; throws what fails, with the steps
-        done so far undone. A null DSP only sets the active flag.
+        done so far undone and the DSP attached before attached again. A null DSP
+        only sets the active flag.
     */
     virtual void Activate (CDSP* dsp);
 
     virtual void SetDSPSlot (int16_t slot)   { fDSPSlot = slot; }
     virtual int16_t GetDSPSlot() const       { return fDSPSlot; }
 
-    /** Attaches `dsp` (raising its use count) or, for null, detaches the attached one
-        (lowering its count); stores the word and answers it.
+    /** Attaches `dsp` (raising its use count) in place of the attached one (lowering
+        its count); null detaches. Stores the word and answers it.
     */
     virtual int32_t SetProcessDSP (int32_t word, CDSP* dsp);
 

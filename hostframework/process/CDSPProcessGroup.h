@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/CDSP.h"
+#include "dsp/CProcessDSP.h"
 #include "process/CDelegatingUnknown.h"
 #include "process/CProcessGroup.h"
 #include "abi/IProcessGroup.h"
@@ -54,6 +55,48 @@ public:
 
     /** Whether the DSP is one the group keeps. */
     bool KeepsDSP (const CDSP* dsp) const noexcept;
+
+    //==============================================================================
+    /** The DSP's budget per sample: half the word at byte 68 of its information
+        record over the group's sample rate (whole numbers); 0 without a rate.
+    */
+    virtual int16_t GetDSPBudget (DSIDSPRecord* dsp);
+
+    /** The two counts that every DSP type reports for the DSP, summed. */
+    virtual void GetDSPTotals (int16_t* first, int16_t* second, CDSP* dsp);
+
+    /** Reserved: 0. The first is asked with the DSP's card and core types before a
+        process DSP is made for it; the second serves the DSP types' first group request.
+    */
+    virtual int32_t ReservedDSPRequestA (int16_t cardType, int32_t coreType, DSIDSPRecord* dsp);
+    virtual int32_t ReservedDSPRequestB (int32_t first, int32_t second);
+
+    /** A new, unattached DSP object of the class that fits the DSP. */
+    virtual CProcessDSP* CreateDSPObject (int32_t cardType, int32_t coreType, DSIDSPRecord* dsp);
+
+    /** Makes the DSP object for `dsp`, keeps it, attaches it, tells the host (message
+        13 with a, b and the DSP's id) and loads its code; `object` receives it. What
+        fails is thrown, with the object released from its DSP and deleted.
+    */
+    virtual int32_t CreateAndAttachProcessDSP (DSIDSPRecord* dsp, CProcessDSP** object, int32_t a, int32_t b);
+
+    /** Message 13 to the host through its callback. */
+    int32_t SendHostMessage13 (int32_t first, int32_t second, int32_t third) const;
+
+    /** Asks the host's DSP manager about the group (0, with `answer` cleared, without
+        a manager), or hands it a word (0 without a manager).
+    */
+    virtual int32_t AskDSPManagerAboutGroup (int32_t* answer);
+    virtual int32_t TellDSPManager (int32_t value);
+
+    /** Whether any DSP type has an instance with this id. */
+    bool HasInstanceWithId (int32_t instanceId);
+
+    /** Whether the DSP can still be used by the DSP types: 1 here. */
+    virtual int32_t IsDSPUsable (CDSP* dsp);
+
+    /** The marker case asks for the instance's DSP word; otherwise as the base. */
+    int32_t GetHostWords (int32_t* first, int32_t* second, uint32_t typeId, int32_t instanceId, int32_t value) override;
 
 protected:
     /** Run for each DSP after it was released and before it is deleted; 0 here. */

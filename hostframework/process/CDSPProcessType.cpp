@@ -2,6 +2,7 @@
 
 #include "abi/FourCharCode.h"
 #include "dsp/CDSP.h"
+#include "dsp/DsiShim.h"
 #include "process/CDSPProcess.h"
 #include "process/CDSPProcessGroup.h"
 #include "util/CallCatchingEngineErrors.h"
@@ -10,6 +11,7 @@
 #include "util/OutArgument.h"
 #include "util/PlugInModule.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace
@@ -56,8 +58,8 @@ int32_t CDSPProcessType::CheckDSP (CDSP* dsp)
 {
     return guarded ([&]
     {
-        // A DSP the group no longer keeps is dropped from the type's list.
-        if (fDSPGroup == nullptr || ! fDSPGroup->KeepsDSP (dsp))
+        // A DSP the group no longer accepts is dropped from the type's list.
+        if (fDSPGroup == nullptr || fDSPGroup->IsDSPUsable (dsp) == 0)
             DropDSP (dsp);
 
         return kStatus_NoError;
@@ -66,7 +68,22 @@ int32_t CDSPProcessType::CheckDSP (CDSP* dsp)
 
 int32_t CDSPProcessType::GetUsableDSP (CDSP** dsp)
 {
-    return guarded ([&] { return CreateDSP (dsp); });
+    return guarded ([&]
+    {
+        if (fDSPList != nullptr)
+        {
+            for (auto* candidate : *fDSPList)
+            {
+                if (CanDSPTakeInstance (candidate) && HasRoomForShell2 (candidate))
+                {
+                    WriteAnswer (dsp, candidate);
+                    return static_cast<int32_t> (kStatus_NoError);
+                }
+            }
+        }
+
+        return CreateDSP (dsp);
+    });
 }
 
 void* CDSPProcessType::GetGroupRecord()
@@ -81,9 +98,12 @@ int32_t CDSPProcessType::GetTypeID (int32_t* typeId)
     return kStatus_NoError;
 }
 
-int32_t CDSPProcessType::GroupRequestA (int32_t, int32_t)
+int32_t CDSPProcessType::GroupRequestA (int32_t first, int32_t second)
 {
-    return guarded ([&] { return fDSPGroup != nullptr ? kStatus_NoError : kStatus_NotAvailable; });
+    return guarded ([&]
+    {
+        return fDSPGroup != nullptr ? fDSPGroup->ReservedDSPRequestB (first, second) : static_cast<int32_t> (kStatus_NotAvailable);
+    });
 }
 
 int32_t CDSPProcessType::GroupRequestB (int16_t code, int32_t* answer, int32_t count, void* buffer)
@@ -330,4 +350,68 @@ void CDSPProcessType::DropDSP (CDSP* dsp)
 {
     if (fDSPList != nullptr)
         fDSPList->Remove (dsp);
+}
+
+namespace
+{
+    /** The group's budget for the DSP on which `dsp` runs. */
+    int32_t budgetOf (CDSPProcessGroup& group, CDSP* dsp)
+    {
+        return dsp != nullptr ? group.GetDSPBudget (dsp->GetDSP()) : 0;
+    }
+}
+
+bool CDSPProcessType::CanDSPTakeInstance (CDSP* dsp)
+{
+    if (fDSPGroup == nullptr || dsp == nullptr)
+        return false;
+
+    int32_t used = 0;
+
+    for (auto* instance : GetInstances())
+    {
+        if (auto* process = dynamic_cast<CDSPProcess*> (instance); process != nullptr && process->GetProcessDSP() == dsp)
+        {
+            int16_t outputs = 0;
+            GetNumOutputs (process->GetId(), &outputs);
+            used += std::max<int32_t> (outputs, 1);
+        }
+    }
+
+    return used < budgetOf (*fDSPGroup, dsp);
+}
+
+bool CDSPProcessType::HasRoomForShell (CDSP* dsp)
+{
+    if (fDSPGroup == nullptr || dsp == nullptr)
+        return false;
+
+    int16_t groupFirst = 0, groupSecond = 0, ownFirst = 0, ownSecond = 0;
+    fDSPGroup->GetDSPTotals (&groupFirst, &groupSecond, dsp);
+    GetDSPShellCounts (&ownFirst, &ownSecond, dsp);
+    return groupFirst + groupSecond + ownFirst + ownSecond < budgetOf (*fDSPGroup, dsp);
+}
+
+bool CDSPProcessType::HasRoomForShell2 (CDSP* dsp)
+{
+    return HasRoomForShell (dsp);
+}
+
+void CDSPProcessType::GetDSPShellCounts (int16_t* first, int16_t* second, CDSP*)
+{
+    WriteAnswer<int16_t> (first, 0);
+    WriteAnswer<int16_t> (second, 0);
+}
+
+bool CDSPProcessType::IsDSPTypeSupported (int32_t)
+{
+    return false;
+}
+
+int32_t CDSPProcessType::GetDSPGestalt()
+{
+    int32_t answer = 0;
+    uint8_t buffer[16] {};
+    GroupRequestB (static_cast<int16_t> (HasDSP321() ? 29 : 21), &answer, 10, buffer);
+    return answer;
 }

@@ -111,6 +111,29 @@ public:
     /** Takes the DSP out of the type's DSP list. */
     virtual void DropDSP (CDSP* dsp);
 
+    /** Whether the DSP has room for one more instance of this type: each instance
+        placed on it counts with its number of outputs (at least 1), and together
+        they stay below the group's budget for the DSP. False without a group.
+    */
+    virtual bool CanDSPTakeInstance (CDSP* dsp);
+
+    /** Whether the shells on the DSP (those the group counts and this type's own)
+        stay below the group's budget for it. False without a group.
+    */
+    virtual bool HasRoomForShell (CDSP* dsp);
+    virtual bool HasRoomForShell2 (CDSP* dsp);
+
+    /** This type's two shell counts on the DSP: 0 and 0. */
+    virtual void GetDSPShellCounts (int16_t* first, int16_t* second, CDSP* dsp);
+
+    /** Whether a DSP-side object of that id can run this type: never here. */
+    virtual bool IsDSPTypeSupported (int32_t id);
+
+    /** The group's answer for the DSP kind of the host (29 with a "321" chip, else
+        21); 0 when the group answers nothing.
+    */
+    virtual int32_t GetDSPGestalt();
+
 protected:
     /** The factory hook: a new instance, or null (here). */
     virtual CDSPProcess* CreateProcessObject();

@@ -1,6 +1,7 @@
 #include "process/CProcessGroup.h"
 
 #include "abi/FourCharCode.h"
+#include "dsp/DsiBinding.h"
 #include "process/GroupRequestDefaults.h"
 #include "util/CEngineError.h"
 #include "util/HostQueries.h"
@@ -66,10 +67,13 @@ CProcessGroup::~CProcessGroup()
 
     DeleteSDSServer();
     DestroyGroupLock();
+    UnloadDSILibrary();
 }
 
 int32_t CProcessGroup::Initialize()
 {
+    // Without DSI.dll (the usual case) the DSP side reads the host's records itself.
+    LoadDSILibrary();
     fAllTypes.Init();
     fTypes.Init();
     CProcessGroupInterface::Initialize();

@@ -2,6 +2,7 @@
 
 #include "abi/FourCharCode.h"
 #include "process/GroupRequestDefaults.h"
+#include "util/HostMessage.h"
 #include "util/OutArgument.h"
 
 #include "host_engine/HostEngine.h"
@@ -22,25 +23,11 @@ namespace
     std::atomic<int32_t> lockLevel { kDefaultLockLevel };
     std::atomic<HostCallback> hostCallback { nullptr };
 
-    /** Puts `record` into a host block and hands it to the host's callback. */
+    /** Puts a copy of `record` into a host block and hands it to the host's callback. */
     template <typename Record>
-    int32_t sendHostMessage (int32_t message, const Record& record)
+    int32_t sendHostMessage (int32_t message, Record record)
     {
-        const auto callback = hostCallback.load();
-
-        if (callback == nullptr)
-            return kStatus_NoHostCallback;
-
-        const auto handle = HostExt::NewHandle (static_cast<int32_t> (sizeof (Record)));
-
-        if (handle == nullptr)
-            return kStatus_NoMessageService;
-
-        std::memcpy (HostExt::LockHandleData (handle), &record, sizeof (Record));
-        const auto status = callback (static_cast<int16_t> (message), nullptr, handle);
-        HostExt::UnlockHandleData (handle);
-        HostExt::DisposeHandle (handle);
-        return status;
+        return SendHostMessage (hostCallback.load(), static_cast<int16_t> (message), record);
     }
 
     struct SWordsMessage

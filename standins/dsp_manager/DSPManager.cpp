@@ -79,6 +79,28 @@ namespace
         int32_t ActivateProcess (IProcess2* process) override   { return call ("activate", process, [] (DSPManagerState&) {}); }
         int32_t DeactivateProcess (IProcess2* process) override { return call ("deactivate", process, [] (DSPManagerState&) {}); }
 
+        int32_t Reserved7() override   { return 0; }
+
+        int32_t QueryGroup (void* group, int32_t* answer) override
+        {
+            auto& s = state();
+            const std::lock_guard<std::mutex> guard (s.lock);
+            s.log.push_back ("query-group " + std::to_string (reinterpret_cast<uintptr_t> (group)));
+
+            if (answer != nullptr)
+                *answer = static_cast<int32_t> (s.registered.size());
+
+            return s.statuses.count ("query-group") != 0 ? s.statuses["query-group"] : 0;
+        }
+
+        int32_t NotifyGroup (int32_t value) override
+        {
+            auto& s = state();
+            const std::lock_guard<std::mutex> guard (s.lock);
+            s.log.push_back ("notify-group " + std::to_string (value));
+            return s.statuses.count ("notify-group") != 0 ? s.statuses["notify-group"] : 0;
+        }
+
     private:
         /** Logs the call and, when it succeeds, lets `effect` change the state. */
         template <typename Effect>

@@ -17,13 +17,15 @@ namespace DSPManagerSimulation
     /** Whether GetDSPManager finds a manager. */
     void SetAvailable (bool available);
 
-    /** From now on the call named "register", "unregister", "activate" or
-        "deactivate" answers `status`.
+    /** From now on the call named "register", "unregister", "activate",
+        "deactivate", "query-group" or "notify-group" answers `status`.
     */
     void SetStatus (const std::string& call, int32_t status);
 
     /** The calls made, in order, each as "<call> <pointer>" with the process's
-        IProcess2 pointer as a number, so that calls for one instance can be matched.
+        IProcess2 pointer as a number, so that calls for one instance can be matched;
+        "query-group <group pointer>" (answering the number of registered
+        processes) and "notify-group <value>".
     */
     std::vector<std::string> GetLog();
 

@@ -1,4 +1,5 @@
 #include "host_engine/HostEngine.h"
+#include "host_engine/HostProfiling.h"
 #include "host_engine/HostEngineObjects.h"
 #include "host_engine/HostEngineSimulation.h"
 #include "common/FourCharCode.h"
@@ -31,6 +32,9 @@ struct FicObjectRecord
 namespace
 {
     constexpr int32_t lockServiceSelector = StandInFourCC::fromText ("pisi");
+
+    /** The id the profiler hands out; a registered client gets the next one. */
+    constexpr int32_t kProfilingClientId = 41;
     constexpr int32_t sharedDataSelector = StandInFourCC::fromText ("sdsh");
     constexpr intptr_t sharedDataService = 0x5D5;   // any non-zero token will do
 
@@ -95,9 +99,25 @@ namespace
         return locked (lockState(), [&] (auto& s) { return s.locks.count (lock) != 0 ? lock : nullptr; });
     }
 
-    class StandInLockService final : public IFicLockService
+    class StandInLockService final : public IFicProfilingService
     {
     public:
+        int32_t ProfilingClientId() override
+        {
+            logLockEvent ("profile-id");
+            return kProfilingClientId;
+        }
+
+        int32_t RegisterProfilingClient (const char* name) override
+        {
+            logLockEvent (std::string ("profile-register ") + (name != nullptr ? name : ""));
+            return kProfilingClientId + 1;
+        }
+
+        void BeginProfiledAccess (int32_t id) override     { logLockEvent ("profile-begin " + std::to_string (id)); }
+        void EndProfiledAccess (int32_t id) override       { logLockEvent ("profile-end " + std::to_string (id)); }
+        void ReleaseProfilingClient (int32_t id) override  { logLockEvent ("profile-release " + std::to_string (id)); }
+
         int32_t Version() override
         {
             return locked (lockState(), [&] (auto& s) { return s.version; });

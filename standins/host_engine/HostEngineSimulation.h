@@ -58,7 +58,9 @@ namespace HostEngineSimulation
 
     /** What the lock service was asked, in order: "new", "new <name>" (a named
         lock), "acquire", "try-acquire", "try-acquire failed", "release",
-        "release refused", "dispose".
+        "release refused", "dispose"; and its profiling half (HostProfiling.h):
+        "profile-id" (answering 41), "profile-register <name>" (answering 42),
+        "profile-begin <id>", "profile-end <id>", "profile-release <id>".
     */
     std::vector<std::string> GetLockLog();
 

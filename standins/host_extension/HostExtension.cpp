@@ -47,6 +47,7 @@ namespace
         int16_t currentResourceFile = HostExt::kHostResourceFile;
         std::function<void()> eventPollHook;
         std::vector<std::string> namedLookups;
+        std::vector<std::string> debugTexts;
     };
 
     HostExtensionState& state()
@@ -436,6 +437,39 @@ namespace HostExt
         return nullptr;
     }
 
+    Handle GetResource (uint32_t type, int16_t id)
+    {
+        Call call (kOrdinalGetResource);
+
+        if (auto* resources = call.currentResources())
+            for (const auto& resource : *resources)
+                if (resource.type == type && resource.typeName.empty() && resource.id == id)
+                    return call.copyOf (resource);
+
+        return nullptr;
+    }
+
+    Handle GetTypedResource (const char* typeName, int16_t id)
+    {
+        Call call (kOrdinalGetTypedResource);
+        auto* resources = call.currentResources();
+
+        if (resources != nullptr && typeName != nullptr)
+            for (const auto& resource : *resources)
+                if (resource.typeName == typeName && resource.id == id)
+                    return call.copyOf (resource);
+
+        return nullptr;
+    }
+
+    void DebugText (const unsigned char* text)
+    {
+        Call call (kOrdinalDebugText);
+
+        if (text != nullptr)
+            call.s.debugTexts.emplace_back (reinterpret_cast<const char*> (text + 1), text[0]);
+    }
+
     void GetResourceInfo (Handle handle, int16_t* id, uint32_t* type, unsigned char* name)
     {
         Call call (kOrdinalGetResourceInfo);
@@ -521,6 +555,7 @@ namespace HostExtensionSimulation
         a.s.currentResourceFile = HostExt::kHostResourceFile;
         a.s.eventPollHook = nullptr;
         a.s.namedLookups.clear();
+        a.s.debugTexts.clear();
     }
 
     void AddResourceFile (const std::string& path, std::vector<Resource> resources)
@@ -564,6 +599,12 @@ namespace HostExtensionSimulation
     {
         const Access a;
         return a.s.namedLookups;
+    }
+
+    std::vector<std::string> GetDebugTexts()
+    {
+        const Access a;
+        return a.s.debugTexts;
     }
 
     std::size_t GetHeldResourceCount()

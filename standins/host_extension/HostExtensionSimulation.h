@@ -49,6 +49,9 @@ namespace HostExtensionSimulation
         int16_t id;
         std::vector<uint8_t> bytes;
         std::string name = {};
+
+        /** The type's name for a resource typed by a name (type 0). */
+        std::string typeName = {};
     };
 
     /** Makes a resource file exist at `path` with these resources. */
@@ -72,6 +75,9 @@ namespace HostExtensionSimulation
 
     /** Resources read and not yet released. */
     std::size_t GetHeldResourceCount();
+
+    /** The texts written to the debug output since the last reset. */
+    std::vector<std::string> GetDebugTexts();
 
     /** Called inside every event poll, after the poll has been logged. */
     void SetEventPollHook (std::function<void()> hook);

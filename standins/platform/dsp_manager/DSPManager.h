@@ -50,8 +50,8 @@ protected:
     ~IDSPManagerObject() = default;
 };
 
-/** The DSP manager interface: the basic calls, then the four instance calls, each
-    answering a 16-bit status (0 for success).
+/** The DSP manager interface: the basic calls, the four instance calls and the
+    group calls, each answering a 16-bit status (0 for success).
 */
 class IDSPManager : public IDSPManagerObject
 {
@@ -60,6 +60,15 @@ public:
     virtual int32_t UnregisterProcess (IProcess2* process) = 0;
     virtual int32_t ActivateProcess (IProcess2* process) = 0;
     virtual int32_t DeactivateProcess (IProcess2* process) = 0;
+
+    /** Slot 7: a call no module makes. */
+    virtual int32_t Reserved7() = 0;
+
+    /** Slot 8: what the manager knows of a plug-in's group, into `answer`. */
+    virtual int32_t QueryGroup (void* group, int32_t* answer) = 0;
+
+    /** Slot 9: a word from a plug-in's group for the manager. */
+    virtual int32_t NotifyGroup (int32_t value) = 0;
 
 protected:
     ~IDSPManager() = default;

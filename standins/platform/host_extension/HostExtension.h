@@ -69,7 +69,10 @@ namespace HostExt
         kOrdinalTickCount64       = 6526,
         kOrdinalAttachResourceFile = 6562,
         kOrdinalDetachResourceFile = 6563,
-        kOrdinalTextToPString     = 7186
+        kOrdinalTextToPString     = 7186,
+        kOrdinalGetResource       = 290,
+        kOrdinalGetTypedResource  = 6570,
+        kOrdinalDebugText         = 7050
     };
 
     /** A relocatable host memory block: a pointer to the block's master pointer. */
@@ -244,6 +247,16 @@ namespace HostExt
     */
     Handle GetIndResource (uint32_t type, int16_t index);
 
+    /** A copy of the resource of `type` with `id` in the current resource file; null
+        when there is none.
+    */
+    Handle GetResource (uint32_t type, int16_t id);
+
+    /** The same for a resource whose type is a name ("DSPCODE"), as module
+        resources are typed.
+    */
+    Handle GetTypedResource (const char* typeName, int16_t id);
+
     /** The id, type and length-prefixed name (256 bytes) of a resource read above;
         each out-argument may be null.
     */
@@ -253,6 +266,10 @@ namespace HostExt
 
     /** The size in bytes of a block; 0 for an unknown handle. */
     int32_t GetHandleSize (Handle handle);
+
+    //==============================================================================
+    /** Writes a length-prefixed text to the host's debug output. */
+    void DebugText (const unsigned char* text);
 
     //==============================================================================
     /** Lets the host handle its pending events; answers whether an event of the

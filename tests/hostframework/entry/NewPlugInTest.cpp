@@ -1,15 +1,24 @@
 #include "EntryTestSupport.h"
 #include "TestProcessGroup.h"
 
+#include "dsp/CDSP.h"
+#include "dsp/DSPRoutines.h"
+#include "dsp/GroupForDSP.h"
 #include "entry/PlugInEntry.h"
 #include "entry/PlugInGroup.h"
+#include "process/CProcessGroupInterface.h"
 #include "util/CEngineError.h"
 #include "util/PlugInModule.h"
 
+#include "dsp_interface/DSPInterfaceSimulation.h"
+#include "host_engine/HostEngineSimulation.h"
+
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <new>
 #include <stdexcept>
+#include <thread>
 
 namespace
 {
@@ -120,5 +129,44 @@ namespace
         EXPECT_EQ (PlugInCloseProc(), 0);
         EXPECT_EQ (CloseByWinPlugInClose(), 0);
         EXPECT_EQ (GetPlugInOpenCount(), 0);
+    }
+
+    TEST_F (NewPlugInTest, AHostDSPRoutineWaitsWhileTheMainThreadHoldsTheGroupLock)
+    {
+        HostEngineSimulation::InstallLockService (1);
+        ASSERT_EQ (NewPlugInGroup(), 0);
+        auto* group = GetPlugInGroup();
+
+        auto* dsp = DSPInterfaceSimulation::AddDSP (DSPInterfaceSimulation::AddCard (20));
+        CDSP object;
+        object.AttachDSP (dsp);
+        dsp->clientValue = reinterpret_cast<intptr_t> (&object);
+        using WordRoutine = int16_t (*) (DSIDSPRecord*, int32_t, int32_t*);
+        auto getXWord = reinterpret_cast<WordRoutine> (GetDSPRoutine (256));
+        std::atomic<bool> isDone { false };
+
+        group->EnterGroupLock();
+        std::thread host ([&]
+        {
+            int32_t word = 0;
+            getXWord (dsp, 1, &word);
+            isDone = true;
+        });
+
+        // The host's thread either comes to wait for the lock or, wrongly, runs through.
+        while (HostEngineSimulation::GetLockWaiterCount() == 0 && ! isDone.load())
+            std::this_thread::yield();
+
+        EXPECT_FALSE (isDone.load());
+        group->LeaveGroupLock();
+        host.join();
+        EXPECT_TRUE (isDone.load());
+
+        // Without the lock (level 0) the routine takes none.
+        CProcessGroupInterface::SetGroupLockLevel (0);
+        HostEngineSimulation::ClearLockLog();
+        int32_t word = 0;
+        getXWord (dsp, 1, &word);
+        EXPECT_TRUE (HostEngineSimulation::GetLockLog().empty());
     }
 }

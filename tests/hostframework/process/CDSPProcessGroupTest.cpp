@@ -1,16 +1,23 @@
 #include "TestProcessGroup.h"
 
 #include "abi/FourCharCode.h"
+#include "dsp/DsiBinding.h"
 #include "process/CUnknownPtr.h"
+#include "util/DSPManagerInterface.h"
 #include "util/HostQueries.h"
+#include "util/PlugInResourceFile.h"
 
 #include "dsp_interface/DSPInterfaceSimulation.h"
+#include "dsp_manager/DSPManagerSimulation.h"
 #include "host_engine/HostEngineSimulation.h"
+#include "host_extension/HostExtensionSimulation.h"
 
 #include "ThrownStatus.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -213,5 +220,158 @@ namespace
         face.reset();
         EXPECT_EQ (group.NonDelegatingAddRef(), 2);   // the group's own reference, and this one
         EXPECT_EQ (group.NonDelegatingRelease(), 1);
+    }
+}
+
+namespace
+{
+    /** The host: notes each message and its three words, answers what the test says. */
+    std::vector<std::vector<int32_t>> hostMessages;
+    int16_t hostStatus = 0;
+
+    int16_t recordingHost (int16_t message, ComponentRecord*, HostExt::Handle block)
+    {
+        std::vector<int32_t> words { message, 0, 0, 0 };
+        std::memcpy (&words[1], *block, 12);
+        hostMessages.push_back (words);
+        return hostStatus;
+    }
+
+    class CDSPCardGroupTest : public CDSPProcessGroupTest
+    {
+    protected:
+        void SetUp() override
+        {
+            CDSPProcessGroupTest::SetUp();
+            HostExtensionSimulation::Reset();
+            DSPManagerSimulation::Reset();
+            ForgetDSPManagerInterface();
+            hostMessages.clear();
+            hostStatus = 0;
+
+            static constexpr unsigned char kResourceFile[] = "\015CardTests.rsr";
+            HostExt::FSSpec spec {};
+            std::memcpy (spec.name, kResourceFile, sizeof (kResourceFile));
+            SetPlugInFileSpec (spec);
+        }
+
+        // The records stay until the next test: the group, which goes after this, still
+        // gives its DSPs back to them.
+        void TearDown() override
+        {
+            group.SetHostCallback (nullptr);
+        }
+
+        void ProvideDSPCode()
+        {
+            HostExtensionSimulation::AddResourceFile ("CardTests.rsr", { { 0, 0, { 1, 2 }, {}, "DSPCODE" } });
+        }
+
+        struct CCardGroup : CDSPGroup
+        {
+            using CDSPProcessGroup::GetDSPList;
+            using CProcessGroupInterface::StoreSampleRate;
+        };
+
+        CCardGroup group;
+    };
+
+    TEST_F (CDSPCardGroupTest, InitialisationBindsTheDSILibraryAndDestructionFreesIt)
+    {
+        {
+            CDSPGroup plain;
+            plain.Initialize();
+            EXPECT_FALSE (IsDSIModeOn());
+        }
+
+        DSPInterfaceSimulation::InstallRunTimeLibrary();
+        {
+            CDSPGroup bound;
+            bound.Initialize();
+            EXPECT_TRUE (IsDSIModeOn());
+        }
+
+        EXPECT_FALSE (IsDSIModeOn());
+    }
+
+    TEST_F (CDSPCardGroupTest, BudgetIsHalfTheInfoWordPerSample)
+    {
+        group.Initialize();
+        auto* dsp = DSPInterfaceSimulation::AddDSP (DSPInterfaceSimulation::AddCard (20));
+        dsp->info.words[17] = 48000 * 2 * 40 + 3;
+
+        group.StoreSampleRate (48000);
+        EXPECT_EQ (group.GetDSPBudget (dsp), 40);
+        group.StoreSampleRate (0);
+        EXPECT_EQ (group.GetDSPBudget (dsp), 0);
+
+        int16_t first = 9, second = 9;
+        group.GetDSPTotals (&first, &second, nullptr);
+        EXPECT_EQ (first, 0);
+        EXPECT_EQ (second, 0);
+    }
+
+    TEST_F (CDSPCardGroupTest, CreateAndAttachKeepsTheDSPAndTellsTheHost)
+    {
+        ProvideDSPCode();
+        group.Initialize();
+        group.SetHostCallback (recordingHost);
+        auto* dsp = DSPInterfaceSimulation::AddDSP (DSPInterfaceSimulation::AddCard (21));
+        dsp->info.words[8] = 808;
+        CProcessDSP* object = nullptr;
+
+        EXPECT_EQ (group.CreateAndAttachProcessDSP (dsp, &object, 5, 6), 0);
+        ASSERT_NE (object, nullptr);
+        EXPECT_EQ (group.GetDSPList()->Count(), 1);
+        EXPECT_TRUE (group.KeepsDSP (object));
+        EXPECT_EQ (object->GetDSP(), dsp);
+        EXPECT_EQ (object->GetOwnerData(), 6);
+        EXPECT_EQ (dsp->client, object);
+        EXPECT_EQ (hostMessages, (std::vector<std::vector<int32_t>> { { 13, 5, 6, 808 } }));
+    }
+
+    TEST_F (CDSPCardGroupTest, AFailedCreationKeepsNothing)
+    {
+        group.Initialize();
+        group.SetHostCallback (recordingHost);
+        auto* dsp = DSPInterfaceSimulation::AddDSP (DSPInterfaceSimulation::AddCard (21));
+        CProcessDSP* object = reinterpret_cast<CProcessDSP*> (&group);
+
+        // No code to load: the DSP is given back to the standard shells.
+        EXPECT_EQ (ThrownStatus ([&] { group.CreateAndAttachProcessDSP (dsp, &object, 5, 6); }), -7061);
+        EXPECT_EQ (object, nullptr);
+        EXPECT_EQ (group.GetDSPList()->Count(), 0);
+        EXPECT_EQ (dsp->shell, DSPInterfaceSimulation::GetStandardShellList());
+
+        // The host refuses the message.
+        ProvideDSPCode();
+        hostStatus = -5;
+        EXPECT_EQ (ThrownStatus ([&] { group.CreateAndAttachProcessDSP (dsp, &object, 5, 6); }), -5);
+        EXPECT_EQ (group.GetDSPList()->Count(), 0);
+
+        // A DSP of no known kind.
+        auto* unknown = DSPInterfaceSimulation::AddDSP (DSPInterfaceSimulation::AddCard (30));
+        EXPECT_THROW (group.CreateAndAttachProcessDSP (unknown, &object, 5, 6), std::runtime_error);
+        EXPECT_EQ (group.GetDSPList()->Count(), 0);
+    }
+
+    TEST_F (CDSPCardGroupTest, TheDSPManagerRequests)
+    {
+        int32_t answer = 9;
+        EXPECT_EQ (group.AskDSPManagerAboutGroup (&answer), 0);
+        EXPECT_EQ (group.TellDSPManager (7), 0);
+        EXPECT_EQ (DSPManagerSimulation::GetLog(), (std::vector<std::string> { "query-group " + std::to_string (reinterpret_cast<uintptr_t> (&group)),
+                                                                               "notify-group 7" }));
+        EXPECT_EQ (answer, 0);
+
+        DSPManagerSimulation::SetStatus ("notify-group", -3);
+        EXPECT_EQ (group.TellDSPManager (7), -3);
+
+        DSPManagerSimulation::SetAvailable (false);
+        ForgetDSPManagerInterface();
+        answer = 9;
+        EXPECT_EQ (group.AskDSPManagerAboutGroup (&answer), 0);
+        EXPECT_EQ (answer, 0);
+        EXPECT_EQ (group.TellDSPManager (7), 0);
     }
 }

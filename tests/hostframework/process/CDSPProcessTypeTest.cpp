@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
     using Log = std::vector<std::string>;
@@ -229,5 +231,101 @@ namespace
         char name[32] {};
         EXPECT_EQ (type.GetTypeNameOfIndex (31, name), 0);
         EXPECT_EQ (std::string (name + 1, static_cast<size_t> (name[0])), "Test DSP");
+    }
+}
+
+namespace
+{
+    TEST_F (CDSPProcessTypeTest, AnInstanceThatMovesKeepsTheUseCountsRight)
+    {
+        auto& process = instance (group.Create());
+        CDSP first;
+        CDSP second;
+
+        process.SetProcessDSP (1, &first);
+        process.SetProcessDSP (2, &second);
+        EXPECT_EQ (first.GetUserCount(), 0);
+        EXPECT_EQ (second.GetUserCount(), 1);
+
+        process.SetProcessDSP (2, &second);
+        EXPECT_EQ (second.GetUserCount(), 1);
+
+        // A move that fails leaves the instance on the DSP it was on.
+        HostEngineSimulation::SetGestalt (FourCC ("cmvc"), 0, 1);
+        HostEngineSimulation::SetConnectionStatus ("reactivate talker", -44);
+        EXPECT_EQ (process.ActivateSafely (&first), -44);
+        EXPECT_EQ (process.GetProcessDSP(), &second);
+        EXPECT_EQ (process.GetDSPWord(), 2);
+        EXPECT_EQ (first.GetUserCount(), 0);
+        EXPECT_EQ (second.GetUserCount(), 1);
+
+        process.SetProcessDSP (0, nullptr);
+        EXPECT_EQ (second.GetUserCount(), 0);
+    }
+
+    TEST_F (CDSPProcessTypeTest, TheMarkerAsksForTheInstancesDSPWord)
+    {
+        const auto id = group.Create();
+        CDSP dsp;
+        instance (id).SetProcessDSP (77, &dsp);
+        constexpr int32_t kMarker = 0x47892354;
+        int32_t first = 5;
+        int32_t second = kMarker;
+
+        EXPECT_EQ (group.GetHostWords (&first, &second, CTestDSPProcessType::kTypeId, id, 0), 0);
+        EXPECT_EQ (second, 77);
+        EXPECT_EQ (first, 5);
+
+        second = kMarker;
+        EXPECT_EQ (group.GetHostWords (&first, &second, CTestDSPProcessType::kTypeId, id + 1, 0), 0);
+        EXPECT_EQ (second, kMarker);
+
+        EXPECT_TRUE (group.HasInstanceWithId (id));
+        EXPECT_FALSE (group.HasInstanceWithId (id + 1));
+        instance (id).SetProcessDSP (0, nullptr);
+    }
+
+    TEST_F (CDSPProcessTypeTest, AUsableDSPIsOneWithRoomLeftInTheGroupsBudget)
+    {
+        auto& type = group.Type();
+        const auto id = group.Create();
+        int16_t outputs = 0;
+        type.GetNumOutputs (id, &outputs);
+        const int32_t perInstance = std::max<int32_t> (outputs, 1);
+
+        auto* record = DSPInterfaceSimulation::AddDSP (DSPInterfaceSimulation::AddCard (20));
+        auto* dsp = new CDSP();   // the group's list owns it
+        dsp->AttachDSP (record);
+        type.GetDSPList()->Add (dsp);
+        const auto budget = [&] (int32_t cycles) { record->info.words[17] = cycles * 2 * group.GetSampleRate(); };
+
+        CDSP* found = nullptr;
+        budget (0);
+        EXPECT_EQ (type.GetUsableDSP (&found), -7077);
+
+        budget (perInstance);
+        EXPECT_EQ (type.GetUsableDSP (&found), 0);
+        EXPECT_EQ (found, dsp);
+
+        // One instance on it takes the whole budget.
+        instance (id).SetProcessDSP (1, dsp);
+        EXPECT_FALSE (type.CanDSPTakeInstance (dsp));
+        budget (perInstance + 1);
+        EXPECT_TRUE (type.CanDSPTakeInstance (dsp));
+        instance (id).SetProcessDSP (0, nullptr);
+
+        // The group accepts every DSP it is asked about; without a group a DSP is dropped.
+        EXPECT_EQ (type.CheckDSP (dsp), 0);
+        EXPECT_EQ (type.GetDSPList()->Count(), 1);
+        EXPECT_EQ (type.GroupRequestA (1, 2), 0);
+        EXPECT_EQ (type.GetDSPGestalt(), 0);
+
+        auto* list = type.GetDSPList();
+        type.SetDSPGroup (nullptr);
+        EXPECT_EQ (type.GroupRequestA (1, 2), -7026);
+        EXPECT_FALSE (type.CanDSPTakeInstance (dsp));
+        EXPECT_EQ (type.CheckDSP (dsp), 0);
+        EXPECT_EQ (list->Count(), 0);
+        delete dsp;
     }
 }

@@ -1,0 +1,71 @@
+#include "dsp/DSPRangeOperations.h"
+
+#include "util/CEngineError.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace
+{
+    using Strings = std::vector<std::string>;
+
+    /** A target that notes what it is asked and fails at the indexes a test names. */
+    struct RecordingTarget final : IDSPRangeTarget
+    {
+        int16_t Do (DSIDSPRecord*, int16_t index) override
+        {
+            log.push_back ("do " + std::to_string (index));
+            return failures.count (index) != 0 ? failures[index] : 0;
+        }
+
+        int16_t Undo (DSIDSPRecord*, int16_t index) override
+        {
+            log.push_back ("undo " + std::to_string (index));
+            return 0;
+        }
+
+        void Begin() override          { log.push_back ("begin"); }
+        void End (int32_t v) override  { log.push_back ("end " + std::to_string (v)); }
+
+        std::map<int16_t, int16_t> failures;
+        Strings log;
+    };
+
+    TEST (DSPRangeOperationsTest, RangesAreDoneAndUndoneOnARealFailure)
+    {
+        struct Case { SDSPRange range; int32_t mode; std::map<int16_t, int16_t> failures; int16_t status; Strings log; };
+        const Case cases[]
+        {
+            { { 1, 3 }, 0, {}, 0, { "do 1", "do 2", "do 3" } },
+            { { -2, 3 }, 0, {}, 0, { "do -2", "do -1", "do 1" } },
+            { { 1, 3 }, 0, { { 2, -7103 } }, 0, { "do 1", "do 2", "do 3" } },
+            { { 1, 3 }, 0, { { 3, -5 } }, -5, { "do 1", "do 2", "do 3", "undo 2", "undo 1" } },
+            { { 1, 1 }, 1, { { 8, -6 } }, -6, { "do 1", "do 7", "do 8", "undo 7", "undo 1" } },
+            { { 1, 1 }, 2, { { 8, -6 } }, 0, { "do 1" } },
+        };
+
+        for (const auto& c : cases)
+        {
+            RecordingTarget target;
+            target.failures = c.failures;
+            EXPECT_EQ (ApplyDSPRanges (target, nullptr, c.range, c.mode, { 7, 2 }), c.status);
+            EXPECT_EQ (target.log, c.log);
+        }
+    }
+
+    TEST (DSPRangeOperationsTest, TheCombinedOperationEndsWhatItBeganUnlessItCompletes)
+    {
+        RecordingTarget first;
+        RecordingTarget second;
+        ApplyDSPRangesCombined (first, second, nullptr, { 1, 1 }, 0, { 0, 0 });
+        EXPECT_EQ (first.log, (Strings { "begin", "do 1" }));
+
+        first.log.clear();
+        second.failures[1] = -9;
+        EXPECT_THROW (ApplyDSPRangesCombined (first, second, nullptr, { 1, 1 }, 0, { 0, 0 }), CEngineError);
+        EXPECT_EQ (first.log, (Strings { "begin", "do 1", "end 0" }));
+    }
+}
