@@ -21,7 +21,8 @@ namespace HostExtensionSimulation
     {
         uint8_t field[2];
         std::memcpy (field, &value, sizeof (field));
-        bytes.insert (bytes.end(), field, field + 2);
+        bytes.push_back (field[0]);
+        bytes.push_back (field[1]);
     }
 
     void AppendRect (std::vector<uint8_t>& bytes, HostExt::Rect rect)

@@ -1,6 +1,6 @@
 #include "views/controls/CCachedPictureManager.h"
 
-#include "PictureTestSupport.h"
+#include "ResourceTestSupport.h"
 #include "ThrownStatus.h"
 #include "host_extension/SimulatedResources.h"
 

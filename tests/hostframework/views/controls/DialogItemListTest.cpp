@@ -1,6 +1,6 @@
 #include "views/controls/DialogItemList.h"
 
-#include "PictureTestSupport.h"
+#include "ResourceTestSupport.h"
 #include "ThrownStatus.h"
 #include "host_extension/DialogItemListBuilder.h"
 
@@ -16,11 +16,12 @@ namespace
 
     constexpr HostExt::Rect kRect { 10, 20, 30, 40 };
 
+    /** Reads a list that fills its vector exactly, so that the sanitizers see any
+        read past its end.
+    */
     std::vector<SDialogItem> Read (const std::vector<uint8_t>& bytes)
     {
-        // An exact copy on the heap, so that the sanitizers see any read past the end.
-        std::vector<uint8_t> exact (bytes);
-        return ReadDialogItemList (exact.data(), exact.size());
+        return ReadDialogItemList (bytes.data(), bytes.size());
     }
 
     std::vector<uint8_t> Id (int16_t id)

@@ -2,7 +2,7 @@
 
 #include "views/controls/DialogItemList.h"
 
-#include "PictureTestSupport.h"
+#include "ResourceTestSupport.h"
 #include "ThrownStatus.h"
 #include "host_extension/DialogItemListBuilder.h"
 #include "host_extension/SimulatedResources.h"
