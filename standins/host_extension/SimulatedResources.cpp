@@ -10,6 +10,7 @@ namespace HostExtensionSimulation
     namespace
     {
         constexpr int16_t kPictureEnd = 0x00FF;
+        constexpr std::size_t kPictureHeaderBytes = 10;
 
         uint32_t typeOf (const char (&text)[5])
         {
@@ -23,6 +24,13 @@ namespace HostExtensionSimulation
         std::memcpy (field, &value, sizeof (field));
         bytes.push_back (field[0]);
         bytes.push_back (field[1]);
+    }
+
+    void AppendBig16 (std::vector<uint8_t>& bytes, int16_t value)
+    {
+        const auto bits = static_cast<uint16_t> (value);
+        bytes.push_back (static_cast<uint8_t> (bits >> 8));
+        bytes.push_back (static_cast<uint8_t> (bits & 0xFFu));
     }
 
     void AppendRect (std::vector<uint8_t>& bytes, HostExt::Rect rect)
@@ -45,20 +53,21 @@ namespace HostExtensionSimulation
 
     Resource PictureResource (int16_t id, HostExt::Rect frame, const std::string& drawing)
     {
-        std::vector<uint8_t> bytes (2, 0);
-        AppendRect (bytes, frame);
-        bytes.insert (bytes.end(), drawing.begin(), drawing.end());
-        AppendNative16 (bytes, kPictureEnd);
+        std::vector<uint8_t> bytes;
+        AppendBig16 (bytes, static_cast<int16_t> ((kPictureHeaderBytes + drawing.size() + 2) & 0xFFFFu));
 
-        const auto size = static_cast<int16_t> (static_cast<uint16_t> (bytes.size() & 0xFFFFu));
-        std::memcpy (bytes.data(), &size, sizeof (size));
+        for (const auto field : { frame.top, frame.left, frame.bottom, frame.right })
+            AppendBig16 (bytes, field);
+
+        bytes.insert (bytes.end(), drawing.begin(), drawing.end());
+        AppendBig16 (bytes, kPictureEnd);
         return { typeOf ("PICT"), id, std::move (bytes) };
     }
 
     Resource StringListResource (int16_t id, const std::vector<std::string>& strings)
     {
         std::vector<uint8_t> bytes;
-        AppendNative16 (bytes, static_cast<int16_t> (strings.size()));
+        AppendBig16 (bytes, static_cast<int16_t> (strings.size()));
 
         for (const auto& text : strings)
         {

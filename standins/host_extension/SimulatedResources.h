@@ -9,14 +9,17 @@
 
 //==============================================================================
 /** Resources of the kinds a plug-in's views read, for simulated resource files.
-    Their 16-bit fields are in this machine's order, in which the host hands these
-    resources over (the resource file's byte-order callback leaves them alone).
-    Dialog item lists have a builder of their own (DialogItemListBuilder).
+    Dialogs, like dialog item lists (DialogItemListBuilder), have their 16-bit
+    fields in this machine's order, in which the host hands them over; pictures and
+    string lists keep the file's order, most significant byte first.
 */
 namespace HostExtensionSimulation
 {
     /** Appends `value` to `bytes` in this machine's order. */
     void AppendNative16 (std::vector<uint8_t>& bytes, int16_t value);
+
+    /** Appends `value` to `bytes`, most significant byte first. */
+    void AppendBig16 (std::vector<uint8_t>& bytes, int16_t value);
 
     /** Appends the four fields of `rect`, top first, in this machine's order. */
     void AppendRect (std::vector<uint8_t>& bytes, HostExt::Rect rect);

@@ -151,11 +151,12 @@ namespace
     TEST_F (HostExtensionTest, ResourceBuildersLayOutTheHostsRecords)
     {
         const auto native = [] (int16_t value) { std::vector<uint8_t> bytes; HostExtensionSimulation::AppendNative16 (bytes, value); return bytes; };
+        const auto big = [] (int value) { return std::vector<uint8_t> { static_cast<uint8_t> (value >> 8), static_cast<uint8_t> (value & 0xFF) }; };
         const auto at = [] (const std::vector<uint8_t>& bytes, std::size_t offset) { return std::vector<uint8_t> (bytes.begin() + static_cast<std::ptrdiff_t> (offset), bytes.begin() + static_cast<std::ptrdiff_t> (offset) + 2); };
 
         const auto strings = HostExtensionSimulation::StringListResource (5, { "Off", std::string (300, 'x') }).bytes;
         ASSERT_EQ (strings.size(), 2u + 4u + 256u);
-        EXPECT_EQ (at (strings, 0), native (2));
+        EXPECT_EQ (at (strings, 0), big (2));
         EXPECT_EQ (std::string (strings.begin() + 2, strings.begin() + 6), "\x03Off");
         EXPECT_EQ (strings[6], 255);
 
@@ -165,7 +166,8 @@ namespace
         EXPECT_EQ (at (dialog, 18), native (-200));
 
         const auto picture = HostExtensionSimulation::PictureResource (1, { 0, 0, 8, 8 }, "abc").bytes;
-        EXPECT_EQ (at (picture, 0), native (static_cast<int16_t> (picture.size())));
-        EXPECT_EQ (at (picture, picture.size() - 2), native (0x00FF));
+        EXPECT_EQ (at (picture, 0), big (static_cast<int> (picture.size())));
+        EXPECT_EQ (at (picture, 6), big (8));
+        EXPECT_EQ (at (picture, picture.size() - 2), big (0x00FF));
     }
 }
