@@ -46,6 +46,7 @@ namespace
         const auto type = record[kTypeOffset];
 
         SDialogItem item;
+        item.type = type;
         item.kind = static_cast<EDialogItemKind> (type & kKindMask);
         refuseUnless (isKnownKind (item.kind));
 

@@ -33,6 +33,9 @@ enum EDialogControlKind : uint8_t
 */
 struct SDialogItem
 {
+    /** The type byte as it stands, for a view that reads it itself. */
+    uint8_t type = 0;
+
     EDialogItemKind kind = kDialogItemPlain;
 
     /** Control items only; kDialogControlButton for the other kinds. */

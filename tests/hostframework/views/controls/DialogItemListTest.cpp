@@ -82,6 +82,7 @@ namespace
         {
             const auto& c = cases[i];
             const auto& item = items[i];
+            EXPECT_EQ (item.type, c.type) << c.name;
             EXPECT_EQ (item.kind, c.kind) << c.name;
             EXPECT_EQ (item.controlKind, c.controlKind) << c.name;
             EXPECT_EQ (item.isClickable, c.isClickable) << c.name;
