@@ -5,7 +5,9 @@
 #include "util/ErrorChecks.h"
 #include "util/PlugInModule.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace
 {
@@ -118,6 +120,42 @@ void RestorePlugInResourceFile (int16_t previous)
     }
 
     HostExt::UseResFile (previous);
+}
+
+HostExt::Handle GetDetachedPlugInResource (uint32_t type, int16_t id)
+{
+    const auto previous = UsePlugInResourceFile();
+    const auto resource = HostExt::GetResource (type, id);
+
+    if (resource != nullptr)
+        HostExt::DetachResource (resource);
+    else
+        HostExt::ResourceError();
+
+    RestorePlugInResourceFile (previous);
+    return resource;
+}
+
+std::optional<std::vector<uint8_t>> CopyPlugInResource (uint32_t type, int16_t id)
+{
+    struct Disposer
+    {
+        void operator() (char** handle) const noexcept { HostExt::DisposeHandle (handle); }
+    };
+
+    const std::unique_ptr<char*, Disposer> resource (GetDetachedPlugInResource (type, id));
+
+    if (resource == nullptr)
+        return std::nullopt;
+
+    std::vector<uint8_t> bytes (static_cast<std::size_t> (std::max (HostExt::GetHandleSize (resource.get()), 0)));
+    const auto* data = HostExt::LockHandleData (resource.get());
+
+    if (data != nullptr && ! bytes.empty())
+        std::memcpy (bytes.data(), data, bytes.size());
+
+    HostExt::UnlockHandleData (resource.get());
+    return bytes;
 }
 
 const HostExt::FSSpec& GetPlugInFileSpec()

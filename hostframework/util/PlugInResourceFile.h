@@ -3,6 +3,8 @@
 #include "host_extension/HostExtension.h"
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 //==============================================================================
 /** The plug-in's resource file, at the resource path of PlugInModule.
@@ -36,6 +38,21 @@ int16_t UsePlugInResourceFile();
     becomes current again. Without a use to undo, nothing is closed.
 */
 void RestorePlugInResourceFile (int16_t previous);
+
+/** The resource of `type` and `id` from the plug-in's resource file, looked up
+    between UsePlugInResourceFile and the restore of the previous file, and
+    detached from the file: the handle is the caller's, to dispose of with
+    HostExt::DisposeHandle. Null when the file has no such resource (the host's
+    resource error is read, so that it does not linger). Throws -7400, as
+    UsePlugInResourceFile does, when the file cannot be opened.
+*/
+HostExt::Handle GetDetachedPlugInResource (uint32_t type, int16_t id);
+
+/** A copy of the data of resource `type` `id` of the plug-in's resource file,
+    fetched as GetDetachedPlugInResource does; the host's handle is disposed of
+    before this returns. Nothing when the file has no such resource.
+*/
+std::optional<std::vector<uint8_t>> CopyPlugInResource (uint32_t type, int16_t id);
 
 /** The host's file record of the plug-in file, built on first use. */
 const HostExt::FSSpec& GetPlugInFileSpec();

@@ -48,6 +48,7 @@ namespace
         std::function<void()> eventPollHook;
         std::vector<std::string> namedLookups;
         std::vector<std::string> debugTexts;
+        std::vector<HostExtensionSimulation::PictureDraw> pictureDraws;
     };
 
     HostExtensionState& state()
@@ -500,6 +501,43 @@ namespace HostExt
             call.s.blocks.erase (handle);
     }
 
+    Handle GetResource (uint32_t type, int16_t id)
+    {
+        Call call (kOrdinalGetResource);
+
+        if (auto* resources = call.currentResources())
+        {
+            for (const auto& resource : *resources)
+            {
+                if (resource.type == type && resource.id == id)
+                {
+                    call.s.resourceError = 0;
+                    return call.copyOf (resource);
+                }
+            }
+        }
+
+        call.s.resourceError = kResourceNotFound;
+        return nullptr;
+    }
+
+    void DetachResource (Handle handle)
+    {
+        Call call (kOrdinalDetachResource);
+
+        if (auto* block = call.find (handle))
+            block->resource = nullptr;
+    }
+
+    void DrawPicture (Handle picture, const Rect* frame)
+    {
+        Call call (kOrdinalDrawPicture);
+        auto* block = call.find (picture);
+
+        if (block != nullptr && frame != nullptr)
+            call.s.pictureDraws.push_back ({ { block->bytes.begin(), block->bytes.end() }, *frame });
+    }
+
     int32_t GetHandleSize (Handle handle)
     {
         Call call (kOrdinalGetHandleSize);
@@ -556,6 +594,7 @@ namespace HostExtensionSimulation
         a.s.eventPollHook = nullptr;
         a.s.namedLookups.clear();
         a.s.debugTexts.clear();
+        a.s.pictureDraws.clear();
     }
 
     void AddResourceFile (const std::string& path, std::vector<Resource> resources)
@@ -612,6 +651,12 @@ namespace HostExtensionSimulation
         const Access a;
         return static_cast<std::size_t> (std::count_if (a.s.blocks.begin(), a.s.blocks.end(),
                                                         [] (const auto& entry) { return entry.second->resource != nullptr; }));
+    }
+
+    std::vector<PictureDraw> GetPictureDraws()
+    {
+        const Access a;
+        return a.s.pictureDraws;
     }
 
     void SetEventPollHook (std::function<void()> hook)

@@ -14,7 +14,7 @@ namespace HostExtensionSimulation
     /** Releases every handle, clears the call log and the keyboard map, sets the
         tick counter to 0 with a step of 1 per query and both error queries to 0,
         forgets every resource file (the host's own is current again) and the event
-        poll hook.
+        poll hook, and the record of drawn pictures.
     */
     void Reset();
 
@@ -78,6 +78,18 @@ namespace HostExtensionSimulation
 
     /** The texts written to the debug output since the last reset. */
     std::vector<std::string> GetDebugTexts();
+
+    /** One picture drawn through the stand-in: the picture's data at the time of
+        drawing and the frame it was drawn into.
+    */
+    struct PictureDraw
+    {
+        std::vector<uint8_t> picture;
+        HostExt::Rect frame;
+    };
+
+    /** The pictures drawn since the last reset, in order. */
+    std::vector<PictureDraw> GetPictureDraws();
 
     /** Called inside every event poll, after the poll has been logged. */
     void SetEventPollHook (std::function<void()> hook);

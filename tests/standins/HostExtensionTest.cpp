@@ -1,5 +1,7 @@
 #include "host_extension/HostExtension.h"
 #include "host_extension/HostExtensionSimulation.h"
+#include "host_extension/SimulatedResources.h"
+#include "common/FourCharCode.h"
 
 #include <gtest/gtest.h>
 
@@ -112,5 +114,60 @@ namespace
         unsigned char missing[] = "\x07/p/X.rs";
         EXPECT_EQ (HostExt::MakeFileSpec (0, 0, missing, &spec), HostExt::kFileNotFound);
         EXPECT_EQ (HostExt::OpenResFile (&spec, 1), -1);
+    }
+
+    //==============================================================================
+    TEST_F (HostExtensionTest, AResourceReadByIdCanBeDetachedFromItsFile)
+    {
+        const auto pictureType = static_cast<uint32_t> (StandInFourCC::fromText ("PICT"));
+        HostExtensionSimulation::AddResourceFile ("/p/M.dpm.rsr", { HostExtensionSimulation::PictureResource (128, { 0, 0, 8, 8 }, "A") });
+        unsigned char name[] = "\x08/p/M.dpm";
+        HostExt::FSSpec spec {};
+        HostExt::MakeFileSpec (0, 0, name, &spec);
+        HostExt::UseResFile (HostExt::OpenResFile (&spec, 1));
+
+        EXPECT_EQ (HostExt::GetResource (pictureType, 129), nullptr);
+        EXPECT_EQ (HostExt::ResourceError(), HostExt::kResourceNotFound);
+
+        const auto picture = HostExt::GetResource (pictureType, 128);
+        ASSERT_NE (picture, nullptr);
+        EXPECT_EQ (HostExt::ResourceError(), 0);
+        HostExt::DetachResource (picture);
+        HostExt::ReleaseResource (picture);
+        EXPECT_EQ (HostExtensionSimulation::GetHeldResourceCount(), 0u);
+        EXPECT_EQ (HostExtensionSimulation::GetLiveHandleCount(), 1u);
+
+        const HostExt::Rect frame { 1, 2, 3, 4 };
+        HostExt::DrawPicture (picture, &frame);
+        HostExt::DisposeHandle (picture);
+        HostExt::DrawPicture (picture, &frame);
+
+        const auto draws = HostExtensionSimulation::GetPictureDraws();
+        ASSERT_EQ (draws.size(), 1u);
+        EXPECT_EQ (draws[0].picture, HostExtensionSimulation::GetResourceBytes ("/p/M.dpm.rsr", pictureType, 128));
+        EXPECT_EQ (draws[0].frame.right, 4);
+    }
+
+    TEST_F (HostExtensionTest, ResourceBuildersLayOutTheHostsRecords)
+    {
+        const auto native = [] (int16_t value) { std::vector<uint8_t> bytes; HostExtensionSimulation::AppendNative16 (bytes, value); return bytes; };
+        const auto big = [] (int value) { return std::vector<uint8_t> { static_cast<uint8_t> (value >> 8), static_cast<uint8_t> (value & 0xFF) }; };
+        const auto at = [] (const std::vector<uint8_t>& bytes, std::size_t offset) { return std::vector<uint8_t> (bytes.begin() + static_cast<std::ptrdiff_t> (offset), bytes.begin() + static_cast<std::ptrdiff_t> (offset) + 2); };
+
+        const auto strings = HostExtensionSimulation::StringListResource (5, { "Off", std::string (300, 'x') }).bytes;
+        ASSERT_EQ (strings.size(), 2u + 4u + 256u);
+        EXPECT_EQ (at (strings, 0), big (2));
+        EXPECT_EQ (std::string (strings.begin() + 2, strings.begin() + 6), "\x03Off");
+        EXPECT_EQ (strings[6], 255);
+
+        const auto dialog = HostExtensionSimulation::DialogResource (1, { 40, 100, 240, 400 }, -200).bytes;
+        EXPECT_EQ (at (dialog, 0), native (40));
+        EXPECT_EQ (at (dialog, 6), native (400));
+        EXPECT_EQ (at (dialog, 18), native (-200));
+
+        const auto picture = HostExtensionSimulation::PictureResource (1, { 0, 0, 8, 8 }, "abc").bytes;
+        EXPECT_EQ (at (picture, 0), big (static_cast<int> (picture.size())));
+        EXPECT_EQ (at (picture, 6), big (8));
+        EXPECT_EQ (at (picture, picture.size() - 2), big (0x00FF));
     }
 }

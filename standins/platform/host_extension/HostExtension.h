@@ -27,7 +27,10 @@
     index, their names, and releasing them; and the 32-bit tick count, which runs
     on the same clock as the 64-bit one.
 
-    Not simulated: drawing, reading resources by id, menus, text editing and everything
+    Simulated too: reading a resource by id and detaching it from its file, and
+    drawing a picture, which the stand-in only records (HostExtensionSimulation).
+
+    Not simulated: other drawing, menus, text editing and everything
     else the library offers. An operation on a handle the heap does not know does
     nothing and sets the memory error to kHandleUnknown.
 */
@@ -38,8 +41,11 @@ namespace HostExt
     {
         kOrdinalCloseResFile      = 229,
         kOrdinalCurResFile        = 238,
+        kOrdinalDetachResource    = 242,
         kOrdinalLockHandle        = 248,
         kOrdinalDisposeHandle     = 250,
+        kOrdinalDrawPicture       = 259,
+        kOrdinalGetResource       = 290,
         kOrdinalGetNamedResource  = 291,
         kOrdinalCountResources    = 292,
         kOrdinalGetIndResource    = 293,
@@ -86,6 +92,9 @@ namespace HostExt
 
     /** Resource error of a file the host cannot find. */
     constexpr int16_t kFileNotFound = -43;
+
+    /** Resource error of a lookup that found no such resource. */
+    constexpr int16_t kResourceNotFound = -192;
 
     /** Resource error of a reference that names no open resource file. */
     constexpr int16_t kResourceFileNotOpen = -193;
@@ -263,6 +272,20 @@ namespace HostExt
     void GetResourceInfo (Handle resource, int16_t* id, uint32_t* type, unsigned char* name);
 
     void ReleaseResource (Handle resource);
+
+    /** A copy of the resource of `type` and `id` in the current resource file; null,
+        with the resource error set to kResourceNotFound, when there is none. The
+        copy is the caller's until ReleaseResource.
+    */
+    Handle GetResource (uint32_t type, int16_t id);
+
+    /** Turns a resource read above into a plain handle of the caller's, which
+        ReleaseResource no longer reaches and DisposeHandle disposes of.
+    */
+    void DetachResource (Handle resource);
+
+    /** Draws the picture held in `picture` scaled into `frame`. */
+    void DrawPicture (Handle picture, const Rect* frame);
 
     /** The size in bytes of a block; 0 for an unknown handle. */
     int32_t GetHandleSize (Handle handle);
