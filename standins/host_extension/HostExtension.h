@@ -27,7 +27,7 @@
     index, their names, and releasing them; and the 32-bit tick count, which runs
     on the same clock as the 64-bit one.
 
-    Not simulated: drawing, reading resources by id, menus, text editing and everything
+    Drawing and events: HostDrawing.h. Not simulated: menus, text editing and everything
     else the library offers. An operation on a handle the heap does not know does
     nothing and sets the memory error to kHandleUnknown.
 */
@@ -44,6 +44,8 @@ namespace HostExt
         kOrdinalCountResources    = 292,
         kOrdinalGetIndResource    = 293,
         kOrdinalGetResourceInfo   = 294,
+        kOrdinalGetResource       = 290,
+        kOrdinalGetIndString      = 302,
         kOrdinalReleaseResource   = 455,
         kOrdinalGetHandleSize     = 458,
         kOrdinalTickCount         = 521,
@@ -250,6 +252,18 @@ namespace HostExt
     void GetResourceInfo (Handle resource, int16_t* id, uint32_t* type, unsigned char* name);
 
     void ReleaseResource (Handle resource);
+
+    /** A copy of the resource of `type` and `id` in the current resource file; null
+        when there is none. The copy is the caller's until ReleaseResource.
+    */
+    Handle GetResource (uint32_t type, int16_t id);
+
+    /** The string at the 1-based `index` of the string list 'STR#' `listId` of the
+        current resource file, length-prefixed into `text` (256 bytes); an empty
+        string when there is no such list or string. The list is a 16-bit count
+        (most significant byte first) and that many length-prefixed strings.
+    */
+    void GetIndString (unsigned char* text, int16_t listId, int16_t index);
 
     /** The size in bytes of a block; 0 for an unknown handle. */
     int32_t GetHandleSize (Handle handle);
