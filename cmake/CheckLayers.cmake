@@ -5,23 +5,25 @@
 #   command-line host, the benchmark and their tests: the framework, its contract,
 #   the platform stand-ins and the module host carry none.
 # - The framework's layers depend one way, abi <- util, dsp, controls <- process
-#   <- the middle layers (effect, plugin_api, adapter) <- entry: no file includes
-#   a layer above its own. An instance owns its controls, so controls sit below
-#   process.
+#   <- views <- the middle layers (effect, plugin_api, adapter) <- entry: no file
+#   includes a layer above its own. An instance owns its controls, so controls sit
+#   below process; it drives its views through an interface of its own, so views
+#   sit above it.
 # - The module host and the command-line host see the framework only through abi.
 
 set(juceAllowed
   plugin/ hostframework/adapter/ tenvaro-host/ bench/
   tests/plugin/ tests/tenvaro-host/ tests/support/ tests/hostframework/adapter/)
 
-set(frameworkLayers abi util dsp process controls effect plugin_api adapter entry)
+set(frameworkLayers abi util dsp process controls views effect plugin_api adapter entry)
 set(rank_abi 0)
 set(rank_util 1)
 set(rank_dsp 1)
 set(rank_controls 1)
 set(rank_process 2)
-set(rank_entry 4)
-set(middleRank 3)   # any other folder of hostframework/
+set(rank_views 3)
+set(rank_entry 5)
+set(middleRank 4)   # any other folder of hostframework/
 
 function(layer_rank layer out)
   if(DEFINED rank_${layer})

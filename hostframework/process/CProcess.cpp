@@ -65,6 +65,21 @@ CProcess::~CProcess()
 //==============================================================================
 void CProcess::Initialize()
 {
+    fView.reset (CreateView());
+
+    if (fView != nullptr)
+    {
+        try
+        {
+            fView->Initialize();
+        }
+        catch (...)
+        {
+            fView.reset();
+            throw;
+        }
+    }
+
     if (CProcessGroup::GetSDSObject() == nullptr)
         return;
 
@@ -77,13 +92,20 @@ void CProcess::Initialize()
 
 void CProcess::Uninitialize()
 {
-    if (fSds == nullptr)
-        return;
+    if (fSds != nullptr)
+    {
+        DeleteSdsListener();
+        FreeControlSdsNames();
+        FreeSdsName();
+        fSds.reset();
+    }
 
-    DeleteSdsListener();
-    FreeControlSdsNames();
-    FreeSdsName();
-    fSds.reset();
+    fView.reset();
+}
+
+IProcessView* CProcess::CreateView()
+{
+    return nullptr;
 }
 
 void CProcess::AddControl (CPluginControl* control)
@@ -97,6 +119,73 @@ CPluginControl* CProcess::GetControl (int32_t index) const
 }
 
 //==============================================================================
+int32_t CProcess::InvalidateView (const HostExt::Rect* area)
+{
+    if (fView != nullptr)
+        fView->Invalidate (area);
+
+    return kStatus_NoError;
+}
+
+int32_t CProcess::HandleMouseDown (HostExt::EventRecord* event)
+{
+    if (fView != nullptr && event != nullptr)
+        fView->HandleMouseDownAt (event);
+
+    return kStatus_NoError;
+}
+
+int32_t CProcess::HandleKeyDown (HostExt::EventRecord* event, uint8_t* handled)
+{
+    bool taken = false;
+
+    if (fView != nullptr && event != nullptr)
+        fView->HandleKeyDown (event, &taken);
+
+    WriteAnswer (handled, static_cast<uint8_t> (taken ? 1 : 0));
+    return kStatus_NoError;
+}
+
+int32_t CProcess::GetViewRect (HostExt::Rect* bounds)
+{
+    if (fView != nullptr && bounds != nullptr)
+        fView->GetBounds (bounds);
+
+    return kStatus_NoError;
+}
+
+int32_t CProcess::ActivateView()
+{
+    if (fView != nullptr)
+        fView->Activate();
+
+    return kStatus_NoError;
+}
+
+int32_t CProcess::DeactivateView()
+{
+    if (fView != nullptr)
+        fView->Deactivate();
+
+    return kStatus_NoError;
+}
+
+int32_t CProcess::SetViewPort (HostExt::GrafPtr port)
+{
+    if (fView != nullptr)
+        fView->SetPort (port);
+
+    return kStatus_NoError;
+}
+
+int32_t CProcess::MoveView (HostExt::Point position)
+{
+    if (fView != nullptr)
+        fView->MoveTo (position.h, position.v);
+
+    return kStatus_NoError;
+}
+
 int32_t CProcess::Idle (HostExt::EventRecord*)
 {
     DrainTokens();
