@@ -2,6 +2,7 @@
 
 #include "adapter/JucePlugInProcess.h"
 #include "effect/CEffectTypeNative.h"
+#include "views/base/CPlugInView.h"
 #include "processor/ProductInfo.h"
 
 #include <juce_events/juce_events.h>
@@ -21,6 +22,7 @@ JucePlugInGroup::JucePlugInGroup()
     SetManufacturer (makerName, kManufacturerId);
     SetPlugInNames (getPlugInNames().toRawUTF8(), kVersionCode);
     AddGestalt (kGroupGestalt);
+    CPlugInView::SetGroup (this);
 }
 
 JucePlugInGroup::~JucePlugInGroup()
@@ -36,6 +38,7 @@ JucePlugInGroup::~JucePlugInGroup()
         // A type that fails to go away must not keep JUCE up.
     }
 
+    CPlugInView::SetGroup (nullptr);
     juce::shutdownJuce_GUI();
 }
 
