@@ -6,6 +6,7 @@
 #include "host_extension/HostDrawingSimulation.h"
 #include "host_extension/HostExtensionSimulation.h"
 
+#include "MutationFuzzer.h"
 #include "ThrownStatus.h"
 
 #include <gtest/gtest.h>
@@ -357,5 +358,41 @@ namespace
         // Each pattern was looked up in the plug-in's file, as a resource and as a pattern.
         expectLookupsInPlugInFile (4);
         EXPECT_EQ (HostExtensionSimulation::GetHeldResourceCount(), 0u);
+    }
+
+    //==============================================================================
+    TEST_F (CCustomViewTest, AnyDescriptionTextGivesAViewOrNone)
+    {
+        addResourceFile();
+        const std::vector<std::string> corpus {
+            "!Background(('abcd' plate 1))", "!Background[('ab\\tc' inversePlate 6), (\"x\\n\" 1.5 -0x10)]",
+            "!Slider(('abcd') (getString (300 2) shortVersion left))", "!Background(('abcd' 7))" };
+
+        MutationFuzzer::Options options;
+        options.maxInputs = 50000;
+        options.maxSeconds = 2.0;
+        options.maxSize = 255;
+        options.dictionary = { "!", "Background", "(", ")", "[", "]", "'", "\"", "\\", "getString", "longVersion", "plate", "0x", "-" };
+
+        const auto result = MutationFuzzer::run (corpus, [] (std::string_view text)
+        {
+            const SViewItem item { { 0, 0, 10, 10 }, 0, reinterpret_cast<const uint8_t*> (text.data()),
+                                   static_cast<uint8_t> (std::min<std::size_t> (text.size(), 255)) };
+            bool ok = false;
+
+            try
+            {
+                std::unique_ptr<CCustomView> view (CCustomView::CreateFromDescription (&item, &ok));
+                EXPECT_EQ (ok, view != nullptr);
+            }
+            catch (const CEngineError& error)
+            {
+                EXPECT_EQ (error.GetStatus(), -7053);   // a kind that no class makes yet
+            }
+        }, options);
+
+        EXPECT_GT (result.inputsRun, 0);
+        EXPECT_EQ (CCustomView::GetSharedPatternUseCount(), 0);
+        EXPECT_EQ (HostExt::CurResFile(), HostExt::kHostResourceFile);
     }
 }

@@ -422,6 +422,31 @@ namespace
         EXPECT_NE (at, calls.end());
     }
 
+    TEST_F (CPlugInViewTest, AViewsOwnBackgroundPatternIsUsedForTheEraseAndThePortGetsItsOwnBack)
+    {
+        struct CPatternedView : public CPlugInView
+        {
+            HostExt::PixPatHandle GetBackgroundPattern() override { return pattern; }
+            HostExt::PixPatHandle pattern = nullptr;
+        };
+
+        CPatternedView view;
+        view.SetFrameRect ({ 0, 0, 20, 30 });
+        HostExt::SetPort (port);
+        view.pattern = HostExt::NewPixPat();
+        view.SetPort (port);
+        HostDrawingSimulation::TakeCalls();
+        view.Invalidate (nullptr);
+
+        const auto calls = HostDrawingSimulation::TakeCalls();
+        EXPECT_NE (std::find (calls.begin(), calls.end(), "EraseRect 0 0 20 30 colour 8888 8888 8888 pattern -1"), calls.end());
+        EXPECT_EQ (HostDrawingSimulation::GetBackPatternId (port), 0);
+
+        // The copy that kept the port's pattern is gone with the bracket; only the view's own is left.
+        EXPECT_EQ (HostDrawingSimulation::GetLivePatternCount(), 1u);
+        HostExt::DisposePixPat (view.pattern);
+    }
+
     //==============================================================================
     TEST_F (CPlugInViewTest, KeysGoToTheFocusViewAndMoveTheFocus)
     {
