@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "DirectPlugIn.h"
+#include "HostedEditorPicture.h"
 #include "MessagePrefix.h"
 #include "StoredState.h"
 #include "X11ErrorHandler.h"
@@ -186,17 +187,32 @@ namespace
 
         juce::AudioProcessor& processor;
     };
+
+    int writePicture (const ScreenshotCommand::Settings& settings, const juce::Image& picture, std::ostream& out, std::ostream& err)
+    {
+        juce::MemoryOutputStream png;
+
+        if (! juce::PNGImageFormat().writeImageToStream (picture, png)
+            || ! SafeFileWriter::replace (settings.output, png.getData(), png.getDataSize()))
+        {
+            err << messagePrefix << "cannot write " << settings.output.getFullPathName() << "\n";
+            return 1;
+        }
+
+        out << "wrote " << settings.output.getFullPathName() << " (" << picture.getWidth() << " x " << picture.getHeight() << ")\n";
+        return 0;
+    }
 }
 
 //==============================================================================
 const char* ScreenshotCommand::usage()
 {
-    return "tenvaro-host screenshot --out FILE.png [--menu settings|dither|shaping|bits] [--about] [--state-in FILE]\n";
+    return "tenvaro-host screenshot --out FILE.png [--menu settings|dither|shaping|bits] [--about] [--state-in FILE] [--hosted]\n";
 }
 
 std::optional<ScreenshotCommand::Settings> ScreenshotCommand::parse (const std::vector<std::string>& args, std::string& error)
 {
-    const auto line = CommandLine::parseWithOutput ("screenshot", args, { "menu", "state-in" }, { "about" }, error);
+    const auto line = CommandLine::parseWithOutput ("screenshot", args, { "menu", "state-in" }, { "about", "hosted" }, error);
 
     if (! line)
         return std::nullopt;
@@ -226,6 +242,14 @@ std::optional<ScreenshotCommand::Settings> ScreenshotCommand::parse (const std::
         return std::nullopt;
     }
 
+    settings.hosted = line->has ("hosted");
+
+    if (settings.hosted && (settings.menu || settings.about || settings.stateIn))
+    {
+        error = "--hosted shows the window as the host opens it, without --menu, --about or --state-in";
+        return std::nullopt;
+    }
+
     return settings;
 }
 
@@ -241,6 +265,16 @@ int ScreenshotCommand::run (const Settings& settings, std::ostream& out, std::os
 
     if (needsDesktop && ! haveDisplay())
         return fail ("menus and the about box need a display; run under xvfb-run -a");
+
+    if (settings.hosted)
+    {
+        if (! haveDisplay())
+            return fail ("the host window needs a display; run under xvfb-run -a");
+
+        std::string error;
+        const auto picture = captureHostedEditor (TENVARO_PRODUCT_MODULE, error);
+        return picture.isValid() ? writePicture (settings, picture, out, err) : fail (error);
+    }
 
     DirectPlugIn plugin (std::nullopt);
     auto* processor = &plugin.getProcessor();
@@ -273,12 +307,5 @@ int ScreenshotCommand::run (const Settings& settings, std::ostream& out, std::os
     if (! picture.isValid())
         return fail ("the window did not stay open long enough to be captured");
 
-    juce::MemoryOutputStream png;
-
-    if (! juce::PNGImageFormat().writeImageToStream (picture, png)
-        || ! SafeFileWriter::replace (settings.output, png.getData(), png.getDataSize()))
-        return fail ("cannot write " + settings.output.getFullPathName().toStdString());
-
-    out << "wrote " << settings.output.getFullPathName() << " (" << picture.getWidth() << " x " << picture.getHeight() << ")\n";
-    return 0;
+    return writePicture (settings, picture, out, err);
 }
