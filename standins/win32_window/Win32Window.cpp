@@ -90,6 +90,26 @@ namespace
     }
 }
 
+namespace
+{
+    /** Writes one rectangle of the window, recording the call and its answer. */
+    int32_t answerRect (const std::string& callName, HWND handle, RECT* rect, RECT (*rectOf) (const Window&))
+    {
+        Call call;
+        auto* window = call.find (handle);
+
+        if (window == nullptr || rect == nullptr)
+        {
+            call.record (callName + " " + call.name (handle) + " -> failed");
+            return 0;
+        }
+
+        *rect = rectOf (*window);
+        call.record (callName + " " + window->name + " -> " + text (*rect));
+        return 1;
+    }
+}
+
 namespace Win32Window
 {
     HWND SetParent (HWND child, HWND parent)
@@ -108,34 +128,12 @@ namespace Win32Window
 
     int32_t GetWindowRect (HWND handle, RECT* rect)
     {
-        Call call;
-        auto* window = call.find (handle);
-
-        if (window == nullptr || rect == nullptr)
-        {
-            call.record ("GetWindowRect " + call.name (handle) + " -> failed");
-            return 0;
-        }
-
-        *rect = window->bounds;
-        call.record ("GetWindowRect " + window->name + " -> " + text (*rect));
-        return 1;
+        return answerRect ("GetWindowRect", handle, rect, [] (const Window& w) { return w.bounds; });
     }
 
     int32_t GetClientRect (HWND handle, RECT* rect)
     {
-        Call call;
-        auto* window = call.find (handle);
-
-        if (window == nullptr || rect == nullptr)
-        {
-            call.record ("GetClientRect " + call.name (handle) + " -> failed");
-            return 0;
-        }
-
-        *rect = clientOf (*window);
-        call.record ("GetClientRect " + window->name + " -> " + text (*rect));
-        return 1;
+        return answerRect ("GetClientRect", handle, rect, clientOf);
     }
 
     int32_t SetWindowPos (HWND handle, HWND insertAfter, int32_t x, int32_t y, int32_t cx, int32_t cy, uint32_t flags)

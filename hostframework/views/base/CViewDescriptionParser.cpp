@@ -232,21 +232,25 @@ char CViewDescriptionParser::ReadEscape()
     }
 }
 
-void CViewDescriptionParser::ParseCharacterConstant (ViewTokenList& list)
+std::string CViewDescriptionParser::ReadQuoted()
 {
-    ++fCursor;
+    const auto quote = *fCursor++;
     std::string characters;
 
-    while (! AtEnd() && Current() != '\'')
+    while (! AtEnd() && Current() != quote)
     {
         const auto c = *fCursor++;
         characters += c == '\\' ? ReadEscape() : c;
-        ThrowIfFalse (characters.size() <= kMaxFourCharLength ? 1 : 0);
     }
 
     ThrowIfFalse (! AtEnd() ? 1 : 0);
     ++fCursor;
+    return characters;
+}
 
+void CViewDescriptionParser::ParseCharacterConstant (ViewTokenList& list)
+{
+    const auto characters = ReadQuoted();
     const auto count = characters.size();
     ThrowIfFalse (count <= 1 || count == kMaxFourCharLength ? 1 : 0);
     auto& token = Append (list, count == kMaxFourCharLength ? EViewTokenType::kFourChar : EViewTokenType::kCharacter);
@@ -260,17 +264,7 @@ void CViewDescriptionParser::ParseCharacterConstant (ViewTokenList& list)
 
 void CViewDescriptionParser::ParseString (ViewTokenList& list)
 {
-    ++fCursor;
-    std::string characters;
-
-    while (! AtEnd() && Current() != '"')
-    {
-        const auto c = *fCursor++;
-        characters += c == '\\' ? ReadEscape() : c;
-    }
-
-    ThrowIfFalse (! AtEnd() ? 1 : 0);
-    ++fCursor;
+    auto characters = ReadQuoted();
     TakeStringBytes (characters.size());
     Append (list, EViewTokenType::kString).text = std::move (characters);
 }

@@ -75,6 +75,8 @@ private:
     void ParseNumber (ViewTokenList& list);
     void ParseCharacterConstant (ViewTokenList& list);
     void ParseString (ViewTokenList& list);
+    /** The characters up to the quote that closes the one at the cursor, escapes read. */
+    std::string ReadQuoted();
     char ReadEscape();
 
     SViewToken& Append (ViewTokenList& list, EViewTokenType type);
