@@ -7,6 +7,7 @@
 #include "util/CEngineError.h"
 #include "util/ErrorChecks.h"
 #include "util/OutArgument.h"
+#include "util/PlugInModule.h"
 #include "util/PString.h"
 #include "util/TextBuffer.h"
 
@@ -65,7 +66,8 @@ CProcess::~CProcess()
 //==============================================================================
 void CProcess::Initialize()
 {
-    fView.reset (CreateView());
+    // A host that opened the module through WinPlugInOpen shows no plug-in window.
+    fView.reset (IsOpenedByWinPlugInOpen() ? nullptr : CreateView());
 
     if (fView != nullptr)
     {

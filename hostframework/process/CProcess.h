@@ -26,9 +26,10 @@ struct SdsControlToken;
     Requests with a bad control index never fail: they answer 0, an empty text or
     the fallback each states; only GetControl and AddControl throw.
 
-    An instance may have a view (CreateView makes it; none here), which it owns
-    and to which it passes the host's window requests; without one, every view
-    request gives its answer for an instance without a view.
+    An instance may have a view (CreateView makes it; none here, and none in a
+    module the host opened through WinPlugInOpen, which shows no window), which it
+    owns and to which it passes the host's window requests; without one, every
+    view request gives its answer for an instance without a view.
 
     While the group's shared-data object exists, control changes and touches go
     to the host as tokens (SdsControlToken) and the host's tokens are drained on

@@ -296,6 +296,14 @@ namespace
         EXPECT_EQ (log, (Log { "initialize", "deleted" }));
         EXPECT_EQ (process.GetView(), nullptr);
 
+        // A module opened through WinPlugInOpen shows no window: no view is made.
+        SetOpenedByWinPlugInOpen (true);
+        CViewedProcess headless (log, false);
+        headless.Initialize();
+        SetOpenedByWinPlugInOpen (false);
+        EXPECT_EQ (headless.GetView(), nullptr);
+        EXPECT_EQ (log, (Log { "initialize", "deleted" }));
+
         // Without a view every window request answers as before and touches nothing.
         HostExt::Rect bounds { 9, 9, 9, 9 };
         uint8_t handled = 1;
