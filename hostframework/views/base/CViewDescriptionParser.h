@@ -90,7 +90,7 @@ private:
     bool AtEnd() const noexcept  { return fCursor >= fEnd; }
     char Current() const noexcept { return AtEnd() ? '\0' : *fCursor; }
 
-    const SViewItem& fItem;
+    const SViewItem fItem;
     const char* fCursor;
     const char* fEnd;
     std::size_t fArenaUsed = 0;
