@@ -188,18 +188,32 @@ namespace
         juce::AudioProcessor& processor;
     };
 
-    int writePicture (const ScreenshotCommand::Settings& settings, const juce::Image& picture, std::ostream& out, std::ostream& err)
+    /** Writes the picture as PNG into the opened output and says so. */
+    int writePicture (SafeFileWriter& file, const ScreenshotCommand::Settings& settings, const juce::Image& picture,
+                      std::ostream& out, std::ostream& err)
     {
+        const auto fail = [&err] (const juce::String& message)
+        {
+            err << messagePrefix << message << "\n";
+            return 1;
+        };
+
         juce::MemoryOutputStream png;
 
-        if (! juce::PNGImageFormat().writeImageToStream (picture, png)
-            || ! SafeFileWriter::replace (settings.output, png.getData(), png.getDataSize()))
-        {
-            err << messagePrefix << "cannot write " << settings.output.getFullPathName() << "\n";
-            return 1;
-        }
+        if (! juce::PNGImageFormat().writeImageToStream (picture, png))
+            return fail ("the picture could not be encoded as PNG");
 
-        out << "wrote " << settings.output.getFullPathName() << " (" << picture.getWidth() << " x " << picture.getHeight() << ")\n";
+        if (! file.write (png.getData(), png.getDataSize()))
+            return fail (file.writeError());
+
+        // A picture written to standard output leaves the message no room there.
+        auto& message = file.isStandardOutput() ? err : out;
+        juce::String error;
+
+        if (! file.commit (error))
+            return fail (error);
+
+        message << "wrote " << settings.output.getFullPathName() << " (" << picture.getWidth() << " x " << picture.getHeight() << ")\n";
         return 0;
     }
 }
@@ -218,8 +232,8 @@ std::optional<ScreenshotCommand::Settings> ScreenshotCommand::parse (const std::
         return std::nullopt;
 
     Settings settings;
-    settings.output = *line->fileValue ("out");
-    settings.stateIn = line->fileValue ("state-in");
+    settings.output = *line->fileValue ("out", CommandLine::standardOutput);
+    settings.stateIn = line->fileValue ("state-in", CommandLine::standardInput);
 
     if (const auto word = line->value ("menu"))
     {
@@ -266,14 +280,21 @@ int ScreenshotCommand::run (const Settings& settings, std::ostream& out, std::os
     if (needsDesktop && ! haveDisplay())
         return fail ("menus and the about box need a display; run under xvfb-run -a");
 
+    if (settings.hosted && ! haveDisplay())
+        return fail ("the host window needs a display; run under xvfb-run -a");
+
+    // The output is opened first, so a path that cannot be written fails at once.
+    juce::String error;
+    const auto file = SafeFileWriter::open (settings.output, error);
+
+    if (file == nullptr)
+        return fail (error.toStdString());
+
     if (settings.hosted)
     {
-        if (! haveDisplay())
-            return fail ("the host window needs a display; run under xvfb-run -a");
-
-        std::string error;
-        const auto picture = captureHostedEditor (TENVARO_PRODUCT_MODULE, error);
-        return picture.isValid() ? writePicture (settings, picture, out, err) : fail (error);
+        std::string hostedError;
+        const auto picture = captureHostedEditor (TENVARO_PRODUCT_MODULE, hostedError);
+        return picture.isValid() ? writePicture (*file, settings, picture, out, err) : fail (hostedError);
     }
 
     DirectPlugIn plugin (std::nullopt);
@@ -307,5 +328,5 @@ int ScreenshotCommand::run (const Settings& settings, std::ostream& out, std::os
     if (! picture.isValid())
         return fail ("the window did not stay open long enough to be captured");
 
-    return writePicture (settings, picture, out, err);
+    return writePicture (*file, settings, picture, out, err);
 }

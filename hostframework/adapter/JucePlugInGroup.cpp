@@ -2,6 +2,7 @@
 
 #include "adapter/JucePlugInProcess.h"
 #include "effect/CEffectTypeNative.h"
+#include "process/ProcessGroupFactory.h"
 #include "views/base/CPlugInView.h"
 #include "processor/ProductInfo.h"
 
@@ -72,10 +73,7 @@ juce::String JucePlugInGroup::getPlugInNames()
 }
 
 //==============================================================================
-// The module entry's group factory. Declared here rather than through the entry
-// layer's header, since the adapter sits below the entry.
-CProcessGroupInterface* CreateNewProcessGroup();
-
+// The module's group, which the entry creates through the group factory.
 CProcessGroupInterface* CreateNewProcessGroup()
 {
     return new (std::nothrow) JucePlugInGroup();
