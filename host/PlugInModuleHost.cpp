@@ -4,9 +4,11 @@
 #include "dsp_manager/DSPManagerSimulation.h"
 #include "host_engine/HostEngineMIDISimulation.h"
 #include "host_engine/HostEngineSimulation.h"
+#include "host_extension/HostDrawingSimulation.h"
 #include "host_registry/HostObjectRegistrySimulation.h"
 #include "system_clock/SystemClockSimulation.h"
 #include "win32_module/Win32ModuleSimulation.h"
+#include "win32_window/Win32WindowSimulation.h"
 
 #include <filesystem>
 
@@ -46,6 +48,8 @@ void PlugInModuleHost::SetUpPlatform()
     HostEngineSimulation::Reset();
     HostEngineMIDISimulation::Reset();
     HostExtensionSimulation::Reset();
+    HostDrawingSimulation::Reset();
+    Win32WindowSimulation::Reset();
     DSPInterfaceSimulation::Reset();
     DSPManagerSimulation::Reset();
     Win32ModuleSimulation::Reset();

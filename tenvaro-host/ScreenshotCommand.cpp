@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "DirectPlugIn.h"
+#include "HostedEditorPicture.h"
 #include "MessagePrefix.h"
 #include "StoredState.h"
 #include "X11ErrorHandler.h"
@@ -186,17 +187,46 @@ namespace
 
         juce::AudioProcessor& processor;
     };
+
+    /** Writes the picture as PNG into the opened output and says so. */
+    int writePicture (SafeFileWriter& file, const ScreenshotCommand::Settings& settings, const juce::Image& picture,
+                      std::ostream& out, std::ostream& err)
+    {
+        const auto fail = [&err] (const juce::String& message)
+        {
+            err << messagePrefix << message << "\n";
+            return 1;
+        };
+
+        juce::MemoryOutputStream png;
+
+        if (! juce::PNGImageFormat().writeImageToStream (picture, png))
+            return fail ("the picture could not be encoded as PNG");
+
+        if (! file.write (png.getData(), png.getDataSize()))
+            return fail (file.writeError());
+
+        // A picture written to standard output leaves the message no room there.
+        auto& message = file.isStandardOutput() ? err : out;
+        juce::String error;
+
+        if (! file.commit (error))
+            return fail (error);
+
+        message << "wrote " << settings.output.getFullPathName() << " (" << picture.getWidth() << " x " << picture.getHeight() << ")\n";
+        return 0;
+    }
 }
 
 //==============================================================================
 const char* ScreenshotCommand::usage()
 {
-    return "tenvaro-host screenshot --out FILE.png [--menu settings|dither|shaping|bits] [--about] [--state-in FILE]\n";
+    return "tenvaro-host screenshot --out FILE.png [--menu settings|dither|shaping|bits] [--about] [--state-in FILE] [--hosted]\n";
 }
 
 std::optional<ScreenshotCommand::Settings> ScreenshotCommand::parse (const std::vector<std::string>& args, std::string& error)
 {
-    const auto line = CommandLine::parseWithOutput ("screenshot", args, { "menu", "state-in" }, { "about" }, error);
+    const auto line = CommandLine::parseWithOutput ("screenshot", args, { "menu", "state-in" }, { "about", "hosted" }, error);
 
     if (! line)
         return std::nullopt;
@@ -226,6 +256,14 @@ std::optional<ScreenshotCommand::Settings> ScreenshotCommand::parse (const std::
         return std::nullopt;
     }
 
+    settings.hosted = line->has ("hosted");
+
+    if (settings.hosted && (settings.menu || settings.about || settings.stateIn))
+    {
+        error = "--hosted shows the window as the host opens it, without --menu, --about or --state-in";
+        return std::nullopt;
+    }
+
     return settings;
 }
 
@@ -242,12 +280,22 @@ int ScreenshotCommand::run (const Settings& settings, std::ostream& out, std::os
     if (needsDesktop && ! haveDisplay())
         return fail ("menus and the about box need a display; run under xvfb-run -a");
 
+    if (settings.hosted && ! haveDisplay())
+        return fail ("the host window needs a display; run under xvfb-run -a");
+
     // The output is opened first, so a path that cannot be written fails at once.
     juce::String error;
     const auto file = SafeFileWriter::open (settings.output, error);
 
     if (file == nullptr)
         return fail (error.toStdString());
+
+    if (settings.hosted)
+    {
+        std::string hostedError;
+        const auto picture = captureHostedEditor (TENVARO_PRODUCT_MODULE, hostedError);
+        return picture.isValid() ? writePicture (*file, settings, picture, out, err) : fail (hostedError);
+    }
 
     DirectPlugIn plugin (std::nullopt);
     auto* processor = &plugin.getProcessor();
@@ -280,20 +328,5 @@ int ScreenshotCommand::run (const Settings& settings, std::ostream& out, std::os
     if (! picture.isValid())
         return fail ("the window did not stay open long enough to be captured");
 
-    juce::MemoryOutputStream png;
-
-    if (! juce::PNGImageFormat().writeImageToStream (picture, png))
-        return fail ("the picture could not be encoded as PNG");
-
-    if (! file->write (png.getData(), png.getDataSize()))
-        return fail (file->writeError().toStdString());
-
-    // A picture written to standard output leaves the message no room there.
-    auto& message = file->isStandardOutput() ? err : out;
-
-    if (! file->commit (error))
-        return fail (error.toStdString());
-
-    message << "wrote " << settings.output.getFullPathName() << " (" << picture.getWidth() << " x " << picture.getHeight() << ")\n";
-    return 0;
+    return writePicture (*file, settings, picture, out, err);
 }

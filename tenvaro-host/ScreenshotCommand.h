@@ -16,7 +16,8 @@
     The editor alone is drawn by JUCE's software renderer and needs no display.
     Menus and the about box are real windows: they need a display (Xvfb serves),
     and the picture then shows every window of the plug-in where it stands on the
-    screen, over a grey background.
+    screen, over a grey background. With `hosted`, the product module's view is
+    embedded in a host window on the display, and the picture is that window.
 */
 class ScreenshotCommand
 {
@@ -33,6 +34,11 @@ public:
 
         /** A state blob to restore first, as a host does when it opens a session. */
         std::optional<juce::File> stateIn;
+
+        /** The plug-in's window inside a host window, opened through the product
+            module's exports and view selectors.
+        */
+        bool hosted = false;
     };
 
     /** Reads the options; on a bad option or value returns nothing and says why. */

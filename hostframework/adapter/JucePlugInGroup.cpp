@@ -3,6 +3,7 @@
 #include "adapter/JucePlugInProcess.h"
 #include "effect/CEffectTypeNative.h"
 #include "process/ProcessGroupFactory.h"
+#include "views/base/CPlugInView.h"
 #include "processor/ProductInfo.h"
 
 #include <juce_events/juce_events.h>
@@ -22,6 +23,7 @@ JucePlugInGroup::JucePlugInGroup()
     SetManufacturer (makerName, kManufacturerId);
     SetPlugInNames (getPlugInNames().toRawUTF8(), kVersionCode);
     AddGestalt (kGroupGestalt);
+    CPlugInView::SetGroup (this);
 }
 
 JucePlugInGroup::~JucePlugInGroup()
@@ -37,6 +39,7 @@ JucePlugInGroup::~JucePlugInGroup()
         // A type that fails to go away must not keep JUCE up.
     }
 
+    CPlugInView::SetGroup (nullptr);
     juce::shutdownJuce_GUI();
 }
 

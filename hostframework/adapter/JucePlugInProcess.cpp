@@ -1,5 +1,7 @@
 #include "adapter/JucePlugInProcess.h"
 
+#include "adapter/EditorCompWrapper.h"
+#include "adapter/JuceCustomUIView.h"
 #include "adapter/JucePluginControl.h"
 #include "adapter/PlayHeadPosition.h"
 #include "adapter/PluginFilterFactory.h"
@@ -8,6 +10,7 @@
 #include "controls/CPluginControl_OnOff.h"
 #include "effect/MidiTransport.h"
 #include "abi/SFicPlugInChunk.h"
+#include "process/SdsControlToken.h"
 #include "util/PlugInModule.h"
 #include "util/OutArgument.h"
 
@@ -39,6 +42,9 @@ JucePlugInProcess::JucePlugInProcess()
 
 JucePlugInProcess::~JucePlugInProcess()
 {
+    // The view's editor belongs to the processor, which goes first below.
+    DeleteView();
+
     if (IsMidiRegistered())
         UnregisterMidiClient();
 
@@ -69,6 +75,76 @@ CEffectProcess* JucePlugInProcess::createNewProcess()
     {
         return nullptr;
     }
+}
+
+//==============================================================================
+IProcessView* JucePlugInProcess::CreateView()
+{
+    return new (std::nothrow) JuceCustomUIView (processor.get(), *this);
+}
+
+JuceCustomUIView* JucePlugInProcess::getCustomView() const
+{
+    return dynamic_cast<JuceCustomUIView*> (GetView());
+}
+
+int32_t JucePlugInProcess::GetViewRect (HostExt::Rect* bounds)
+{
+    if (auto* view = getCustomView())
+        view->resizeToEditor();
+
+    return CEffectProcessMIDI::GetViewRect (bounds);
+}
+
+int32_t JucePlugInProcess::SetViewPort (HostExt::GrafPtr port)
+{
+    const auto status = CEffectProcessMIDI::SetViewPort (port);
+
+    if (auto* view = getCustomView())
+        view->attachToHostWindow (port);
+
+    return status;
+}
+
+int32_t JucePlugInProcess::Idle (HostExt::EventRecord* event)
+{
+    const auto status = CEffectProcessMIDI::Idle (event);
+
+    if (auto* view = getCustomView())
+    {
+        view->handleHostIdle();
+
+       #if ! JUCE_WINDOWS
+        // Here no host message loop is JUCE's as well: while the editor is shown,
+        // the host's idle call lets JUCE handle what waits for it.
+        if (view->getWrapper() != nullptr)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (0);
+       #endif
+    }
+
+    return status;
+}
+
+bool JucePlugInProcess::HandleKeystroke (HostExt::EventRecord* keyEvent)
+{
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+
+    if (keyEvent == nullptr || juce::Component::getCurrentlyModalComponent() == nullptr || focused == nullptr)
+        return false;
+
+    const auto character = keyEvent->message & 0xFF;
+
+    if (character == 3 || character == 13)
+        focused->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    else if (character == 27)
+        focused->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+
+    return true;
+}
+
+void JucePlugInProcess::sendWindowResizeToken()
+{
+    ProcessSharedData::Send (SdsControlToken::MakeWindowResize (GetSdsNameId()));
 }
 
 int32_t JucePlugInProcess::getNumLiveInstances() noexcept

@@ -5,6 +5,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+class JuceCustomUIView;
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -47,6 +49,9 @@ public:
 
     juce::AudioProcessor* getProcessor() const noexcept   { return processor.get(); }
 
+    /** Tells the host that the instance's window changed size (status ignored). */
+    void sendWindowResizeToken();
+
     //==============================================================================
     void EffectInit() override;
     void RenderAudio (float** inputs, float** outputs, int32_t numSamples) override;
@@ -56,6 +61,20 @@ public:
     int32_t GetChunk (uint32_t chunkId, SFicPlugInChunk* chunk) override;
     int32_t SetChunk (uint32_t chunkId, SFicPlugInChunk* chunk) override;
     int32_t GetLatency (int32_t* latency) override;
+
+    /** The view: the processor's editor inside the host's window. */
+    IProcessView* CreateView() override;
+    int32_t GetViewRect (HostExt::Rect* bounds) override;
+    int32_t SetViewPort (HostExt::GrafPtr port) override;
+
+    /** Also gives the view its idle time. */
+    int32_t Idle (HostExt::EventRecord* event) override;
+
+    /** A key the view did not take, while a JUCE component is modal and one has the
+        keyboard focus: Enter and Return reach the focused component as Return,
+        Escape as Escape, and every key is taken.
+    */
+    bool HandleKeystroke (HostExt::EventRecord* keyEvent) override;
 
 private:
     //==============================================================================
@@ -67,6 +86,7 @@ private:
     juce::Optional<PositionInfo> getPosition() const override;
 
     //==============================================================================
+    JuceCustomUIView* getCustomView() const;
     void addControls();
     void refillStateCache();
     void processInPlace (float** inputs, float** outputs, int32_t numSamples);

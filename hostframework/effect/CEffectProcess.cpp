@@ -98,7 +98,9 @@ bool CEffectProcess::IsMasterBypassOn() const
 //==============================================================================
 int32_t CEffectProcess::HandleKeyDown (HostExt::EventRecord* event, uint8_t* handled)
 {
-    const auto wasHandled = HandleKeystroke (event);
+    uint8_t byView = 0;
+    CProcess::HandleKeyDown (event, &byView);
+    const auto wasHandled = byView != 0 || HandleKeystroke (event);
 
     WriteAnswer (handled, static_cast<uint8_t> (wasHandled ? 1 : 0));
 

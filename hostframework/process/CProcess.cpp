@@ -7,6 +7,7 @@
 #include "util/CEngineError.h"
 #include "util/ErrorChecks.h"
 #include "util/OutArgument.h"
+#include "util/PlugInModule.h"
 #include "util/PString.h"
 #include "util/TextBuffer.h"
 
@@ -48,6 +49,22 @@ CProcess::~CProcess()
 //==============================================================================
 void CProcess::Initialize()
 {
+    // A host that opened the module through WinPlugInOpen shows no plug-in window.
+    fView.reset (IsOpenedByWinPlugInOpen() ? nullptr : CreateView());
+
+    if (fView != nullptr)
+    {
+        try
+        {
+            fView->Initialize();
+        }
+        catch (...)
+        {
+            fView.reset();
+            throw;
+        }
+    }
+
     if (CProcessGroup::GetSDSObject() == nullptr)
         return;
 
@@ -59,13 +76,20 @@ void CProcess::Initialize()
 
 void CProcess::Uninitialize()
 {
-    if (! fSharedData.IsOpen())
-        return;
+    if (fSharedData.IsOpen())
+    {
+        DeleteSdsListener();
+        FreeControlSdsNames();
+        FreeSdsName();
+        fSharedData.Close();
+    }
 
-    DeleteSdsListener();
-    FreeControlSdsNames();
-    FreeSdsName();
-    fSharedData.Close();
+    fView.reset();
+}
+
+IProcessView* CProcess::CreateView()
+{
+    return nullptr;
 }
 
 void CProcess::AddControl (CPluginControl* control)
@@ -79,6 +103,73 @@ CPluginControl* CProcess::GetControl (int32_t index) const
 }
 
 //==============================================================================
+int32_t CProcess::InvalidateView (const HostExt::Rect* area)
+{
+    if (fView != nullptr)
+        fView->Invalidate (area);
+
+    return kStatus_NoError;
+}
+
+int32_t CProcess::HandleMouseDown (HostExt::EventRecord* event)
+{
+    if (fView != nullptr && event != nullptr)
+        fView->HandleMouseDownAt (event);
+
+    return kStatus_NoError;
+}
+
+int32_t CProcess::HandleKeyDown (HostExt::EventRecord* event, uint8_t* handled)
+{
+    bool taken = false;
+
+    if (fView != nullptr && event != nullptr)
+        fView->HandleKeyDown (event, &taken);
+
+    WriteAnswer (handled, static_cast<uint8_t> (taken ? 1 : 0));
+    return kStatus_NoError;
+}
+
+int32_t CProcess::GetViewRect (HostExt::Rect* bounds)
+{
+    if (fView != nullptr && bounds != nullptr)
+        fView->GetBounds (bounds);
+
+    return kStatus_NoError;
+}
+
+int32_t CProcess::ActivateView()
+{
+    if (fView != nullptr)
+        fView->Activate();
+
+    return kStatus_NoError;
+}
+
+int32_t CProcess::DeactivateView()
+{
+    if (fView != nullptr)
+        fView->Deactivate();
+
+    return kStatus_NoError;
+}
+
+int32_t CProcess::SetViewPort (HostExt::GrafPtr port)
+{
+    if (fView != nullptr)
+        fView->SetPort (port);
+
+    return kStatus_NoError;
+}
+
+int32_t CProcess::MoveView (HostExt::Point position)
+{
+    if (fView != nullptr)
+        fView->MoveTo (position.h, position.v);
+
+    return kStatus_NoError;
+}
+
 int32_t CProcess::Idle (HostExt::EventRecord*)
 {
     DrainTokens();

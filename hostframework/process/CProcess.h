@@ -2,6 +2,7 @@
 
 #include "controls/CPluginControl.h"
 #include "process/CProcessRequestDefaults.h"
+#include "process/IProcessView.h"
 #include "process/ProcessSharedData.h"
 #include "abi/SFicPlugInSpec.h"
 #include "util/PtrArray.h"
@@ -19,9 +20,12 @@ class CProcessType;
     every request the host makes of an instance.
 
     Requests with a bad control index never fail: they answer 0, an empty text or
-    the fallback each states; only GetControl and AddControl throw. No instance
-    builds a view yet: every view request gives its answer for an instance
-    without one.
+    the fallback each states; only GetControl and AddControl throw.
+
+    An instance may have a view (CreateView makes it; none here, and none in a
+    module the host opened through WinPlugInOpen, which shows no window), which it
+    owns and to which it passes the host's window requests; without one, every
+    view request gives its answer for an instance without a view.
 
     While the group's shared-data object exists, control changes and touches go
     to the host as tokens (SdsControlToken) and the host's tokens are drained on
@@ -43,8 +47,15 @@ public:
     */
     virtual void Initialize();
 
-    /** Gives back the listeners and names; safe to call more than once. */
+    /** Gives back the listeners and names and deletes the view; safe to call more
+        than once.
+    */
     virtual void Uninitialize();
+
+    /** The view Initialize gives the instance; null (no view) here. */
+    virtual IProcessView* CreateView();
+
+    IProcessView* GetView() const noexcept    { return fView.get(); }
 
     virtual void SetOwner (CProcessType* type)  { fOwner = type; }
     CProcessType* GetOwner() const noexcept     { return fOwner; }
@@ -90,7 +101,15 @@ public:
 
     //==============================================================================
     /** The host's requests for an instance (selector in brackets). */
+    int32_t InvalidateView (const HostExt::Rect* area) override;                             // 0
+    int32_t HandleMouseDown (HostExt::EventRecord* event) override;                          // 1
+    int32_t HandleKeyDown (HostExt::EventRecord* event, uint8_t* handled) override;          // 2
     int32_t Idle (HostExt::EventRecord* event) override;                                     // 3
+    int32_t GetViewRect (HostExt::Rect* bounds) override;                                    // 4
+    int32_t ActivateView() override;                                                        // 8
+    int32_t DeactivateView() override;                                                      // 9
+    int32_t SetViewPort (HostExt::GrafPtr port) override;                                   // 47
+    int32_t MoveView (HostExt::Point position) override;                                    // 48
     int32_t SetInputFormat16 (int16_t format) override;                                     // 23
     int32_t SetOutputFormat16 (int16_t format) override;                                    // 24
     int32_t IsInputConnected (int32_t port, uint8_t* connected) override;                   // 27
@@ -213,6 +232,14 @@ protected:
     /** The type's cached page table for the controller, data and two zero bytes; null without one. */
     virtual const std::vector<uint8_t>* GetPageTableData (uint32_t controller);
 
+    /** The instance's name id in the host's shared-data service; 0 without one. */
+    int32_t GetSdsNameId() const noexcept   { return fSharedData.GetName(); }
+
+    /** Deletes the view now, for a subclass whose view needs what the subclass
+        owns and which goes before this class's part of the instance.
+    */
+    void DeleteView() noexcept   { fView.reset(); }
+
 private:
     int32_t AddDelta (int32_t index, int32_t delta);
 
@@ -237,4 +264,5 @@ protected:
 
 private:
     PtrArray<CPluginControl> fControls;
+    std::unique_ptr<IProcessView> fView;
 };

@@ -54,6 +54,14 @@ SdsControlToken SdsControlToken::MakeGiac (int32_t targetId) noexcept
     return token;
 }
 
+SdsControlToken SdsControlToken::MakeWindowResize (int32_t instanceNameId) noexcept
+{
+    SdsControlToken token;
+    token.Init (instanceNameId, kSetValue, kWindowResize, kWindowResizeLength);
+    StoreLittle32 (token.bytes + kClassAt, static_cast<uint32_t> (kProcessClass));
+    return token;
+}
+
 int32_t SdsControlToken::TargetOf (const uint8_t* token) noexcept   { return Word32At (token, kTargetAt); }
 int32_t SdsControlToken::CommandOf (const uint8_t* token) noexcept  { return Word32At (token, kCommandAt); }
 int32_t SdsControlToken::KindOf (const uint8_t* token) noexcept     { return Word32At (token, kKindAt); }

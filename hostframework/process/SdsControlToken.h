@@ -27,11 +27,14 @@ struct SdsControlToken
     static constexpr int32_t kGiac       = FourCC ("GIAC");
     static constexpr int32_t kHighlight  = FourCC ("CHIL");   ///< incoming only
     static constexpr int32_t kClass      = FourCC ("Ctrl");
+    static constexpr int32_t kWindowResize = FourCC ("WNRS");
+    static constexpr int32_t kProcessClass = FourCC ("Proc");
     static constexpr int32_t kSender     = 0x4447444E;        ///< "NDGD" in memory order
 
     static constexpr uint16_t kValueLength = 42;
     static constexpr uint16_t kTouchLength = 44;
     static constexpr uint16_t kGiacLength  = 38;
+    static constexpr uint16_t kWindowResizeLength = 38;
 
     /** Byte offsets of the fields. */
     static constexpr std::size_t kTargetAt = 0, kCommandAt = 4, kKindAt = 8, kSenderAt = 12, kClassAt = 16,
@@ -52,6 +55,11 @@ struct SdsControlToken
 
     /** 'SETV'/'GIAC' to the name id of "Plug-Ins"; no payload. */
     static SdsControlToken MakeGiac (int32_t targetId) noexcept;
+
+    /** 'SETV'/'WNRS' of class 'Proc' to the instance's own name id: its window
+        changed size. No payload.
+    */
+    static SdsControlToken MakeWindowResize (int32_t instanceNameId) noexcept;
 
     /** The fields of a token the host hands in (at least 56 bytes). */
     static int32_t TargetOf (const uint8_t* token) noexcept;

@@ -49,6 +49,7 @@ namespace
         std::vector<std::string> namedLookups;
         std::vector<std::string> debugTexts;
         std::vector<HostExtensionSimulation::PictureDraw> pictureDraws;
+        std::vector<std::string> idLookups;
     };
 
     HostExtensionState& state()
@@ -501,24 +502,61 @@ namespace HostExt
             call.s.blocks.erase (handle);
     }
 
+    namespace
+    {
+        /** Records a lookup by id and answers the resource, if the current file has it. */
+        const HostExtensionSimulation::Resource* findById (Call& call, uint32_t type, int16_t id)
+        {
+            const auto open = call.s.openResourceFiles.find (call.s.currentResourceFile);
+            call.s.idLookups.push_back (StandInFourCC::toText (type) + " " + std::to_string (id) + " "
+                                        + (open != call.s.openResourceFiles.end() ? open->second : std::string ("host")));
+
+            if (auto* resources = call.currentResources())
+                for (const auto& resource : *resources)
+                    if (resource.type == type && resource.id == id)
+                        return &resource;
+
+            return nullptr;
+        }
+    }
+
     Handle GetResource (uint32_t type, int16_t id)
     {
         Call call (kOrdinalGetResource);
+        const auto* resource = findById (call, type, id);
+        call.s.resourceError = resource != nullptr ? 0 : kResourceNotFound;
+        return resource != nullptr ? call.copyOf (*resource) : nullptr;
+    }
 
-        if (auto* resources = call.currentResources())
+    void GetIndString (unsigned char* text, int16_t listId, int16_t index)
+    {
+        Call call (kOrdinalGetIndString);
+        constexpr uint32_t stringListType = 0x53545223;   // 'STR#'
+        const auto* list = findById (call, stringListType, listId);
+        text[0] = 0;
+
+        if (list == nullptr || list->bytes.size() < 2 || index < 1)
+            return;
+
+        const auto& bytes = list->bytes;
+        const auto count = (bytes[0] << 8) | bytes[1];
+        std::size_t at = 2;
+
+        for (int i = 1; i <= count && at < bytes.size(); ++i)
         {
-            for (const auto& resource : *resources)
-            {
-                if (resource.type == type && resource.id == id)
-                {
-                    call.s.resourceError = 0;
-                    return call.copyOf (resource);
-                }
-            }
-        }
+            const std::size_t length = bytes[at];
 
-        call.s.resourceError = kResourceNotFound;
-        return nullptr;
+            if (at + 1 + length > bytes.size())
+                return;
+
+            if (i == index)
+            {
+                std::memcpy (text, bytes.data() + at, length + 1);
+                return;
+            }
+
+            at += 1 + length;
+        }
     }
 
     void DetachResource (Handle handle)
@@ -595,6 +633,7 @@ namespace HostExtensionSimulation
         a.s.namedLookups.clear();
         a.s.debugTexts.clear();
         a.s.pictureDraws.clear();
+        a.s.idLookups.clear();
     }
 
     void AddResourceFile (const std::string& path, std::vector<Resource> resources)
@@ -644,6 +683,12 @@ namespace HostExtensionSimulation
     {
         const Access a;
         return a.s.debugTexts;
+    }
+
+    std::vector<std::string> GetIdLookups()
+    {
+        const Access a;
+        return a.s.idLookups;
     }
 
     std::size_t GetHeldResourceCount()

@@ -73,6 +73,12 @@ namespace HostExtensionSimulation
     */
     std::vector<std::string> GetNamedLookups();
 
+    /** The lookups by id (resources and string lists) since the last reset, in
+        order, each as the type's four characters, the id, and the path of the file
+        that was current ("host" for the host's own file), blank-separated.
+    */
+    std::vector<std::string> GetIdLookups();
+
     /** Resources read and not yet released. */
     std::size_t GetHeldResourceCount();
 

@@ -46,6 +46,8 @@ namespace
             { { "--out", "a.png", "--menu", "bits", "--about" }, "--menu and --about cannot be shown at once" },
             { { "--out", "a.png", "extra" },                    "unexpected argument extra" },
             { { "--out", "a.png", "--zoom" },                   "unknown option --zoom" },
+            { { "--out", "a.png", "--hosted", "--about" },
+              "--hosted shows the window as the host opens it, without --menu, --about or --state-in" },
         };
 
         for (const auto& c : cases)
@@ -169,5 +171,36 @@ namespace
         const auto image = readPng (folder["about.png"]);
         EXPECT_GE (image.getWidth(), 640);
         EXPECT_GE (image.getHeight(), 282);
+    }
+
+    TEST (ScreenshotCommandGuiTest, TheHostedViewShowsTheEditorInsideTheHostWindow)
+    {
+        if (! haveDisplay())
+            GTEST_SKIP() << "needs a display: run under xvfb-run";
+
+        Folder folder;
+        const auto hosted = screenshot ({ "--out", folder["hosted.png"].getFullPathName().toStdString(), "--hosted" });
+        ASSERT_EQ (hosted.status, 0) << hosted.err;
+        const auto plain = screenshot ({ "--out", folder["editor.png"].getFullPathName().toStdString() });
+        ASSERT_EQ (plain.status, 0) << plain.err;
+
+        const auto image = readPng (folder["hosted.png"]);
+        const auto editor = readPng (folder["editor.png"]);
+        ASSERT_EQ (image.getBounds(), juce::Rectangle<int> (0, 0, 320, 300));
+
+        // The host's own colour beside the plug-in's window, which sits at the bottom left.
+        EXPECT_EQ (image.getPixelAt (300, 150).getARGB(), 0xFF30343Cu);
+        const auto editorTop = 300 - editor.getHeight();
+        int same = 0;
+
+        for (int y = 0; y < editor.getHeight(); ++y)
+            for (int x = 0; x < editor.getWidth(); ++x)
+            {
+                const auto a = image.getPixelAt (x, editorTop + y), b = editor.getPixelAt (x, y);
+                same += std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) + std::abs (a.getBlue() - b.getBlue()) < 24 ? 1 : 0;
+            }
+
+        EXPECT_GT (same, editor.getWidth() * editor.getHeight() * 95 / 100);
+        EXPECT_TRUE (isBlue (image.getPixelAt (114, editorTop + 111)));   // the settings button
     }
 }

@@ -29,8 +29,7 @@
 
     Simulated too: reading a resource by id and detaching it from its file, and
     drawing a picture, which the stand-in only records (HostExtensionSimulation).
-
-    Not simulated: other drawing, menus, text editing and everything
+    Drawing and events: HostDrawing.h. Not simulated: menus, text editing and everything
     else the library offers. An operation on a handle the heap does not know does
     nothing and sets the memory error to kHandleUnknown.
 */
@@ -50,6 +49,8 @@ namespace HostExt
         kOrdinalCountResources    = 292,
         kOrdinalGetIndResource    = 293,
         kOrdinalGetResourceInfo   = 294,
+        kOrdinalGetResource       = 290,
+        kOrdinalGetIndString      = 302,
         kOrdinalReleaseResource   = 455,
         kOrdinalGetHandleSize     = 458,
         kOrdinalTickCount         = 521,
@@ -286,6 +287,13 @@ namespace HostExt
 
     /** Draws the picture held in `picture` scaled into `frame`. */
     void DrawPicture (Handle picture, const Rect* frame);
+
+    /** The string at the 1-based `index` of the string list 'STR#' `listId` of the
+        current resource file, length-prefixed into `text` (256 bytes); an empty
+        string when there is no such list or string. The list is a 16-bit count
+        (most significant byte first) and that many length-prefixed strings.
+    */
+    void GetIndString (unsigned char* text, int16_t listId, int16_t index);
 
     /** The size in bytes of a block; 0 for an unknown handle. */
     int32_t GetHandleSize (Handle handle);

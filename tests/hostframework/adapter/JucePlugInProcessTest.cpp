@@ -3,6 +3,7 @@
 
 #include "adapter/JucePlugInGroup.h"
 #include "adapter/JucePlugInProcess.h"
+#include "AdapterTestHost.h"
 #include "ChunkBytes.h"
 #include "MutationFuzzer.h"
 #include "TemporaryHome.h"
@@ -35,31 +36,12 @@ namespace
     constexpr int32_t kBitsControl = 5;
     constexpr int kFrames = 64;
 
-    void resetHost (bool withSharedData)
-    {
-        HostEngineSimulation::Reset();
-        HostEngineMIDISimulation::Reset();
-        HostEngineMIDISimulation::SetHighestVersion (7);
-        HostExtensionSimulation::Reset();
-        DSPManagerSimulation::Reset();
-        ForgetHostGestaltCache();
-        ForgetDSPManagerInterface();
-        HostEngineSimulation::SetSharedDataServiceAvailable (withSharedData);
-
-        static constexpr unsigned char resourceFile[] = "\021TenvaroDither.rsr";
-        HostExt::FSSpec spec {};
-        std::memcpy (spec.name, resourceFile, sizeof (resourceFile));
-        SetPlugInFileSpec (spec);
-        HostExtensionSimulation::AddResourceFile ("TenvaroDither.rsr", {});
-        SetOpenedByWinPlugInOpen (false);
-    }
-
     class JucePlugInProcessTest : public ::testing::Test
     {
     protected:
         void start (bool withSharedData = false)
         {
-            resetHost (withSharedData);
+            ResetAdapterHost (withSharedData);
             group = std::make_unique<JucePlugInGroup>();
             ASSERT_EQ (group->Initialize(), 0);
         }

@@ -7,10 +7,15 @@
 #include "abi/FourCharCode.h"
 #include "abi/HostRecords.h"
 #include "abi/NormalisedControlValue.h"
+#include "SentTokens.h"
 
 #include "host_engine/HostEngineSimulation.h"
+#include "host_extension/HostDrawingSimulation.h"
+#include "win32_window/Win32WindowSimulation.h"
 
 #include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
 
 #include <cmath>
 #include <cstring>
@@ -78,14 +83,19 @@ namespace
         {
             PlugInModuleHost::Setup setup;
             setup.way = way;
+            load (setup);
+        }
+
+        void load (const PlugInModuleHost::Setup& setup)
+        {
             host = std::make_unique<PlugInModuleHost> (setup);
             std::string error;
             ASSERT_TRUE (host->Load (TENVARO_PRODUCT_MODULE, error)) << error;
         }
 
-        void open()
+        void open (const PlugInModuleHost::Setup& setup = {})
         {
-            load();
+            load (setup);
             ASSERT_EQ (host->Open(), 0);
             isOpen = true;
         }
@@ -576,5 +586,66 @@ namespace
             EXPECT_EQ (host->Close(), 0);
             isOpen = false;
         }
+    }
+}
+
+namespace
+{
+    TEST_F (ProductModuleTest, TheEditorOpensInTheHostsWindowThroughTheViewSelectors)
+    {
+        // The editor's window on a bare X server meets errors a host forgives.
+        ::XSetErrorHandler ([] (::Display*, XErrorEvent*) -> int { return 0; });
+        PlugInModuleHost::Setup setup;
+        setup.hasSharedDataService = true;
+        setup.resources = { { code ("ppat"), 1001, { 1 } }, { code ("ppat"), 1002, { 2 } } };
+        open (setup);
+        const auto id = newInstance();
+
+        const auto makePort = [] (const std::string& name)
+        {
+            auto* hostWindow = Win32WindowSimulation::NewWindow (name, { 100, 100, 500, 454 }, { 4, 30, 4, 4 }, 0x10CF0000);
+            return HostDrawingSimulation::NewPort (name, {}, HostDrawingSimulation::NewWindow (name, {}, hostWindow));
+        };
+
+        HostExt::Rect rect { 9, 9, 9, 9 };
+        EXPECT_EQ (host->Call<4> (kType, id, &rect), 0);
+        EXPECT_EQ (rect.top, 0);
+        EXPECT_EQ (rect.left, 0);
+        EXPECT_EQ (rect.bottom, 240);
+        EXPECT_EQ (rect.right, 280);
+
+        EXPECT_EQ (host->Call<47> (kType, id, makePort ("host")), 0);
+        EXPECT_EQ (Win32WindowSimulation::TakeCalls(), (std::vector<std::string> {
+            "GetClientRect host -> 0 0 392 320",
+            "SetParent foreign1 host",
+            "GetWindowLongW foreign1 -16 -> 0x90000000",
+            "SetWindowLongW foreign1 -16 0x50000000",
+            "GetWindowLongW host -16 -> 0x10cf0000",
+            "SetWindowLongW host -16 0x12cf0000" }));
+
+        // The frame changed from nothing to the editor's size: one token, 50 ms later.
+        HostExt::EventRecord event {};
+        HostDrawingSimulation::SetElapsedMilliseconds (49);
+        EXPECT_EQ (host->Call<3> (kType, id, &event), 0);
+        EXPECT_TRUE (TakeSentTokens().empty());
+        HostDrawingSimulation::SetElapsedMilliseconds (50);
+        EXPECT_EQ (host->Call<3> (kType, id, &event), 0);
+        EXPECT_EQ (TakeSentTokens(), (std::vector<std::string> { "SETVWNRS" }));
+
+        // A null port closes the editor; the next port gets a new one in a new window.
+        EXPECT_EQ (host->Call<47> (kType, id, nullptr), 0);
+        EXPECT_TRUE (Win32WindowSimulation::TakeCalls().empty());
+        EXPECT_EQ (host->Call<47> (kType, id, makePort ("again")), 0);
+        EXPECT_EQ (Win32WindowSimulation::TakeCalls().at (1), "SetParent foreign2 again");
+
+        // Every resource the view looked up came from the plug-in's own file.
+        const auto lookups = HostExtensionSimulation::GetIdLookups();
+        EXPECT_FALSE (lookups.empty());
+
+        for (const auto& lookup : lookups)
+            EXPECT_NE (lookup.find (host->GetModulePath()), std::string::npos) << lookup;
+
+        EXPECT_EQ (HostExt::CurResFile(), HostExt::kHostResourceFile);
+        EXPECT_EQ (host->Call<20> (kType, id), 0);
     }
 }

@@ -1,4 +1,5 @@
 #include "ProcessTestFixture.h"
+#include "ThrownStatus.h"
 
 #include <climits>
 #include <cstring>
@@ -94,5 +95,112 @@ namespace
         unsigned char pstring[32] {};
         EXPECT_EQ (process->GetControlValueString (kMode, 0, pstring, 31), 0);
         EXPECT_EQ (std::string (reinterpret_cast<char*> (pstring + 1), pstring[0]), "2");
+    }
+
+    //==============================================================================
+    using Log = std::vector<std::string>;
+
+    /** A view that logs what the instance passes on to it. */
+    class CLoggingView : public IProcessView
+    {
+    public:
+        CLoggingView (Log& logIn, bool failsToInitialize) : log (logIn), fails (failsToInitialize) {}
+        ~CLoggingView() override                  { log.push_back ("deleted"); }
+
+        int32_t Initialize() override
+        {
+            log.push_back ("initialize");
+
+            if (fails)
+                throw CEngineError (-7400);
+
+            return 0;
+        }
+
+        void SetPort (HostExt::GrafPtr port) override    { log.push_back (port != nullptr ? "port" : "no port"); }
+        void GetBounds (HostExt::Rect* bounds) override  { *bounds = { 1, 2, 3, 4 }; }
+        void Activate() override                         { log.push_back ("activate"); }
+        void Deactivate() override                       { log.push_back ("deactivate"); }
+        void Invalidate (const HostExt::Rect* area) override { log.push_back (area != nullptr ? "invalidate area" : "invalidate"); }
+        void MoveTo (int16_t h, int16_t v) override      { log.push_back ("move " + std::to_string (h) + " " + std::to_string (v)); }
+        void HandleMouseDownAt (const HostExt::EventRecord* e) override { log.push_back ("mouse " + std::to_string (e->where.h)); }
+
+        void HandleKeyDown (const HostExt::EventRecord* e, bool* handled) override
+        {
+            log.push_back ("key " + std::to_string (e->message));
+            *handled = e->message == 'y';
+        }
+
+        Log& log;
+        bool fails;
+    };
+
+    class CViewedProcess : public CProcess
+    {
+    public:
+        CViewedProcess (Log& logIn, bool viewFails) : log (logIn), fails (viewFails) {}
+        IProcessView* CreateView() override   { return new CLoggingView (log, fails); }
+
+        Log& log;
+        bool fails;
+    };
+
+    TEST (CProcessViewTest, TheInstancePassesTheHostsWindowRequestsToItsView)
+    {
+        ResetHostForProcesses();
+        Log log;
+        CViewedProcess process (log, false);
+        process.Initialize();
+
+        HostExt::Rect area { 0, 0, 5, 5 }, bounds {};
+        HostExt::EventRecord click { 1, 0, 0, { 7, 9 }, 0 }, yes { 3, 'y', 0, {}, 0 }, no { 3, 'n', 0, {}, 0 };
+        uint8_t handledYes = 0, handledNo = 1;
+        int dummy = 0;
+
+        EXPECT_EQ (process.InvalidateView (&area), 0);
+        EXPECT_EQ (process.HandleMouseDown (&click), 0);
+        EXPECT_EQ (process.HandleKeyDown (&yes, &handledYes), 0);
+        EXPECT_EQ (process.HandleKeyDown (&no, &handledNo), 0);
+        EXPECT_EQ (process.GetViewRect (&bounds), 0);
+        EXPECT_EQ (process.ActivateView(), 0);
+        EXPECT_EQ (process.DeactivateView(), 0);
+        EXPECT_EQ (process.SetViewPort (reinterpret_cast<HostExt::GrafPtr> (&dummy)), 0);
+        EXPECT_EQ (process.MoveView ({ 20, 30 }), 0);
+        EXPECT_EQ (process.SetViewPort (nullptr), 0);
+        process.Uninitialize();
+
+        EXPECT_EQ (log, (Log { "initialize", "invalidate area", "mouse 9", "key 121", "key 110", "activate", "deactivate",
+                               "port", "move 30 20", "no port", "deleted" }));
+        EXPECT_EQ (handledYes, 1);
+        EXPECT_EQ (handledNo, 0);
+        EXPECT_EQ (bounds.right, 4);
+        EXPECT_EQ (process.GetView(), nullptr);
+    }
+
+    TEST (CProcessViewTest, AViewThatFailsToInitialiseIsDeletedAndTheFailurePassedOn)
+    {
+        ResetHostForProcesses();
+        Log log;
+        CViewedProcess process (log, true);
+        EXPECT_EQ (ThrownStatus ([&] { process.Initialize(); }), -7400);
+        EXPECT_EQ (log, (Log { "initialize", "deleted" }));
+        EXPECT_EQ (process.GetView(), nullptr);
+
+        // A module opened through WinPlugInOpen shows no window: no view is made.
+        SetOpenedByWinPlugInOpen (true);
+        CViewedProcess headless (log, false);
+        headless.Initialize();
+        SetOpenedByWinPlugInOpen (false);
+        EXPECT_EQ (headless.GetView(), nullptr);
+        EXPECT_EQ (log, (Log { "initialize", "deleted" }));
+
+        // Without a view every window request answers as before and touches nothing.
+        HostExt::Rect bounds { 9, 9, 9, 9 };
+        uint8_t handled = 1;
+        HostExt::EventRecord key { 3, 'y', 0, {}, 0 };
+        EXPECT_EQ (process.GetViewRect (&bounds), 0);
+        EXPECT_EQ (process.HandleKeyDown (&key, &handled), 0);
+        EXPECT_EQ (bounds.top, 9);
+        EXPECT_EQ (handled, 0);
     }
 }
