@@ -71,8 +71,10 @@ void CProcess::Initialize()
     // Two more than the controls, and one more for the unused index 0.
     fSds = std::make_unique<SdsTables> (static_cast<std::size_t> (GetNumControls()) + 3);
 
-    for (const auto status : { ReserveSdsName (0), ReserveControlSdsNames(), CreateSdsListener() })
-        ThrowIfFailed (status);
+    // Each step builds on the one before: a refused instance name reserves no control names.
+    ThrowIfFailed (ReserveSdsName (0));
+    ThrowIfFailed (ReserveControlSdsNames());
+    ThrowIfFailed (CreateSdsListener());
 }
 
 void CProcess::Uninitialize()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/CallingConvention.h"
+
 #include <cstdint>
 
 //==============================================================================
@@ -183,9 +185,18 @@ extern "C" int32_t _FicPrepareForConnectionsStatus (int32_t which);
 /** Opens (`open` 1) or closes (0) a preparation. */
 extern "C" int32_t _FicPrepareForConnections (int32_t which, int32_t open);
 
-/** The host's record of a plug-in spec, made from the spec's 13 words. */
+/** The host's record of a plug-in spec. */
 using FicPlugInSpec = struct FicPlugInSpecRecord*;
-extern "C" FicPlugInSpec _FicCreatePlugInSpec (const uint32_t* specWords);
+
+/** The plug-in's spec record: 13 32-bit words (the framework defines its fields). */
+struct SFicPlugInSpec;
+
+/** Makes the host's record of the plug-in spec `spec`, whose words 8, 9 and 10 come
+    first, by value; the host may complete `spec`. Bound by its decorated name
+    "_FicCreatePlugInSpec@16": four arguments, in standard call.
+*/
+extern "C" FicPlugInSpec TENVARO_STDCALL _FicCreatePlugInSpec (uint32_t word8, uint32_t word9, uint32_t word10,
+                                                               SFicPlugInSpec* spec);
 
 /** What the connection services know of one process instance, built by the plug-in. */
 struct SConversantInfo

@@ -2,6 +2,7 @@
 
 #include "host_engine/HostEngine.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -128,11 +129,24 @@ namespace HostEngineSimulation
     //==============================================================================
     /** The connection calls, in order: "status", "open", "close",
         "deactivate talker <id>", "deactivate listener <id>", "reactivate talker <id>",
-        "reactivate listener <id>" (the instance id), "spec <manufacturer> <product> <word>"
+        "reactivate listener <id>" (the instance id), "spec <word 8> <word 9> <word 10>"
         with the words in hex.
     */
     std::vector<std::string> GetConnectionLog();
     void ClearConnectionLog();
+
+    /** What one call of the plug-in spec service received: its three words, the
+        address of the spec and the spec's 13 words as they were then.
+    */
+    struct PlugInSpecCall
+    {
+        std::array<uint32_t, 3> words {};
+        const void* address = nullptr;
+        std::array<uint32_t, 13> spec {};
+    };
+
+    /** The calls of the plug-in spec service since the last reset, in order. */
+    std::vector<PlugInSpecCall> GetPlugInSpecCalls();
 
     /** From now on the connection call named as in the log ("open", "deactivate
         talker" and so on, without the id) answers `status`.

@@ -4,14 +4,21 @@
 
 namespace ModuleFile
 {
-    void* Map (const char* path, std::string& error)
+    bool LoaderRunsEntry()
+    {
+        return false;
+    }
+
+    void* Map (const char* path, Failure& failure, std::string& error)
     {
         void* mapping = dlopen (path, RTLD_NOW | RTLD_LOCAL);
+        failure = Failure::kNone;
 
         if (mapping == nullptr)
         {
             const char* why = dlerror();
             error = why != nullptr ? why : path;
+            failure = Failure::kNotMapped;
         }
 
         return mapping;

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -276,6 +277,28 @@ namespace
         auto taken = ChunkBytes::withLong ("Instance ID", 1);
         EXPECT_EQ (second.SetChunk (FourCC ("midi"), taken.get()), 0);
         EXPECT_EQ (second.GetMidiNodeId(), 2);
+    }
+
+    /** The specifier the host's MIDI service receives is made through the host's
+        spec service from the group's codes; its last word names the instance.
+    */
+    TEST_F (CEffectProcessTest, TheMidiClientIsNamedThroughTheHostsSpecService)
+    {
+        create();
+        auto& second = create ("tbyp");
+        ASSERT_EQ (second.GetId(), 1);
+        create ("tbyp");
+
+        const auto specifier = HostEngineMIDISimulation::GetLastSpecifier();
+        const std::array<uint32_t, 3> codes { FourCC ("TNVR"), FourCC ("TEFX"), FourCC ("tbyp") };
+        EXPECT_EQ ((std::array<uint32_t, 3> { specifier[0], specifier[1], specifier[2] }), codes);
+        EXPECT_EQ (specifier[12], 2u);
+
+        const auto calls = HostEngineSimulation::GetPlugInSpecCalls();
+        ASSERT_EQ (calls.size(), 3u) << "one for each registration";
+        EXPECT_EQ ((std::array<uint32_t, 3> { calls.back().spec[0], calls.back().spec[1], calls.back().spec[2] }), codes)
+            << "the codes go to the host before it completes the specifier";
+        EXPECT_EQ (calls.back().spec[12], 0u);
     }
 
     TEST_F (CEffectProcessTest, WithoutMetersOrStemsEveryIndexIsRefusedUntouched)

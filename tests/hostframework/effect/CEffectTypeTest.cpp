@@ -223,6 +223,34 @@ namespace
         }
     }
 
+    /** The host's stem search (selector 138) goes through the channel rule: only
+        mono and stereo are searched, and format -3 takes the counts of the
+        specifier's type.
+    */
+    TEST_F (FindTypeForStemsTest, TheHostsSearchLooksOnlyForMonoAndStereoChannels)
+    {
+        struct Case { int32_t format; int32_t inputs; int32_t outputs; int32_t stem; int32_t status; uint32_t found; };
+        const auto tsts = static_cast<uint32_t> (FourCC ("tsts"));
+        const auto tstm = static_cast<uint32_t> (FourCC ("tstm"));
+
+        for (const auto& c : { Case { CEffectType::kKindNative, 1, 1, kMono, 0, tstm },
+                               Case { CEffectType::kKindNative, 3, 2, 4, 0, tsts },
+                               Case { CEffectType::kKindNative, 2, 0, 4, 0, tsts },
+                               Case { CEffectType::kKindNative, 2, 2, 4, -7055, tsts },
+                               Case { -3, 6, 6, kStereo, -7055, tsts },
+                               Case { -3, 6, 6, -1, -7055, tsts } })
+        {
+            SCOPED_TRACE (testing::Message() << c.format << " " << c.inputs << " " << c.outputs << " " << c.stem);
+            auto spec = specifierOf (FourCC ("TSTS"), FourCC ("tsts"));
+            const SStemSpecifier in { c.stem, c.inputs }, out { c.stem, c.outputs };
+            EXPECT_EQ (group.StemSpecifierRequest138 (&spec, c.format, &in, &out), c.status);
+            EXPECT_EQ (spec.productWord, c.found);
+        }
+
+        auto foreign = specifierOf (FourCC ("ZZZZ"), FourCC ("zzzz"));
+        EXPECT_EQ (group.FindTypeForChannels (&foreign, -3, 1, 1, kMono, kMono), -7055) << "names no type of ours";
+    }
+
     TEST_F (FindTypeForStemsTest, TypeIdsByNumberAndMinus77Past)
     {
         uint32_t ids[3] {};
