@@ -242,6 +242,21 @@ int32_t CProcess::AddDelta (int32_t index, int32_t delta)
     return saturatingAdd (value, delta);
 }
 
+int32_t CProcess::GetLatency16 (int16_t* latency)
+{
+    WriteAnswer (latency, int16_t { 0 });
+    return kStatus_NoError;
+}
+
+int32_t CProcess::GetLatency (int32_t* latency)
+{
+    // A layer that knows its latency answers the 16-bit request; the 32-bit one follows it.
+    int16_t narrow = 0;
+    const auto status = GetLatency16 (&narrow);
+    WriteAnswer (latency, int32_t { narrow });
+    return status;
+}
+
 int32_t CProcess::Request82 (int32_t index, int32_t* extraInfo)
 {
     WriteAnswer (extraInfo, fControls.IsValidIndex (index) ? GetControl (index)->GetExtraInfo() : 0);
