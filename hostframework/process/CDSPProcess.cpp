@@ -57,7 +57,8 @@ namespace
     template <typename Work>
     void inConnectionPreparation (Work&& work)
     {
-        const bool opens = _FicPrepareForConnectionsStatus (0) == 0;
+        // Only the low byte of the host's answer says whether one is open.
+        const bool opens = (_FicPrepareForConnectionsStatus (0) & 0xFF) == 0;
 
         if (opens)
             ThrowIfFailed (_FicPrepareForConnections (0, 1));

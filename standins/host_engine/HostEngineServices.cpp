@@ -307,9 +307,10 @@ void _FicPersonalityDoIdle()
 //==============================================================================
 int32_t _FicPrepareForConnectionsStatus (int32_t)
 {
-    connectionCall ("status");
+    // The host's answer carries more than the open flag in its higher bits.
+    const auto status = connectionCall ("status");
     const Access a;
-    return a.s.preparationOpen ? 1 : 0;
+    return status | (a.s.preparationOpen ? 1 : 0);
 }
 
 int32_t _FicPrepareForConnections (int32_t, int32_t open)

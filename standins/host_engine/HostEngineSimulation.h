@@ -149,7 +149,8 @@ namespace HostEngineSimulation
     std::vector<PlugInSpecCall> GetPlugInSpecCalls();
 
     /** From now on the connection call named as in the log ("open", "deactivate
-        talker" and so on, without the id) answers `status`.
+        talker" and so on, without the id) answers `status`; "status" answers it
+        with the open flag in its lowest bit.
     */
     void SetConnectionStatus (const std::string& call, int32_t status);
 

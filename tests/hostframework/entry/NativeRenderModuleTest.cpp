@@ -328,10 +328,15 @@ namespace
         auto input = ramp (2, 64);
         input[0][3] = kThrowingSample;
 
+        // What the render leaves in the road's buffers must not pass for silence.
+        for (int c = 0; c < 2; ++c)
+            std::fill_n (instance.road->GetOutputBuffer (c), instance.road->GetBufferCapacity(), kUntouched);
+
         const auto output = render (*instance.road, input, 64);
 
-        for (std::size_t i = 0; i < 32; ++i)
-            ASSERT_EQ (output[1][i], 0.0f) << "the refused block is silent on every output";
+        for (std::size_t c = 0; c < 2; ++c)
+            for (std::size_t i = 0; i < 32; ++i)
+                ASSERT_EQ (output[c][i], 0.0f) << "the refused block is silent on every output: channel " << c;
 
         EXPECT_EQ (output[1][40], -input[1][40]);
     }

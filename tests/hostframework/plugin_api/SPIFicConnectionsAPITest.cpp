@@ -67,6 +67,15 @@ namespace
         EXPECT_EQ (calls[0].spec, (std::array<uint32_t, 13> { 0x544E5652, 0x54445452, 0x12, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 }));
     }
 
+    /** Only the low byte of the host's answer says whether a preparation is open. */
+    TEST_F (SPIFicConnectionsAPITest, ThePreparationStatusIsTheLowByteOfTheHostsAnswer)
+    {
+        HostEngineSimulation::SetConnectionStatus ("status", 0x7F00);
+        EXPECT_EQ (api.PrepareForConnectionsStatus(), 0);
+        HostEngineSimulation::SetPreparationOpen (true);
+        EXPECT_EQ (api.PrepareForConnectionsStatus(), 1);
+    }
+
     TEST_F (SPIFicConnectionsAPITest, GestaltAnswersWhatTheHostAnswers)
     {
         HostEngineSimulation::SetGestalt (FourCC ("cmvc"), 0, 5);

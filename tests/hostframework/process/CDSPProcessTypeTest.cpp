@@ -125,6 +125,21 @@ namespace
         }
     }
 
+    /** The manager hears of the deletion of an instance only when it registered it. */
+    TEST_F (CDSPProcessTypeTest, AnInstanceTheManagerNeverRegisteredIsNotUnregistered)
+    {
+        SetOpenedByWinPlugInOpen (true);
+        EXPECT_EQ (group.Create(), 1);
+        SetOpenedByWinPlugInOpen (false);
+        EXPECT_EQ (group.Create(), 2);
+        EXPECT_EQ (DSPManagerSimulation::GetLog().size(), 2u) << "register, activate";
+
+        EXPECT_EQ (group.Delete (1), 0);
+        EXPECT_EQ (DSPManagerSimulation::GetLog().size(), 2u);
+        EXPECT_EQ (group.Delete (2), 0);
+        EXPECT_EQ (DSPManagerSimulation::GetLog().size(), 4u) << "deactivate, unregister";
+    }
+
     TEST_F (CDSPProcessTypeTest, DeletingNeedsNoManagerForAnInstanceItNeverKnew)
     {
         SetOpenedByWinPlugInOpen (true);

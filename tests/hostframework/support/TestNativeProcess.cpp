@@ -19,7 +19,12 @@ void CTestNativeProcess::RenderAudio (float** inputs, float** outputs, int32_t n
     intptr_t hold = 0;
 
     if (numSamples > 0 && inputs[0][0] == kHoldingSample && _FicGestalt (kHoldGestalt, &hold) == 0 && hold != 0)
+    {
         reinterpret_cast<void (*)()> (hold)();
+
+        if (inputs != GetInputPointers())
+            throw std::runtime_error ("the pointer arrays went while the block was in flight");
+    }
 
     for (int16_t channel = 0; channel < GetNumOutputs(); ++channel)
     {

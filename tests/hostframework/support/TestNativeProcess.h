@@ -12,7 +12,7 @@
     same buffers. A block that holds kThrowingSample makes the render throw; one
     whose first input starts with kHoldingSample first calls the function that the
     host answers to the capability query kHoldGestalt, which lets a test hold a
-    block in flight.
+    block in flight, and throws when the instance freed its pointer arrays meanwhile.
 */
 class CTestNativeProcess : public CEffectProcessNative
 {
