@@ -332,6 +332,7 @@ namespace HostEngineSimulation
         }
 
         HostEngineObjects::ResetServices();
+        HostEngineObjects::ResetRunLoop();
 
         auto& l = lockState();
         const std::lock_guard<std::mutex> guard (l.lock);

@@ -24,7 +24,9 @@
       the personality layer's idle call (counted);
     - the connection preparation and the talker and listener switches, logged,
       each with a status a test may set, and the plug-in spec records they use;
-    - the largest Native block, as an optional export.
+    - the largest Native block, as an optional export;
+    - the main-thread run loop that the query 'rnlp' hands over (IFicRunLoop),
+      whose timer handlers run when the host's main thread turns its loop.
 
     Not simulated: everything else in the library.
 */
@@ -218,3 +220,27 @@ extern "C" int32_t _FicDeactivateTalker (SConversantInfo* conversant);
 extern "C" int32_t _FicDeactivateListener (SConversantInfo* conversant);
 extern "C" int32_t _FicReactivateTalker (SConversantInfo* conversant);
 extern "C" int32_t _FicReactivateListener (SConversantInfo* conversant);
+
+//==============================================================================
+/** The capability query that answers the host's main-thread run loop. */
+inline constexpr char kRunLoopGestaltText[] = "rnlp";
+
+/** A handler that the run loop calls on the host's main thread. */
+using FicRunLoopTimerProc = void (*) (void* context);
+
+/** The host's main-thread run loop, which the capability query 'rnlp' answers
+    with: a plug-in registers a timer handler and the host calls it on its main
+    thread, between its other work, each time its loop turns once the interval has
+    passed, as a host's message loop serves a plug-in's message window. A plug-in
+    whose toolkit keeps a message queue of its own dispatches it there. The
+    service belongs to the host; statuses are 0 or kFicNoSuchObject.
+*/
+class IFicRunLoop
+{
+public:
+    virtual int32_t RegisterTimer (FicRunLoopTimerProc proc, void* context, int32_t milliseconds) = 0;
+    virtual int32_t UnregisterTimer (FicRunLoopTimerProc proc, void* context) = 0;
+
+protected:
+    ~IFicRunLoop() = default;
+};

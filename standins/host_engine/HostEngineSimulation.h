@@ -51,6 +51,19 @@ namespace HostEngineSimulation
     PlugInOpenCloseProc GetRegisteredCloseProc();
 
     //==============================================================================
+    /** Offers the main-thread run loop through the capability query 'rnlp'. */
+    void InstallRunLoop();
+
+    /** Turns the host's main-thread loop once: runs each timer handler that was
+        registered since the last turn or whose interval has passed since it last
+        ran; answers how many ran. Handlers run on the calling thread, without any
+        lock of the stand-in held.
+    */
+    int RunMainLoopOnce();
+
+    /** The run loop's registered timer handlers. */
+    int GetRunLoopTimerCount();
+
     /** Offers the lock service of this version through the capability query 'pisi'. */
     void InstallLockService (int32_t version);
 
