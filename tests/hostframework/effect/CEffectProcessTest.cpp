@@ -301,6 +301,27 @@ namespace
         EXPECT_EQ (calls.back().spec[12], 0u);
     }
 
+    /** The host learns from selector 2 whether the instance took the key. */
+    TEST_F (CEffectProcessTest, AKeyDownAnswersWhetherTheInstanceTookIt)
+    {
+        struct CKeyEffect : CTestEffect
+        {
+            CKeyEffect() : CTestEffect (true) {}
+            bool HandleKeystroke (HostExt::EventRecord* key) override { return key != nullptr && key->message == 'k'; }
+        };
+
+        CKeyEffect effect;
+
+        for (const auto& [message, taken] : { std::pair<uint32_t, uint8_t> { 'k', 1 }, { 'x', 0 } })
+        {
+            HostExt::EventRecord key {};
+            key.message = message;
+            uint8_t handled = 7;
+            EXPECT_EQ (effect.HandleKeyDown (&key, &handled), 0);
+            EXPECT_EQ (handled, taken) << message;
+        }
+    }
+
     TEST_F (CEffectProcessTest, WithoutMetersOrStemsEveryIndexIsRefusedUntouched)
     {
         auto& effect = create();

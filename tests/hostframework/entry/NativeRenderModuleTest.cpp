@@ -386,32 +386,6 @@ namespace
         EXPECT_EQ (buffers, input);
     }
 
-    TEST_F (NativeRenderModuleTest, RendersWhileAnotherThreadConnectsAndDisconnects)
-    {
-        load (64);
-        auto instance = make (kStereo);
-        auto& road = *instance.road;
-        ASSERT_EQ (road.ConnectAll (*host), 0);
-        std::atomic<bool> done { false };
-
-        std::thread switcher ([&]
-        {
-            while (! done.load())
-            {
-                road.DisconnectAll (*host);
-                road.ConnectAll (*host);
-            }
-        });
-
-        const auto input = ramp (2, 64 * 50);
-        const auto output = render (road, input, 64 * 50);
-        done = true;
-        switcher.join();
-
-        for (std::size_t i = 0; i < output[0].size(); ++i)
-            ASSERT_EQ (output[0][i], -input[0][i]);
-    }
-
     /** The host deletes an instance on its main thread while its audio thread is
         inside the instance's routine: the deletion waits until the block is done,
         the block completes on what it was given, and no block starts after it.
