@@ -11,6 +11,7 @@
 #include "dsp_interface/DSPInterfaceSimulation.h"
 #include "host_engine/HostEngineMIDISimulation.h"
 #include "host_engine/HostEngineSimulation.h"
+#include "host_extension/HostExtensionSimulation.h"
 
 #include "ChunkBytes.h"
 #include "MutationFuzzer.h"
@@ -319,6 +320,46 @@ namespace
             uint8_t handled = 7;
             EXPECT_EQ (effect.HandleKeyDown (&key, &handled), 0);
             EXPECT_EQ (handled, taken) << message;
+        }
+    }
+
+    /** A clip the meters reported stays indicated, whatever they report later,
+        until the host clears it.
+    */
+    TEST_F (CEffectProcessTest, AClipStaysIndicatedUntilTheHostClearsIt)
+    {
+        struct CClippingEffect : CTestEffect
+        {
+            CClippingEffect() : CTestEffect (true) {}
+
+            void UpdateMeters (std::vector<int32_t>& values, std::vector<uint8_t>& clips) override
+            {
+                values.assign (1, 5);
+                clips.assign (1, clipping ? 1 : 0);
+            }
+
+            bool clipping = false;
+        };
+
+        HostExtensionSimulation::Reset();
+        HostExtensionSimulation::SetTicks (100, 10);
+        CClippingEffect effect;
+        effect.Initialize();
+        effect.GetMeters().Add (std::make_unique<CProcessMeters::SMeter>());
+        uint8_t clipped = 9;
+
+        const struct { bool clipping; bool clear; uint8_t indicated; } steps[] {
+            { false, false, 0 }, { true, false, 1 }, { false, false, 1 }, { false, true, 0 }, { false, false, 0 } };
+
+        for (const auto& step : steps)
+        {
+            effect.clipping = step.clipping;
+
+            if (step.clear)
+                EXPECT_EQ (effect.ClearClipIndication(), 0);
+
+            EXPECT_EQ (effect.GetClipIndication (&clipped), 0);
+            EXPECT_EQ (clipped, step.indicated) << "clipping " << step.clipping << ", cleared " << step.clear;
         }
     }
 
