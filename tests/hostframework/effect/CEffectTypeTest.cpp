@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -37,6 +39,7 @@ namespace
             AddEffectType (make<CEffectTypeNative> ("Stereo", kStereo, FourCC ("tsts"), FourCC ("TSTS")));
             AddEffectType (make<CEffectTypeNative> ("mono", kMono, FourCC ("tstm"), FourCC ("TSTM")));
             AddEffectType (make<CEffectType> ("dsp", kStereo, FourCC ("tstd"), FourCC ("TSTD"), CEffectType::kKindDSP));
+            AddEffectType (make<CEffectTypeNative> ("any", -1, FourCC ("tsta"), FourCC ("TSTA")));
         }
 
     private:
@@ -206,6 +209,20 @@ namespace
         EXPECT_EQ (spec.productWord, static_cast<uint32_t> (FourCC ("tstd")));
     }
 
+    /** Where a stem is -1 the channel counts decide: the type of stems -1 has the
+        counts it was made with (none).
+    */
+    TEST_F (FindTypeForStemsTest, WithAStemOfMinusOneTheChannelCountsMustMatch)
+    {
+        for (const auto& [inputs, outputs, status] : { std::tuple<int16_t, int16_t, int32_t> { 0, 0, 0 }, { 2, 2, -7055 }, { 0, 1, -7055 } })
+        {
+            auto spec = specifierOf (FourCC ("TSTS"), FourCC ("tsts"));
+            EXPECT_EQ (group.FindTypeForStems (&spec, CEffectType::kKindNative, inputs, outputs, -1, -1), status)
+                << inputs << " in, " << outputs << " out";
+            EXPECT_EQ (spec.productWord, static_cast<uint32_t> (status == 0 ? FourCC ("tsta") : FourCC ("tsts")));
+        }
+    }
+
     TEST_F (FindTypeForStemsTest, NoMatchLeavesTheCallersSpecifierAsItWas)
     {
         struct Case { SFicPlugInSpec spec; int32_t kind; int32_t stem; };
@@ -258,7 +275,7 @@ namespace
         EXPECT_EQ (std::vector<uint32_t> (ids, ids + 3), (std::vector<uint32_t> { kManufacturer, static_cast<uint32_t> (FourCC ("TSTM")), static_cast<uint32_t> (FourCC ("tstm")) }));
 
         uint32_t untouched[3] { 9, 9, 9 };
-        EXPECT_EQ (group.GetTypeIDs (4, &untouched[0], &untouched[1], &untouched[2]), -77);
+        EXPECT_EQ (group.GetTypeIDs (5, &untouched[0], &untouched[1], &untouched[2]), -77);
         EXPECT_EQ (group.GetTypeIDs (0, &untouched[0], &untouched[1], &untouched[2]), -77);
         EXPECT_EQ (std::vector<uint32_t> (untouched, untouched + 3), (std::vector<uint32_t> { 9, 9, 9 }));
     }
