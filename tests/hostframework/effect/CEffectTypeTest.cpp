@@ -13,10 +13,9 @@
 
 #include <gtest/gtest.h>
 
-#include <tuple>
-
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
