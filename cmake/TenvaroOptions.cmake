@@ -4,9 +4,12 @@
 # fast-math anywhere. x86-64-v2 (SSE4.2, POPCNT) is assumed of every machine this runs on.
 add_compile_options(-ffp-contract=off -fno-fast-math -march=x86-64-v2)
 
+# GCC's -fsanitize=undefined leaves out float-to-integer conversions out of range,
+# which host values, sample rates and samples all go through: they are checked too.
 if(TENVARO_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow
+                      -fno-sanitize-recover=undefined,float-cast-overflow -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 if(TENVARO_THREAD_SANITIZE)

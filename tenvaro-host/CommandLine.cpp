@@ -82,8 +82,11 @@ std::optional<std::string> CommandLine::value (const std::string& name) const
     return found != values.end() ? std::optional<std::string> (found->second) : std::nullopt;
 }
 
-std::optional<juce::File> CommandLine::fileValue (const std::string& name) const
+std::optional<juce::File> CommandLine::fileValue (const std::string& name, const char* dash) const
 {
+    if (const auto path = value (name); path && *path == "-" && dash != nullptr)
+        return juce::File (dash);
+
     if (const auto path = value (name))
         return juce::File::getCurrentWorkingDirectory().getChildFile (*path);
 

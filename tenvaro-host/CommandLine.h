@@ -39,8 +39,14 @@ public:
     bool has (const std::string& name) const;
     std::optional<std::string> value (const std::string& name) const;
 
-    /** An option's value as a file, relative to the current folder. */
-    std::optional<juce::File> fileValue (const std::string& name) const;
+    /** The files "-" stands for, as an input and as an output. */
+    static constexpr const char* standardInput = "/dev/stdin";
+    static constexpr const char* standardOutput = "/dev/stdout";
+
+    /** An option's value as a file, relative to the current folder; "-" is
+        `dash` where one is given.
+    */
+    std::optional<juce::File> fileValue (const std::string& name, const char* dash = nullptr) const;
     const std::vector<std::string>& positional() const noexcept    { return positionals; }
 
 private:

@@ -26,6 +26,36 @@ namespace
                                                          : std::to_string (status);
     }
 
+    /** The gestalts whose meaning a plug-in developer looks for, by selector. */
+    struct GestaltName
+    {
+        int32_t selector;
+        const char* name;
+    };
+
+    constexpr GestaltName gestaltNames[] =
+    {
+        { 5,  "side-chain port" },
+        { 7,  "effect type" },
+        { 21, "category" },
+        { 28, "MIDI service" },
+        { 29, "stem formats" },
+        { 32, "sample rates" },
+        { 38, "variant render" },
+        { 41, "stems" },
+        { 48, "host block size" },
+    };
+
+    /** A gestalt by number, and by name where it has one. */
+    std::string gestaltText (int32_t selector)
+    {
+        for (const auto& gestalt : gestaltNames)
+            if (gestalt.selector == selector)
+                return std::to_string (selector) + " (" + gestalt.name + ")";
+
+        return std::to_string (selector);
+    }
+
     std::string codeText (uint32_t code)
     {
         char characters[5];
@@ -175,7 +205,7 @@ namespace
                 }
 
                 if (answer != 0)
-                    out << " " << selector << (answer != 1 ? "=" + std::to_string (answer) : std::string());
+                    out << " " << gestaltText (selector) << (answer != 1 ? "=" + std::to_string (answer) : std::string());
             }
 
             out << "\n";
@@ -245,8 +275,13 @@ namespace
         if (! load (host, path, err))
             return Outcome::kNotLoaded;
 
+        // A module opens only for the host's key: its refusal of another is the answer
+        // wanted, and only an open would be worth a word.
         const auto& exports = host.GetExports();
-        out << "open (WinPlugInOpen 72): " << describe (exports.winPlugInOpen (72)) << "\n";
+        const auto wrongKey = exports.winPlugInOpen (72);
+        out << "open (WinPlugInOpen 72, not the host's key): "
+            << (wrongKey != 0 ? "refused, as it should be (" + describe (wrongKey) + ")" : std::string ("opened, which it should not"))
+            << "\n";
         const auto status = exports.winPlugInOpen (kWinPlugInOpenKey);
         out << "open (WinPlugInOpen 73): " << describe (status) << "\n";
         out << "close (WinPlugInClose): " << describe (exports.winPlugInClose()) << "\n";

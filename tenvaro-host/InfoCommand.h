@@ -34,4 +34,7 @@ public:
     static int run (const Settings& settings, std::ostream& out, std::ostream& err);
 
     static const char* usage();
+
+    /** Never: info reads modules through their exports, and a module brings its own JUCE. */
+    static bool runsPlugInHere (const Settings&)    { return false; }
 };

@@ -5,8 +5,6 @@
 #include "abi/NormalisedControlValue.h"
 #include "abi/SFicPlugInChunk.h"
 
-#include "processor/JucePlugin.h"
-
 #include <cstring>
 
 namespace
@@ -93,12 +91,8 @@ int32_t ModulePlugIn::controlOf (ParameterIndex index) const noexcept
 }
 
 //==============================================================================
-bool ModulePlugIn::restoreState (const juce::MemoryBlock& blob)
+bool ModulePlugIn::setStateChunk (const juce::MemoryBlock& blob)
 {
-    // The plug-in ignores a blob that holds no state of its own; the host says so.
-    if (! JucePlugin::holdsState (blob.getData(), (int) blob.getSize()))
-        return false;
-
     std::vector<uint8_t> bytes ((size_t) kChunkHeaderSize + blob.getSize());
     auto& chunk = *reinterpret_cast<SFicPlugInChunk*> (bytes.data());
     WriteChunkSize (chunk, static_cast<int32_t> (bytes.size()));
@@ -106,6 +100,32 @@ bool ModulePlugIn::restoreState (const juce::MemoryBlock& blob)
                                     static_cast<int32_t> (typeId), static_cast<int32_t> (kStateChunk) });
     std::memcpy (ChunkData (chunk), blob.getData(), blob.getSize());
     return host.Call<67> (typeId, instanceId, kStateChunk, &chunk) == 0;
+}
+
+bool ModulePlugIn::restoreState (const juce::MemoryBlock& blob)
+{
+    // The module is the judge of what it takes: a plug-in answers a set chunk
+    // whether or not it holds its state, so the host looks at the state after it.
+    const auto before = saveState();
+
+    if (blob.getSize() > (size_t) (INT32_MAX - kChunkHeaderSize) || ! setStateChunk (blob))
+        return false;
+
+    if (saveState() != before)
+        return true;
+
+    // The same state as before: either the blob was ignored or it holds the state
+    // the instance already had. From a different state the two part ways.
+    const auto bypass = getStep (fxBypass);
+    setStep (fxBypass, bypass != 0 ? 0 : 1);
+    const auto moved = saveState();
+    setStateChunk (blob);
+
+    if (saveState() != moved)
+        return true;
+
+    setStep (fxBypass, bypass);
+    return false;
 }
 
 juce::MemoryBlock ModulePlugIn::saveState()

@@ -47,6 +47,9 @@ private:
     bool start (const std::string& path, double sampleRate, std::string& error);
     int32_t controlOf (ParameterIndex index) const noexcept;
 
+    /** Hands a state blob to the instance in its chunk 'juce'; false when refused. */
+    bool setStateChunk (const juce::MemoryBlock& blob);
+
     PlugInModuleHost host;
     uint32_t manufacturerId = 0, productId = 0, typeId = 0;
     int32_t instanceId = 0;

@@ -4,10 +4,11 @@
 #include "DirectPlugIn.h"
 #include "MessagePrefix.h"
 #include "ModulePlugIn.h"
-#include "OutputFile.h"
 #include "StereoSource.h"
 #include "StoredState.h"
 #include "WavDestination.h"
+
+#include "system_clock/SystemClock.h"
 
 #include <cmath>
 #include <cstring>
@@ -177,26 +178,61 @@ namespace
         return std::to_string (step);
     }
 
-    void printSummary (std::ostream& out, const RenderCommand::Settings& s, RenderedPlugIn& plugin, double sampleRate, const Statistics& stats)
+    /** The word length of the plug-in's output: the bits it reduces to, or the
+        24 bits it works in.
+    */
+    int outputGridBits (RenderedPlugIn& plugin)
+    {
+        constexpr int gridOfStep[] = { 24, 16, 20 };
+        const auto step = plugin.getStep (fxBitDepth);
+        return plugin.getStep (fxBypass) == 0 && step >= 0 && step < 3 ? gridOfStep[step] : 0;
+    }
+
+    void printSummary (std::ostream& out, const RenderCommand::Settings& s, RenderedPlugIn& plugin, double sampleRate,
+                       uint32_t seed, const Statistics& stats, const WavDestination& destination, const juce::String& outputName)
     {
         out << "frames: " << stats.frames << " at " << sampleRate << " Hz, blocks of " << s.blockSize << "\n"
             << "settings: dither " << stepWord (plugin, fxDitherType)
             << ", shaping " << stepWord (plugin, fxNoiseShaping)
             << ", bits " << stepWord (plugin, fxBitDepth)
             << ", bypass " << stepWord (plugin, fxBypass)
-            << ", seed " << (s.seed ? std::to_string (*s.seed) : std::string ("clock")) << "\n"
+            << ", seed " << seed << (s.seed ? "" : " (from the clock; --seed " + std::to_string (seed) + " repeats it)") << "\n"
             << "peak: " << decibels (stats.peak) << "\n"
-            << "error RMS (output - input): " << decibels (stats.errorRms()) << "\n"
-            << "wrote " << s.output.getFullPathName() << " (" << formatWords[(size_t) s.format] << ")\n";
+            << "error RMS (file - input): " << decibels (stats.errorRms()) << "\n";
+
+        if (destination.clippedSamples() > 0)
+            out << "clipped: " << destination.clippedSamples() << " samples\n";
+
+        out << "wrote " << outputName << " (" << formatWords[(size_t) s.format] << ")\n";
     }
 
-    std::unique_ptr<RenderedPlugIn> openPlugIn (const RenderCommand::Settings& settings, double sampleRate, std::string& error)
+    /** What the file's word length did to the plug-in's output, where it did
+        something: samples clipped, or rounded without dither.
+    */
+    void warnAboutTheFile (std::ostream& err, const RenderCommand::Settings& s, RenderedPlugIn& plugin, const WavDestination& destination)
+    {
+        const auto fileBits = formatBits[(size_t) s.format];
+
+        if (destination.clippedSamples() > 0)
+            err << messagePrefix << destination.clippedSamples() << " samples lay beyond the range of " << fileBits
+                << "-bit words and were clipped\n";
+
+        if (destination.roundedSamples() == 0)
+            return;
+
+        const auto grid = outputGridBits (plugin);
+        err << messagePrefix << "the plug-in's output " << (grid > 0 ? "(" + std::to_string (grid) + "-bit) " : std::string())
+            << "was rounded to the file's " << fileBits << "-bit words without dither in " << destination.roundedSamples()
+            << " samples; " << (fileBits == 16 && grid > 0 ? "--bits 16 dithers to them" : "--format float keeps every value") << "\n";
+    }
+
+    std::unique_ptr<RenderedPlugIn> openPlugIn (const RenderCommand::Settings& settings, double sampleRate, uint32_t seed, std::string& error)
     {
         if (settings.direct)
-            return std::make_unique<DirectPlugIn> (settings.seed);
+            return std::make_unique<DirectPlugIn> (seed);
 
         const auto path = settings.module ? settings.module->getFullPathName().toStdString() : RenderCommand::defaultModulePath();
-        return ModulePlugIn::open (path, sampleRate, settings.blockSize, settings.seed, error);
+        return ModulePlugIn::open (path, sampleRate, settings.blockSize, seed, error);
     }
 
     /** Brings the plug-in to what the user asked for; false once a stored state
@@ -225,8 +261,9 @@ namespace
 
     /** Plays the whole source through the plug-in into `destination`, which writes
         to `wavFile`; false, with `error` saying why, when a read or a write fails.
+        The statistics are taken of the samples as the file holds them.
     */
-    bool renderAll (StereoSource& source, RenderedPlugIn& plugin, WavDestination& destination, const OutputFile& wavFile,
+    bool renderAll (StereoSource& source, RenderedPlugIn& plugin, WavDestination& destination, const SafeFileWriter& wavFile,
                     const RenderCommand::Settings& settings, Statistics& stats, std::string& error)
     {
         // Streamed in chunks of whole blocks, so memory stays small whatever the length.
@@ -248,14 +285,23 @@ namespace
 
             output.makeCopyOf (input, true);
             processInBlocks (plugin, output, count, settings.blockSize);
-            stats.add (input, output, count);
 
             if (! destination.write (output, count))
             {
-                error = wavFile.writeError();
+                error = wavFile.writeError().toStdString();
                 return false;
             }
+
+            stats.add (input, output, count);
         }
+    }
+
+    std::unique_ptr<SafeFileWriter> openOutput (const juce::File& file, std::string& error)
+    {
+        juce::String message;
+        auto writer = SafeFileWriter::open (file, message);
+        error = message.toStdString();
+        return writer;
     }
 }
 
@@ -283,11 +329,11 @@ std::optional<RenderCommand::Settings> RenderCommand::parse (const std::vector<s
         return std::nullopt;
 
     Settings settings;
-    settings.output = *line->fileValue ("out");
-    settings.input = line->fileValue ("in");
-    settings.load = line->fileValue ("load");
-    settings.stateIn = line->fileValue ("state-in");
-    settings.stateOut = line->fileValue ("state-out");
+    settings.output = *line->fileValue ("out", CommandLine::standardOutput);
+    settings.input = line->fileValue ("in", CommandLine::standardInput);
+    settings.load = line->fileValue ("load", CommandLine::standardInput);
+    settings.stateIn = line->fileValue ("state-in", CommandLine::standardInput);
+    settings.stateOut = line->fileValue ("state-out", CommandLine::standardOutput);
     settings.module = line->fileValue ("module");
     settings.direct = line->has ("direct");
 
@@ -374,21 +420,26 @@ int RenderCommand::run (const Settings& settings, std::ostream& out, std::ostrea
 
     // Every output is opened before the render starts, so a path that cannot be
     // written fails at once and no output is replaced unless all of them can be.
-    if (settings.stateOut == settings.output)
-        return fail ("--out and --state-out name the same file");
-
-    const auto wavFile = OutputFile::open (settings.output, error);
-    const auto stateFile = wavFile != nullptr && settings.stateOut ? OutputFile::open (*settings.stateOut, error) : nullptr;
+    const auto wavFile = openOutput (settings.output, error);
+    const auto stateFile = wavFile != nullptr && settings.stateOut ? openOutput (*settings.stateOut, error) : nullptr;
 
     if (wavFile == nullptr || (settings.stateOut && stateFile == nullptr))
         return fail (error);
 
-    WavDestination destination (*wavFile, (uint32_t) source->sampleRate, formatBits[(size_t) settings.format], (uint64_t) source->length);
+    // Compared as files, after links: one file cannot hold both.
+    if (stateFile != nullptr && stateFile->writesSameFileAs (*wavFile))
+        return fail ("--out and --state-out name the same file");
+
+    const auto length = source->length == WavFileReader::unknownLength ? std::nullopt : std::optional<uint64_t> ((uint64_t) source->length);
+    WavDestination destination (*wavFile, (uint32_t) source->sampleRate, formatBits[(size_t) settings.format], length);
 
     if (! destination.begin())
-        return fail (wavFile->writeError());
+        return fail (wavFile->writeError().toStdString());
 
-    auto plugin = openPlugIn (settings, source->sampleRate, error);
+    // Without a seed the dither starts where the clock is, as in a host; the
+    // summary gives that seed, so the render can be repeated.
+    const auto seed = settings.seed.value_or (static_cast<uint32_t> (GetSystemClockSeconds()));
+    auto plugin = openPlugIn (settings, source->sampleRate, seed, error);
 
     if (plugin == nullptr)
         return fail (error);
@@ -407,21 +458,23 @@ int RenderCommand::run (const Settings& settings, std::ostream& out, std::ostrea
     plugin->release();
 
     if (! destination.finish())
-        return fail (wavFile->writeError());
+        return fail (wavFile->writeError().toStdString());
 
     if (stateFile != nullptr && ! StoredState::save (*plugin, *stateFile))
-        return fail (stateFile->writeError());
+        return fail (stateFile->writeError().toStdString());
 
     // A WAV written to standard output leaves the summary no room there.
     auto& summary = wavFile->isStandardOutput() ? err : out;
+    juce::String committed;
 
-    if (! wavFile->commit (error) || (stateFile != nullptr && ! stateFile->commit (error)))
-        return fail (error);
+    if (! wavFile->commit (committed) || (stateFile != nullptr && ! stateFile->commit (committed)))
+        return fail (committed.toStdString());
 
-    if (stats.frames < source->promised)
+    if (source->promised != WavFileReader::unknownLength && stats.frames < source->promised)
         err << messagePrefix << settings.input->getFullPathName() << " ends after " << stats.frames << " of the "
             << source->promised << " frames its header gives; those were rendered\n";
 
-    printSummary (summary, settings, *plugin, source->sampleRate, stats);
+    warnAboutTheFile (err, settings, *plugin, destination);
+    printSummary (summary, settings, *plugin, source->sampleRate, seed, stats, destination, settings.output.getFullPathName());
     return 0;
 }

@@ -67,4 +67,7 @@ public:
 
     /** The usage lines of the command. */
     static const char* usage();
+
+    /** Whether the render runs the plug-in's JUCE code in this process (`--direct`). */
+    static bool runsPlugInHere (const Settings& settings)    { return settings.direct; }
 };

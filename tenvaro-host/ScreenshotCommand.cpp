@@ -202,8 +202,8 @@ std::optional<ScreenshotCommand::Settings> ScreenshotCommand::parse (const std::
         return std::nullopt;
 
     Settings settings;
-    settings.output = *line->fileValue ("out");
-    settings.stateIn = line->fileValue ("state-in");
+    settings.output = *line->fileValue ("out", CommandLine::standardOutput);
+    settings.stateIn = line->fileValue ("state-in", CommandLine::standardInput);
 
     if (const auto word = line->value ("menu"))
     {
@@ -242,6 +242,13 @@ int ScreenshotCommand::run (const Settings& settings, std::ostream& out, std::os
     if (needsDesktop && ! haveDisplay())
         return fail ("menus and the about box need a display; run under xvfb-run -a");
 
+    // The output is opened first, so a path that cannot be written fails at once.
+    juce::String error;
+    const auto file = SafeFileWriter::open (settings.output, error);
+
+    if (file == nullptr)
+        return fail (error.toStdString());
+
     DirectPlugIn plugin (std::nullopt);
     auto* processor = &plugin.getProcessor();
 
@@ -275,10 +282,18 @@ int ScreenshotCommand::run (const Settings& settings, std::ostream& out, std::os
 
     juce::MemoryOutputStream png;
 
-    if (! juce::PNGImageFormat().writeImageToStream (picture, png)
-        || ! SafeFileWriter::replace (settings.output, png.getData(), png.getDataSize()))
-        return fail ("cannot write " + settings.output.getFullPathName().toStdString());
+    if (! juce::PNGImageFormat().writeImageToStream (picture, png))
+        return fail ("the picture could not be encoded as PNG");
 
-    out << "wrote " << settings.output.getFullPathName() << " (" << picture.getWidth() << " x " << picture.getHeight() << ")\n";
+    if (! file->write (png.getData(), png.getDataSize()))
+        return fail (file->writeError().toStdString());
+
+    // A picture written to standard output leaves the message no room there.
+    auto& message = file->isStandardOutput() ? err : out;
+
+    if (! file->commit (error))
+        return fail (error.toStdString());
+
+    message << "wrote " << settings.output.getFullPathName() << " (" << picture.getWidth() << " x " << picture.getHeight() << ")\n";
     return 0;
 }

@@ -43,4 +43,7 @@ public:
 
     /** The usage lines of the command. */
     static const char* usage();
+
+    /** Always: the editor opens in this process. */
+    static bool runsPlugInHere (const Settings&)    { return true; }
 };

@@ -1,6 +1,7 @@
 #include "StereoSource.h"
 
 #include "TestSignal.h"
+#include "WavDestination.h"
 
 std::unique_ptr<StereoSource> StereoSource::open (const std::optional<juce::File>& file, std::string& error)
 {
@@ -32,6 +33,12 @@ std::unique_ptr<StereoSource> StereoSource::open (const std::optional<juce::File
 
     if (format.channels != 2)
         return fail (name + " has " + std::to_string (format.channels) + " channel(s); the plug-in takes stereo", error);
+
+    // The host hands the rate on as a 32-bit number and the output's header holds
+    // it times eight bytes a frame: a rate past that would be wrapped, not played.
+    if (format.sampleRate > WavDestination::maxSampleRate)
+        return fail (name + " has a sample rate of " + std::to_string (format.sampleRate) + " Hz; render takes rates up to "
+                         + std::to_string (WavDestination::maxSampleRate) + " Hz", error);
 
     source->sampleRate = format.sampleRate;
     source->length = source->reader->framesAvailable();

@@ -29,7 +29,8 @@ public:
 
     /** The frames there are to read, as far as is known before reading: a file's
         header can promise more than the file holds, and a pipe only tells by
-        running out. `promised` is what the header gives.
+        running out. `promised` is what the header gives. Either is
+        WavFileReader::unknownLength where the header does not say.
     */
     juce::int64 length = 0, promised = 0;
 

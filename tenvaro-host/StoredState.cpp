@@ -1,11 +1,18 @@
 #include "StoredState.h"
 
 #include "MessagePrefix.h"
-#include "OutputFile.h"
 #include "RenderedPlugIn.h"
+
+#include "state/BoundedFileReader.h"
+#include "state/SafeFileWriter.h"
 
 namespace
 {
+    /** The plug-in's states and settings files hold a few hundred bytes; a file
+        this large is none of them, and a device that never ends is not read on.
+    */
+    constexpr size_t largestStoredState = 1 << 20;
+
     std::string nameOf (const juce::File& file)
     {
         return file.getFullPathName().toStdString();
@@ -16,15 +23,15 @@ namespace
     */
     bool handOver (const juce::File& file, RenderedPlugIn& plugin, const char* ignoredBecause, std::ostream& err)
     {
-        juce::MemoryBlock blob;
+        const auto blob = BoundedFileReader::read (file, largestStoredState, BoundedFileReader::Source::streamsToo);
 
-        if (! file.existsAsFile() || ! file.loadFileAsData (blob))
+        if (! blob)
         {
             err << messagePrefix << "cannot read " << nameOf (file) << "\n";
             return false;
         }
 
-        if (! plugin.restoreState (blob))
+        if (! plugin.restoreState (*blob))
             err << messagePrefix << nameOf (file) << ignoredBecause << "; it was ignored\n";
 
         return true;
@@ -41,7 +48,7 @@ bool StoredState::applySettingsFile (const juce::File& settingsFile, RenderedPlu
     return handOver (settingsFile, plugin, " is not a settings file of this plug-in", err);
 }
 
-bool StoredState::save (RenderedPlugIn& plugin, OutputFile& blobFile)
+bool StoredState::save (RenderedPlugIn& plugin, SafeFileWriter& blobFile)
 {
     const auto blob = plugin.saveState();
     return blobFile.write (blob.getData(), blob.getSize());

@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-class OutputFile;
+class SafeFileWriter;
 class RenderedPlugIn;
 
 //==============================================================================
@@ -12,8 +12,10 @@ class RenderedPlugIn;
     plug-in: a session's state blob restored or saved as a host does, and a
     settings file applied as the editor's Load does.
 
-    A file that cannot be read is an error, said on `err`; one that holds no
-    state of the plug-in is ignored, as the plug-in ignores it, and `err` says so.
+    A file that cannot be read is an error, said on `err`, and so is one larger
+    than any state (read up to that bound only, so a device that never ends is no
+    trouble); one that holds no state of the plug-in is ignored, as the plug-in
+    ignores it, and `err` says so.
 */
 struct StoredState
 {
@@ -24,5 +26,5 @@ struct StoredState
     static bool applySettingsFile (const juce::File& settingsFile, RenderedPlugIn& plugin, std::ostream& err);
 
     /** Writes the plug-in's state blob; the file takes its place when committed. */
-    static bool save (RenderedPlugIn& plugin, OutputFile& blobFile);
+    static bool save (RenderedPlugIn& plugin, SafeFileWriter& blobFile);
 };

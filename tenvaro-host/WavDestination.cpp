@@ -11,7 +11,7 @@ static_assert (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "WAV samples are writt
 
 namespace
 {
-    constexpr size_t headerSize = 80;
+    constexpr uint32_t streamedSize = 0xffffffffu;
 
     struct HeaderWriter
     {
@@ -22,6 +22,55 @@ namespace
         void u32 (uint32_t value)        { for (int i = 0; i < 4; ++i) bytes.push_back ((uint8_t) (value >> (8 * i))); }
         void u64 (uint64_t value)        { u32 ((uint32_t) value); u32 ((uint32_t) (value >> 32)); }
     };
+
+    /** The chunks' sizes for a format, as SoX and other readers expect them:
+        16-bit PCM keeps the plain fmt chunk, wider integer words take the
+        extensible one, and float the fmt chunk with its (empty) extension's size
+        and a fact chunk.
+    */
+    struct Layout
+    {
+        explicit Layout (int bitsPerSample)
+            : isFloat (bitsPerSample == 32), extensible (bitsPerSample == 24),
+              fmtSize (extensible ? 40u : isFloat ? 18u : 16u),
+              size (12 + 36 + 8 + fmtSize + (isFloat ? 12u : 0u) + 8)
+        {
+        }
+
+        const bool isFloat, extensible;
+        const uint32_t fmtSize;
+        const uint64_t size;
+    };
+
+    void writeFormat (HeaderWriter& out, const Layout& layout, uint32_t sampleRate, int bitsPerSample)
+    {
+        constexpr uint16_t formatPcm = 1, formatFloat = 3, formatExtensible = 0xfffe;
+        const auto blockAlign = (uint32_t) (2 * bitsPerSample / 8);
+        const auto formatTag = layout.isFloat ? formatFloat : formatPcm;
+
+        out.tag ("fmt ");
+        out.u32 (layout.fmtSize);
+        out.u16 (layout.extensible ? formatExtensible : formatTag);
+        out.u16 (2);
+        out.u32 (sampleRate);
+        out.u32 (sampleRate * blockAlign);
+        out.u16 (blockAlign);
+        out.u16 ((uint32_t) bitsPerSample);
+
+        if (layout.isFloat)
+            out.u16 (0);   // no extension
+
+        if (! layout.extensible)
+            return;
+
+        out.u16 (22);                        // the extension's size
+        out.u16 ((uint32_t) bitsPerSample);  // every bit of the word is valid
+        out.u32 (3);                         // front left and front right
+        // The sub-format GUID: the format tag, then the suffix all such GUIDs share.
+        out.u16 (formatTag);
+        const uint8_t suffix[] = { 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71 };
+        out.bytes.insert (out.bytes.end(), std::begin (suffix), std::end (suffix));
+    }
 
     /** The step of a `bits`-bit word nearest to a sample, clipped to the word's
         range; NaN gives 0.
@@ -69,11 +118,43 @@ namespace
             steps[i] = toStep<bits> (samples[i]);
     }
 
-    /** Converts in two passes: the steps of each channel, then the steps
-        interleaved into little-endian words.
+    /** What a word of the file tells of the samples it replaced. */
+    struct Tally
+    {
+        uint64_t clipped = 0, rounded = 0;
+    };
+
+    /** Puts in place of each sample the value its step stands for, counting the
+        samples that lay beyond the word's range (clipped) and the others that
+        were not on its grid (rounded).
     */
     template <int bits>
-    void interleaveSteps (const float* left, const float* right, std::vector<int32_t>& steps, uint8_t* destination, int count) noexcept
+    void takeSteps (float* samples, const int32_t* steps, int count, Tally& tally) noexcept
+    {
+        constexpr auto scale = (float) (1 << (bits - 1));
+        constexpr auto stepSize = 1.0f / scale;
+        int clipped = 0, rounded = 0;
+
+        for (int i = 0; i < count; ++i)
+        {
+            const auto sample = samples[i], scaled = sample * scale;
+            const auto value = (float) steps[i] * stepSize;
+            // A tie half a step above the top rounds to the even step past it.
+            const auto beyond = (scaled >= scale - 0.5f) | (scaled < -scale - 0.5f);
+            clipped += beyond ? 1 : 0;
+            rounded += (! beyond && value != sample) ? 1 : 0;
+            samples[i] = value;
+        }
+
+        tally.clipped += (uint64_t) clipped;
+        tally.rounded += (uint64_t) rounded;
+    }
+
+    /** Converts in two passes: the steps of each channel, then the steps
+        interleaved into little-endian words; the samples become the words' values.
+    */
+    template <int bits>
+    void interleaveSteps (float* left, float* right, std::vector<int32_t>& steps, uint8_t* destination, int count, Tally& tally) noexcept
     {
         constexpr int bytesPerSample = bits / 8;
         steps.resize ((size_t) count * 2);
@@ -81,6 +162,8 @@ namespace
         auto* rightSteps = steps.data() + count;
         toSteps<bits> (left, leftSteps, count);
         toSteps<bits> (right, rightSteps, count);
+        takeSteps<bits> (left, leftSteps, count, tally);
+        takeSteps<bits> (right, rightSteps, count, tally);
 
         for (int i = 0; i < count; ++i)
         {
@@ -114,23 +197,31 @@ namespace
 }
 
 //==============================================================================
-WavDestination::WavDestination (OutputFile& output, uint32_t rate, int bitsPerSample, uint64_t expectedFrames)
+WavDestination::WavDestination (SafeFileWriter& output, uint32_t rate, int bitsPerSample, std::optional<uint64_t> expectedFrames)
     : file (output), sampleRate (rate), bits (bitsPerSample), expected (expectedFrames)
 {
 }
 
-std::vector<uint8_t> WavDestination::header (uint32_t sampleRate, int bitsPerSample, uint64_t frames)
+std::vector<uint8_t> WavDestination::header (uint32_t sampleRate, int bitsPerSample, std::optional<uint64_t> frames)
 {
-    const auto blockAlign = (uint32_t) (2 * bitsPerSample / 8);
-    const auto dataSize = frames * blockAlign;
-    const auto riffSize = headerSize - 8 + dataSize;   // stereo frames have an even size: no pad byte
-    const auto isRf64 = riffSize > 0xffffffffu;
+    const Layout layout (bitsPerSample);
+    const auto blockAlign = (uint64_t) (2 * bitsPerSample / 8);
+
+    // A length whose byte count no 64-bit size can hold is as good as unknown.
+    if (frames && *frames > (UINT64_MAX - layout.size) / blockAlign)
+        frames.reset();
+
+    const auto frameCount = frames.value_or (0);
+    const auto dataSize = frameCount * blockAlign;
+    const auto riffSize = layout.size - 8 + dataSize;   // stereo frames have an even size: no pad byte
+    const auto isRf64 = frames && riffSize > 0xffffffffu;
+    const auto fits32 = frames && ! isRf64;
 
     std::vector<uint8_t> bytes;
     HeaderWriter out { bytes };
 
     out.tag (isRf64 ? "RF64" : "RIFF");
-    out.u32 (isRf64 ? 0xffffffffu : (uint32_t) riffSize);
+    out.u32 (fits32 ? (uint32_t) riffSize : streamedSize);
     out.tag ("WAVE");
 
     // Room for the 64-bit sizes, which readers skip as padding in a RIFF file.
@@ -138,20 +229,20 @@ std::vector<uint8_t> WavDestination::header (uint32_t sampleRate, int bitsPerSam
     out.u32 (28);
     out.u64 (isRf64 ? riffSize : 0);
     out.u64 (isRf64 ? dataSize : 0);
-    out.u64 (isRf64 ? frames : 0);
+    out.u64 (isRf64 ? frameCount : 0);
     out.u32 (0);
 
-    out.tag ("fmt ");
-    out.u32 (16);
-    out.u16 (bitsPerSample == 32 ? 3 : 1);   // IEEE float or integer PCM
-    out.u16 (2);
-    out.u32 (sampleRate);
-    out.u32 (sampleRate * blockAlign);
-    out.u16 (blockAlign);
-    out.u16 ((uint32_t) bitsPerSample);
+    writeFormat (out, layout, sampleRate, bitsPerSample);
+
+    if (layout.isFloat)
+    {
+        out.tag ("fact");
+        out.u32 (4);
+        out.u32 (fits32 ? (uint32_t) frameCount : streamedSize);
+    }
 
     out.tag ("data");
-    out.u32 (isRf64 ? 0xffffffffu : (uint32_t) dataSize);
+    out.u32 (fits32 ? (uint32_t) dataSize : streamedSize);
     return bytes;
 }
 
@@ -161,19 +252,22 @@ bool WavDestination::begin()
     return file.write (start.data(), start.size());
 }
 
-bool WavDestination::write (const juce::AudioBuffer<float>& audio, int count)
+bool WavDestination::write (juce::AudioBuffer<float>& audio, int count)
 {
     bytes.resize ((size_t) count * 2 * (size_t) bits / 8);
-    const auto* left = audio.getReadPointer (0);
-    const auto* right = audio.getReadPointer (1);
+    auto* left = audio.getWritePointer (0);
+    auto* right = audio.getWritePointer (1);
+    Tally tally;
 
     switch (bits)
     {
-        case 16: interleaveSteps<16> (left, right, steps, bytes.data(), count); break;
-        case 24: interleaveSteps<24> (left, right, steps, bytes.data(), count); break;
+        case 16: interleaveSteps<16> (left, right, steps, bytes.data(), count, tally); break;
+        case 24: interleaveSteps<24> (left, right, steps, bytes.data(), count, tally); break;
         default: interleaveFloats (left, right, bytes.data(), count); break;
     }
 
+    clipped += tally.clipped;
+    rounded += tally.rounded;
     written += (uint64_t) count;
     return file.write (bytes.data(), bytes.size());
 }

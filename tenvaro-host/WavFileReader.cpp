@@ -13,6 +13,9 @@ namespace
 {
     constexpr size_t readChunkBytes = 1 << 20;
 
+    /** The size field of a file written where its length was not known yet. */
+    constexpr uint32_t streamedSize = 0xffffffffu;
+
     uint32_t littleEndian32 (const uint8_t* p) noexcept
     {
         return (uint32_t) p[0] | (uint32_t) p[1] << 8 | (uint32_t) p[2] << 16 | (uint32_t) p[3] << 24;
@@ -295,8 +298,15 @@ bool WavFileReader::readHeader (std::string& error)
             if (! format)
                 return notWav();
 
-            // An RF64 file gives the real size in its ds64 chunk and all ones here.
-            beginData (*format, isRf64 && dataSize64 && size == 0xffffffffu ? *dataSize64 : (uint64_t) size);
+            // An RF64 file gives the real size in its ds64 chunk and all ones here;
+            // a RIFF file written to a pipe gives all ones for a size not known.
+            if (size != streamedSize)
+                beginData (*format, size);
+            else if (isRf64 && dataSize64)
+                beginData (*format, *dataSize64);
+            else
+                beginData (*format, std::nullopt);
+
             return true;
         }
         else if (! skip ((uint64_t) size + (size & 1)))
@@ -306,20 +316,23 @@ bool WavFileReader::readHeader (std::string& error)
     }
 }
 
-void WavFileReader::beginData (const Format& format, uint64_t dataSize)
+void WavFileReader::beginData (const Format& format, std::optional<uint64_t> dataSize)
 {
     const auto frameBytes = (uint64_t) format.channels * (uint64_t) format.bytesPerSample;
     fileFormat = format;
-    headerFrames = (int64_t) std::min (dataSize / frameBytes, (uint64_t) INT64_MAX);
+    headerFrames = dataSize ? (int64_t) std::min (*dataSize / frameBytes, (uint64_t) INT64_MAX) : unknownLength;
     availableFrames = headerFrames;
 
     struct stat status {};
 
     if (::fstat (fd, &status) == 0 && S_ISREG (status.st_mode))
         if (const auto start = ::lseek (fd, 0, SEEK_CUR); start >= 0 && status.st_size >= start)
-            availableFrames = std::min (headerFrames, (int64_t) ((uint64_t) (status.st_size - start) / frameBytes));
+        {
+            const auto held = (int64_t) ((uint64_t) (status.st_size - start) / frameBytes);
+            availableFrames = headerFrames == unknownLength ? held : std::min (headerFrames, held);
+        }
 
-    framesLeft = availableFrames;
+    framesLeft = availableFrames == unknownLength ? INT64_MAX : availableFrames;
 }
 
 int WavFileReader::read (float* const* planes, int count)

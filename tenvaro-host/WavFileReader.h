@@ -47,7 +47,12 @@ public:
 
     /** The frames the header gives, and those the file really holds where that is
         known before reading (a file on disk); a pipe can only tell by running out.
+        A header written where the length was not known yet (sizes of all ones, as
+        a file streamed to a pipe has) gives `unknownLength`, and so does a pipe
+        with such a header: its samples are read to its end.
     */
+    static constexpr int64_t unknownLength = -1;
+
     int64_t framesInHeader() const noexcept        { return headerFrames; }
     int64_t framesAvailable() const noexcept       { return availableFrames; }
 
@@ -62,10 +67,11 @@ private:
 
     bool readHeader (std::string& error);
 
-    /** Takes the data chunk's `dataSize` bytes as the samples to read; a file on
-        disk that ends before them holds only the frames it has.
+    /** Takes the data chunk's `dataSize` bytes, or all that follows where the size
+        is not known, as the samples to read; a file on disk that ends before them
+        holds only the frames it has.
     */
-    void beginData (const Format& format, uint64_t dataSize);
+    void beginData (const Format& format, std::optional<uint64_t> dataSize);
 
     bool readExactly (void* destination, size_t size);
     bool skip (uint64_t size);

@@ -5,7 +5,11 @@
 
 #include <juce_events/juce_events.h>
 
+#include "state/SafeFileWriter.h"
+
+#include <algorithm>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,9 +18,20 @@ namespace
     /** Exit status for a command line that could not be understood. */
     constexpr int usageError = 2;
 
+    bool asksForHelp (const std::vector<std::string>& args)
+    {
+        return std::find (args.begin(), args.end(), "--help") != args.end() || (! args.empty() && args.front() == "-h");
+    }
+
     template <typename CommandType>
     int runCommand (const std::vector<std::string>& args)
     {
+        if (asksForHelp (args))
+        {
+            std::cout << "usage: " << CommandType::usage();
+            return 0;
+        }
+
         std::string error;
         const auto settings = CommandType::parse (args, error);
 
@@ -28,8 +43,13 @@ namespace
 
         // The plug-in's timers and asynchronous work need JUCE's message machinery,
         // which a real host provides; this thread plays the host's message thread.
-        // A command that does not reach the plug-in's JUCE code is not bothered by it.
-        const juce::ScopedJuceInitialiser_GUI juce;
+        // Only a command that runs the plug-in's JUCE code in this process starts it:
+        // a module brings its own.
+        std::optional<juce::ScopedJuceInitialiser_GUI> juce;
+
+        if (CommandType::runsPlugInHere (*settings))
+            juce.emplace();
+
         return CommandType::run (*settings, std::cout, std::cerr);
     }
 
@@ -59,6 +79,9 @@ namespace
 int main (int argc, char** argv)
 {
     std::vector<std::string> args (argv + 1, argv + argc);
+
+    // An interrupted or oversized write leaves no temporary file behind.
+    SafeFileWriter::removeTemporariesOnSignals();
 
     if (args.empty() || args[0] == "--help" || args[0] == "-h")
     {

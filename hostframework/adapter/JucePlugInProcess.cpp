@@ -202,6 +202,7 @@ int32_t JucePlugInProcess::GetChunkSize (uint32_t chunkId, int32_t* size)
 
     refillStateCache();
     *size = static_cast<int32_t> (stateCache.getSize()) + kChunkHeaderSize;
+    toldChunkSize = *size;
     return kStatus_NoError;
 }
 
@@ -217,10 +218,19 @@ int32_t JucePlugInProcess::GetChunk (uint32_t chunkId, SFicPlugInChunk* chunk)
     if (stateCache.isEmpty())
         refillStateCache();
 
-    WriteChunkSize (*chunk, static_cast<int32_t> (stateCache.getSize()) + kChunkHeaderSize);
-    std::memcpy (ChunkData (*chunk), stateCache.getData(), stateCache.getSize());
+    // A state restored since the host measured may be longer than the block the
+    // host made for it; such a state is refused, never written past the block.
+    const auto size = static_cast<int32_t> (stateCache.getSize()) + kChunkHeaderSize;
+    const auto fits = size <= toldChunkSize;
+
+    if (fits)
+    {
+        WriteChunkSize (*chunk, size);
+        std::memcpy (ChunkData (*chunk), stateCache.getData(), stateCache.getSize());
+    }
+
     stateCache.reset();
-    return kStatus_NoError;
+    return fits ? kStatus_NoError : kStatus_ConditionFalse;
 }
 
 int32_t JucePlugInProcess::SetChunk (uint32_t chunkId, SFicPlugInChunk* chunk)

@@ -74,6 +74,7 @@ private:
     std::unique_ptr<juce::AudioProcessor> processor;
     juce::MidiBuffer midiBuffer;
     juce::MemoryBlock stateCache;
+    int32_t toldChunkSize = 0;   // the 'juce' chunk size the host was last given: its block holds no more
     std::vector<float*> channelPointers;
     double sampleRate = 44100.0;
 };

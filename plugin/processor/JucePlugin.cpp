@@ -6,6 +6,7 @@
 #include "../engine/Algo.h"
 #include "../engine/SaturatingMath.h"
 #include "../lookandfeel/TenvaroLookAndFeel.h"
+#include "../state/BoundedFileReader.h"
 #include "../state/SafeFileWriter.h"
 #include "../state/StateBlob.h"
 #include "../state/ValueText.h"
@@ -295,12 +296,14 @@ void JucePlugin::saveSettingsFile()
 
 JucePlugin::SettingsLoad JucePlugin::loadSettingsFrom (const juce::File& file)
 {
-    juce::MemoryBlock data;
+    // A settings file is one state blob: anything larger, or not a regular file
+    // (a device, a FIFO), is not read at all.
+    const auto data = BoundedFileReader::read (file, StateBlob::largestBlob);
 
-    if (! file.existsAsFile() || ! file.loadFileAsData (data))
+    if (! data)
         return SettingsLoad::unreadable;
 
-    return applyStateBlob (data.getData(), (int) data.getSize()) ? SettingsLoad::applied : SettingsLoad::notSettings;
+    return applyStateBlob (data->getData(), (int) data->getSize()) ? SettingsLoad::applied : SettingsLoad::notSettings;
 }
 
 juce::File JucePlugin::settingsFileFor (const juce::File& chosen)

@@ -1,5 +1,6 @@
 #include "DefaultsFile.h"
 
+#include "BoundedFileReader.h"
 #include "ValueText.h"
 #include "XmlTextCheck.h"
 #include "../processor/ProductInfo.h"
@@ -15,7 +16,7 @@ namespace
     }
 
     /** A defaults file holds a few hundred bytes; anything this large is not one. */
-    constexpr juce::int64 largestLoadableSize = 1 << 20;
+    constexpr size_t largestLoadableSize = 1 << 20;
 
     /** The file JUCE may load the properties from: the options' file when it is
         missing or holds well-formed XML, otherwise none at all. JUCE's reader must
@@ -29,10 +30,9 @@ namespace
         if (! file.exists())
             return file;
 
-        juce::MemoryBlock data;
+        const auto data = BoundedFileReader::read (file, largestLoadableSize);
 
-        if (file.existsAsFile() && file.getSize() <= largestLoadableSize && file.loadFileAsData (data)
-             && XmlTextCheck::isWellFormed ({ static_cast<const char*> (data.getData()), data.getSize() }))
+        if (data && XmlTextCheck::isWellFormed ({ static_cast<const char*> (data->getData()), data->getSize() }))
             return file;
 
         return {};

@@ -42,6 +42,10 @@ std::optional<StateElement> StateBlob::read (const void* data, int sizeInBytes)
         return std::nullopt;
 
     const auto available = std::min (sizeInBytes - 8, length);
+
+    if (available > largestText)
+        return std::nullopt;
+
     std::string_view text (reinterpret_cast<const char*> (bytes + 8), (size_t) available);
 
     // Text ends at a zero byte, as a C string would; it must be UTF-8 throughout.

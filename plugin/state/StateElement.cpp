@@ -3,6 +3,7 @@
 #include "XmlScanner.h"
 
 #include <cstdint>
+#include <unordered_set>
 
 namespace
 {
@@ -51,6 +52,12 @@ namespace
         }
     }
 
+    /** The most digits a character reference may have: U+10FFFF in decimal needs seven. */
+    constexpr size_t mostReferenceDigits = 7;
+
+    /** The longest entity name that can decode: "#x" and the most digits. */
+    constexpr size_t longestEntityName = 2 + mostReferenceDigits;
+
     /** The character that an entity such as "amp" or "#x41" stands for, as UTF-8. */
     std::optional<std::string> decodeEntity (std::string_view name)
     {
@@ -68,7 +75,7 @@ namespace
         const auto digits = name.substr (hex ? 2 : 1);
         uint32_t code = 0;
 
-        if (digits.empty() || digits.size() > 7)
+        if (digits.empty() || digits.size() > mostReferenceDigits)
             return std::nullopt;
 
         for (const auto d : digits)
@@ -90,14 +97,18 @@ namespace
         return text;
     }
 
-    /** Replaces the entities of an attribute value; an unknown one stays as it is. */
+    /** Replaces the entities of an attribute value; an unknown one stays as it is.
+        The ';' that ends an entity is looked for only as far as the longest name
+        reaches, so a value full of '&' is read in one pass.
+    */
     std::string unescaped (std::string_view value)
     {
         std::string text;
+        text.reserve (value.size());
 
         for (size_t i = 0; i < value.size(); ++i)
         {
-            const auto end = value[i] == '&' ? value.find (';', i) : std::string_view::npos;
+            const auto end = value[i] == '&' ? value.substr (0, i + 2 + longestEntityName).find (';', i) : std::string_view::npos;
             const auto decoded = end != std::string_view::npos ? decodeEntity (value.substr (i + 1, end - i - 1)) : std::nullopt;
 
             if (decoded)
@@ -216,6 +227,10 @@ std::optional<StateElement> StateElement::parse (std::string_view text)
 
     StateElement element { std::string (tagName) };
 
+    // The names already taken, as views of `text`: a set, so that an element with
+    // very many attributes is still read in one pass.
+    std::unordered_set<std::string_view> names;
+
     for (;;)
     {
         in.skipBlanks();
@@ -253,7 +268,7 @@ std::optional<StateElement> StateElement::parse (std::string_view text)
             return std::nullopt;
 
         // The first of two attributes with one name is the one that counts.
-        if (! element.getAttribute (attributeName))
+        if (names.insert (attributeName).second)
             element.attributes.emplace_back (std::string (attributeName), unescaped (*value));
     }
 }

@@ -27,30 +27,30 @@ namespace
                    "group: \"Tenvaro Test Group\"\n"
                    "manufacturer: \"Tenvaro Test\"\n"
                    "type 1: 'tsta' product 'TSTA' manufacturer 'TNVR' \"Test Stereo\" inputs 2 outputs 2\n"
-                   "  gestalts: 7 8 48\n"
+                   "  gestalts: 7 (effect type) 8 48 (host block size)\n"
                    "  instance 1:\n"
                    "    control 1: -7126 (kStatus_NoSuchInstance)\n"
                    "type 2: 'tstm' product 'TSTM' manufacturer 'TNVR' \"Test Mono\" inputs 1 outputs 1\n"
-                   "  gestalts: 7\n"
+                   "  gestalts: 7 (effect type)\n"
                    "  instance 1:\n"
                    "    control 1: -7126 (kStatus_NoSuchInstance)\n"
                    "type 3: 'tstd' product 'TSTD' manufacturer 'TNVR' \"Test DSP\" inputs 2 outputs 2\n"
-                   "  gestalts: 7 29\n"
+                   "  gestalts: 7 (effect type) 29 (stem formats)\n"
                    "  instance 1:\n"
                    "    control 1: \"Bypass\" steps 2 default -2147483648 value \"Off\"\n"
                    "    control 2: \"Mode\" steps 5 default 0 value \"2\"\n"
                    "    chunk 1: 'elck' \"Complete Controls State\" size 72\n"
                    "    chunk 2: 'midi' \"MIDI Connection Data\" size 60\n"
                    "type 4: 'tstn' product 'TSTN' manufacturer 'TNVR' \"Test Native\" inputs 2 outputs 2\n"
-                   "  gestalts: 7 29 32 48\n"
+                   "  gestalts: 7 (effect type) 29 (stem formats) 32 (sample rates) 48 (host block size)\n"
                    "  instance 1:\n"
                    "    control 1: \"Bypass\" steps 2 default -2147483648 value \"Off\"\n"
                    "type 5: 'tsns' product 'TSTN' manufacturer 'TNVR' \"Test Side Chain\" inputs 2 outputs 2\n"
-                   "  gestalts: 5=3 7 29 32\n"
+                   "  gestalts: 5 (side-chain port)=3 7 (effect type) 29 (stem formats) 32 (sample rates)\n"
                    "  instance 1:\n"
                    "    control 1: \"Bypass\" steps 2 default -2147483648 value \"Off\"\n"
                    "close: 0\n"
-                   "open (WinPlugInOpen 72): -1 (kStatus_Refused)\n"
+                   "open (WinPlugInOpen 72, not the host's key): refused, as it should be (-1 (kStatus_Refused))\n"
                    "open (WinPlugInOpen 73): 0\n"
                    "close (WinPlugInClose): 0\n");
     }
@@ -64,7 +64,7 @@ namespace
         ASSERT_NE (instance, std::string::npos) << result.out;
         EXPECT_NE (result.out.find ("group: \"Tenvaro Dither\"\nmanufacturer: \"Tenvaro\"\n"
                                     "type 1: 'jcaa' product 'TDTR' manufacturer 'TNVR' \"Tenvaro Dither\" inputs 2 outputs 2\n"
-                                    "  gestalts: 7 8 14 21=256 29 32=6 48\n"), std::string::npos) << result.out;
+                                    "  gestalts: 7 (effect type) 8 14 21 (category)=256 29 (stem formats) 32 (sample rates)=6 48 (host block size)\n"), std::string::npos) << result.out;
         EXPECT_EQ (result.out.substr (instance, result.out.find ("close: 0\n") - instance),
                    "  instance 1:\n"
                    "    control 1: \"Master Bypass\" steps 2 default -2147483648 value \"Off\"\n"
@@ -80,12 +80,21 @@ namespace
 
     TEST (InfoCommand, AFileThatIsNoLoadableModuleIsAnError)
     {
+        // The product module cut short: the loader would map pages the file lacks.
+        Folder folder;
+        juce::MemoryBlock module;
+        ASSERT_TRUE (juce::File (RenderCommand::defaultModulePath()).loadFileAsData (module));
+        const auto truncated = folder["truncated.dpm"];
+        truncated.replaceWithData (module.getData(), module.getSize() / 2);
+        const auto truncatedPath = truncated.getFullPathName().toStdString();
+
         struct Case { std::string path; std::string message; };
         const Case cases[] =
         {
             { "/nonexistent/Module.dpm", "tenvaro-host: /nonexistent/Module.dpm: No such file or directory\n" },
             { TENVARO_STANDINS_LIBRARY,  "not a plug-in module: it has no export NewPlugIn\n" },
             { "/proc/self/status",       "cannot be loaded" },
+            { truncatedPath,             truncatedPath + ": the file is truncated (" + std::to_string (module.getSize() / 2) + " bytes" },
         };
 
         for (const auto& c : cases)

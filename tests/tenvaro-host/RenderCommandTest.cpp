@@ -10,10 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -122,7 +125,10 @@ namespace
             { path ("folder.wav"),  "cannot read " + path ("folder.wav") + ": it is a folder" },
             { path ("text.wav"),    path ("text.wav") + " is not a WAV file" },
             { path ("mono.wav"),    path ("mono.wav") + " has 1 channel(s); the plug-in takes stereo" },
+            { path ("fast.wav"),    path ("fast.wav") + " has a sample rate of 4294967295 Hz; render takes rates up to 536870911 Hz" },
         };
+
+        writeBytes (folder["fast.wav"], { 3, 2, 0xffffffffu, 8, 32, {}, WavBytes::of<float> ({ 0.5f, -0.5f }) });
 
         for (const auto& encoding : encodings)
         {
@@ -221,7 +227,7 @@ namespace
         {
             writeBytes (folder["in.wav"], c.wav);
             const auto input = folder["in.wav"].getFullPathName().toStdString();
-            const auto result = render ({ "--in", input, "--out", folder["out.wav"].getFullPathName().toStdString(), "--format", "pcm16" });
+            const auto result = render ({ "--in", input, "--out", folder["out.wav"].getFullPathName().toStdString(), "--format", "pcm16", "--bits", "16" });
             ASSERT_EQ (result.status, 0) << c.name << ": " << result.err;
             EXPECT_EQ (result.err, "tenvaro-host: " + input + " ends after " + std::to_string (c.held) + " of the "
                                      + std::to_string (c.promised) + " frames its header gives; those were rendered\n") << c.name;
@@ -249,6 +255,9 @@ namespace
             { 0,                     "RIFF", 72,                                  0 },
             { largestRiffFrames,     "RIFF", (uint32_t) (72 + 4 * largestRiffFrames), (uint32_t) (4 * largestRiffFrames) },
             { largestRiffFrames + 1, "RF64", 0xffffffffu,                         0xffffffffu },
+            // More bytes than 64 bits count (a pipe's ds64 may say anything): a
+            // streamed file's sizes, never a wrapped count.
+            { 1ull << 62,            "RIFF", 0xffffffffu,                         0xffffffffu },
         };
 
         for (const auto& c : cases)
@@ -262,6 +271,10 @@ namespace
 
             // The 64-bit sizes in ds64: RIFF size, data size, frames.
             const auto isRf64 = std::string (c.form) == "RF64";
+
+            if (! isRf64 && c.riffField == 0xffffffffu)
+                continue;
+
             uint64_t sizes[3];
             std::memcpy (sizes, header.data() + 20, sizeof (sizes));
             EXPECT_EQ (std::string (header.begin() + 12, header.begin() + 16), isRf64 ? "ds64" : "JUNK");
@@ -451,7 +464,7 @@ namespace
         EXPECT_NE (result.out.find ("settings: dither off, shaping off, bits 16, bypass on, seed 1\n"), std::string::npos);
         EXPECT_NE (result.out.find ("peak: -6.0"), std::string::npos);
         // Bypassed: the output is the input, so there is no error at all.
-        EXPECT_NE (result.out.find ("error RMS (output - input): -inf dBFS\n"), std::string::npos);
+        EXPECT_NE (result.out.find ("error RMS (file - input): -inf dBFS\n"), std::string::npos);
     }
 
     //==============================================================================
@@ -496,11 +509,16 @@ namespace
 
         for (const auto* option : { "--state-in", "--load" })
         {
-            auto result = render ({ "--out", path ("out.wav"), option, path ("missing") });
-            EXPECT_EQ (result.status, 1);
-            EXPECT_EQ (result.err, "tenvaro-host: cannot read " + path ("missing") + "\n");
+            // Missing, a folder, and a device that never ends: none is read past a bound.
+            for (const auto& unreadable : { path ("missing"), folder.root.getFullPathName().toStdString(), std::string ("/dev/zero") })
+            {
+                const auto result = render ({ "--out", path ("out.wav"), option, unreadable });
+                EXPECT_EQ (result.status, 1);
+                EXPECT_EQ (result.err, "tenvaro-host: cannot read " + unreadable + "\n");
+            }
 
-            result = render ({ "--out", path ("out.wav"), option, path ("garbage"), "--dither", "tpdf" });
+            auto result = render ({ "--out", path ("out.wav"), option, path ("garbage"), "--dither", "tpdf" });
+
             EXPECT_EQ (result.status, 0) << result.err;
             EXPECT_NE (result.err.find (path ("garbage")), std::string::npos);
             EXPECT_NE (result.err.find ("it was ignored"), std::string::npos) << result.err;
@@ -526,6 +544,9 @@ namespace
         folder["folder"].createDirectory();
         folder["earlier.wav"].replaceWithText ("an earlier render");
         folder["earlier.state"].replaceWithText ("an earlier state");
+        folder["protected.wav"].replaceWithText ("kept");
+        ::chmod (path ("protected.wav").c_str(), 0444);
+        ASSERT_EQ (::symlink ("earlier.wav", path ("link.wav").c_str()), 0);
 
         struct Case { std::vector<std::string> args; std::string message; };
         const Case cases[] =
@@ -535,6 +556,8 @@ namespace
             { { "--out", path ("earlier.wav"), "--state-out", path ("no/such/folder/state") },
               "cannot write " + path ("no/such/folder/state") + ": No such file or directory" },
             { { "--out", path ("earlier.wav"), "--state-out", path ("earlier.wav") }, "--out and --state-out name the same file" },
+            { { "--out", path ("earlier.wav"), "--state-out", path ("link.wav") },    "--out and --state-out name the same file" },
+            { { "--out", path ("protected.wav") },                                "cannot write " + path ("protected.wav") + ": it is write-protected" },
         };
 
         for (const auto& c : cases)
@@ -547,6 +570,7 @@ namespace
         EXPECT_TRUE (S_ISDIR (statusOf (folder["folder"])));
         EXPECT_EQ (folder["earlier.wav"].loadFileAsString(), "an earlier render");
         EXPECT_EQ (folder["earlier.state"].loadFileAsString(), "an earlier state");
+        EXPECT_EQ (folder["protected.wav"].loadFileAsString(), "kept");
         EXPECT_EQ (folder.root.findChildFiles (juce::File::findFiles, false, "*.tmp", juce::File::FollowSymlinks::no).size(), 0);
     }
 
@@ -573,7 +597,7 @@ namespace
         EXPECT_EQ (result.status, 0) << result.err;
         EXPECT_TRUE (S_ISFIFO (statusOf (folder["pipe"])));
         folder["piped.wav"].replaceWithData (piped.getData(), piped.getSize());
-        EXPECT_EQ (contentsOf (folder["piped.wav"]).getSize(), 80u + 3 * 8);
+        EXPECT_EQ (contentsOf (folder["piped.wav"]).getSize(), 94u + 3 * 8);
         int bits = 0;
         EXPECT_EQ (readWav (folder["piped.wav"], bits).getSample (0, 2), 0.125f);
 
@@ -665,5 +689,211 @@ namespace
             ASSERT_EQ (result.status, 0) << result.err;
             EXPECT_NE (result.out.find ("settings: dither 2147483647, shaping off"), std::string::npos) << stored << ": " << result.out;
         }
+    }
+
+    //==============================================================================
+    /** The summary's error figure for a file against its input, to the printed digit. */
+    std::string errorRmsLine (const juce::AudioBuffer<float>& file, const juce::AudioBuffer<float>& input)
+    {
+        double squares = 0.0;
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < input.getNumSamples(); ++i)
+            {
+                const auto error = (double) file.getSample (channel, i) - (double) input.getSample (channel, i);
+                squares += error * error;
+            }
+
+        char text[64];
+        std::snprintf (text, sizeof (text), "error RMS (file - input): %.2f dBFS\n",
+                       20.0 * std::log10 (std::sqrt (squares / (2.0 * input.getNumSamples()))));
+        return text;
+    }
+
+    TEST (RenderCommand, SummaryDescribesTheFileAsWrittenAndSaysWhatItsWordLengthDid)
+    {
+        Folder folder;
+        const auto path = [&] (const char* name) { return folder[name].getFullPathName().toStdString(); };
+        auto loud = shortInput (3000);
+        loud.applyGain (1.5f);   // +3.5 dBFS: a third of each peak lies beyond full scale
+        writeWav (folder["quiet.wav"], shortInput (3000));
+        writeWav (folder["loud.wav"], loud);
+
+        struct Case { const char* input; std::vector<std::string> options; bool clips, rounds; };
+        const Case cases[] =
+        {
+            { "quiet.wav", { "--dither", "tpdf", "--shaping", "2", "--format", "pcm16" },               false, true },
+            { "quiet.wav", { "--dither", "tpdf", "--bits", "20", "--format", "pcm16" },                 false, true },
+            { "quiet.wav", { "--dither", "tpdf", "--shaping", "2", "--bits", "16", "--format", "pcm16" }, false, false },
+            { "loud.wav",  { "--bypass", "--format", "pcm16" },                                          true,  true },
+            { "loud.wav",  { "--bypass" },                                                               false, false },
+        };
+
+        for (const auto& c : cases)
+        {
+            auto args = c.options;
+            args.insert (args.end(), { "--in", path (c.input), "--out", path ("out.wav"), "--seed", "3" });
+            const auto result = render (args);
+            ASSERT_EQ (result.status, 0) << result.err;
+
+            int bits = 0;
+            const auto written = readWav (folder["out.wav"], bits);
+            const auto input = readWav (folder[c.input], bits);
+            EXPECT_NE (result.out.find (errorRmsLine (written, input)), std::string::npos) << c.options[1] << "\n" << result.out;
+
+            EXPECT_EQ (result.out.find ("clipped: ") != std::string::npos, c.clips) << result.out;
+            EXPECT_EQ (result.err.find ("were clipped") != std::string::npos, c.clips) << result.err;
+            EXPECT_EQ (result.err.find ("without dither") != std::string::npos, c.rounds) << result.err;
+
+            if (c.rounds && ! c.clips)
+            {
+                EXPECT_NE (result.err.find ("--bits 16 dithers to them"), std::string::npos) << result.err;
+            }
+        }
+    }
+
+    TEST (RenderCommand, AClockSeededRenderGivesItsSeedAndCanBeRepeated)
+    {
+        Folder folder;
+        const auto path = [&] (const char* name) { return folder[name].getFullPathName().toStdString(); };
+        const std::vector<std::string> options { "--dither", "hp-tpdf", "--shaping", "3", "--bits", "16" };
+
+        auto first = options;
+        first.insert (first.end(), { "--out", path ("clock.wav") });
+        const auto result = render (first);
+        ASSERT_EQ (result.status, 0) << result.err;
+
+        const auto said = result.out.find ("(from the clock; --seed ");
+        ASSERT_NE (said, std::string::npos) << result.out;
+        const auto seed = result.out.substr (said + 24, result.out.find (' ', said + 24) - (said + 24));
+
+        auto again = options;
+        again.insert (again.end(), { "--out", path ("again.wav"), "--seed", seed });
+        ASSERT_EQ (render (again).status, 0);
+        EXPECT_EQ (contentsOf (folder["again.wav"]), contentsOf (folder["clock.wav"])) << seed;
+    }
+
+    TEST (RenderCommand, AStreamedInputWithoutSizesIsReadToItsEnd)
+    {
+        Folder folder;
+        const auto path = [&] (const char* name) { return folder[name].getFullPathName().toStdString(); };
+        const auto samples = WavBytes::of<float> ({ 0.5f, -0.5f, 0.25f, -0.25f, 0.125f, 0.0f });
+
+        // As ffmpeg writes to a pipe, all ones in its sizes, which promise nothing;
+        // and an RF64 file whose ds64 claims more bytes than any file holds.
+        struct Case { const char* name; WavBytes wav; std::string says; };
+        const Case cases[] =
+        {
+            { "streamed",  { 3, 2, 44100, 8, 32, {}, samples, 0xffffffffu }, "" },
+            { "RF64 2^63", { 3, 2, 44100, 8, 32, {}, samples, {}, 1ull << 63 },
+              "tenvaro-host: " + path ("pipe") + " ends after 3 of the 1152921504606846976 frames its header gives; those were rendered\n" },
+        };
+
+        ASSERT_EQ (::mkfifo (path ("pipe").c_str(), 0600), 0);
+
+        for (const auto& c : cases)
+        {
+            const auto bytes = c.wav.build();
+            // Opened for writing only, which waits for the render to open it for reading.
+            std::thread writer ([&]
+            {
+                const auto pipe = ::open (path ("pipe").c_str(), O_WRONLY);
+                EXPECT_EQ (::write (pipe, bytes.data(), bytes.size()), (ssize_t) bytes.size());
+                ::close (pipe);
+            });
+            const auto result = render ({ "--in", path ("pipe"), "--out", path ("out.wav"), "--bypass" });
+            writer.join();
+
+            ASSERT_EQ (result.status, 0) << c.name << ": " << result.err;
+            EXPECT_EQ (result.err, c.says) << c.name;
+            EXPECT_NE (result.out.find ("frames: 3 at 44100 Hz"), std::string::npos) << c.name << ": " << result.out;
+
+            int bits = 0;
+            EXPECT_EQ (readWav (folder["out.wav"], bits).getSample (0, 2), 0.125f) << c.name;
+        }
+    }
+
+    TEST (RenderCommand, HeadersTakeTheFormOtherToolsExpect)
+    {
+        // 24-bit words in the extensible fmt chunk; float with its extension's
+        // size and a fact chunk.
+        struct Case { int bits; uint32_t fmtSize; uint16_t tag, subFormat; bool fact; };
+        const Case cases[] =
+        {
+            { 16, 16, 1,      0, false },
+            { 24, 40, 0xfffe, 1, false },
+            { 32, 18, 3,      0, true },
+        };
+
+        for (const auto& c : cases)
+        {
+            const auto header = WavDestination::header (48000, c.bits, 5);
+            const juce::MemoryBlock bytes (header.data(), header.size());
+            const auto tagAt = [&] (size_t offset) { return std::string (header.begin() + (long) offset, header.begin() + (long) offset + 4); };
+            const auto u16At = [&] (size_t offset) { return (uint16_t) (header[offset] | header[offset + 1] << 8); };
+
+            ASSERT_EQ (tagAt (48), "fmt ") << c.bits;
+            EXPECT_EQ (fieldAt (bytes, 52), c.fmtSize) << c.bits;
+            EXPECT_EQ (u16At (56), c.tag) << c.bits;
+            EXPECT_EQ (fieldAt (bytes, 64), 48000u * (uint32_t) c.bits / 4) << c.bits;
+
+            auto next = 56 + (size_t) c.fmtSize;
+
+            if (c.fmtSize == 18)
+            {
+                EXPECT_EQ (u16At (72), 0) << c.bits;              // no extension
+            }
+
+            if (c.fmtSize == 40)
+            {
+                EXPECT_EQ (u16At (72), 22) << c.bits;            // the extension's size
+                EXPECT_EQ (u16At (74), c.bits) << c.bits;        // valid bits
+                EXPECT_EQ (fieldAt (bytes, 76), 3u) << c.bits;   // front left, front right
+                EXPECT_EQ (u16At (80), c.subFormat) << c.bits;
+            }
+
+            if (c.fact)
+            {
+                EXPECT_EQ (tagAt (next), "fact") << c.bits;
+                EXPECT_EQ (fieldAt (bytes, next + 8), 5u) << c.bits;
+                next += 12;
+            }
+
+            EXPECT_EQ (tagAt (next), "data") << c.bits;
+            EXPECT_EQ (fieldAt (bytes, next + 4), 5u * (uint32_t) c.bits / 4) << c.bits;
+            EXPECT_EQ (fieldAt (bytes, 4), header.size() - 8 + 5u * (uint32_t) c.bits / 4) << c.bits;
+        }
+    }
+
+    /** Runs a shell command line; its exit status. */
+    int shell (const std::string& command)
+    {
+        const auto status = std::system (command.c_str());
+        return WIFEXITED (status) ? WEXITSTATUS (status) : -1;
+    }
+
+    TEST (RenderCommand, TheExecutableKeepsTheConventionsOfCommandLineTools)
+    {
+        Folder folder;
+        const auto path = [&] (const char* name) { return "'" + folder[name].getFullPathName().toStdString() + "'"; };
+        const std::string host = "'" TENVARO_HOST_EXECUTABLE "'";
+        writeBytes (folder["in.wav"], { 3, 2, 44100, 8, 32, {}, WavBytes::of<float> ({ 0.5f, -0.5f, 0.25f, -0.25f, 0.125f, 0.0f }) });
+
+        // Each command's help, on standard output, as a success.
+        for (const auto* command : { "render", "info", "screenshot" })
+        {
+            EXPECT_EQ (shell (host + " " + command + " --help > " + path ("help.txt")), 0) << command;
+            EXPECT_EQ (folder["help.txt"].loadFileAsString().toStdString().rfind (std::string ("usage: tenvaro-host ") + command, 0), 0u)
+                << folder["help.txt"].loadFileAsString();
+        }
+
+        // "-" is standard input and standard output; the summary then goes to standard error.
+        EXPECT_EQ (shell (host + " render --in - --out - --format pcm16 --bypass < " + path ("in.wav") + " > " + path ("out.wav")
+                          + " 2> " + path ("summary.txt")), 0) << folder["summary.txt"].loadFileAsString();
+        int bits = 0;
+        const auto audio = readWav (folder["out.wav"], bits);
+        ASSERT_EQ (audio.getNumSamples(), 3);
+        EXPECT_EQ (audio.getSample (1, 0), -0.5f);
+        EXPECT_TRUE (folder["summary.txt"].loadFileAsString().contains ("frames: 3 at 44100 Hz"));
     }
 }

@@ -83,7 +83,11 @@ namespace
             ASSERT_GT (format.channels, 0);
             ASSERT_GE (format.bytesPerSample, 1);
             ASSERT_LE (format.bytesPerSample, 8);
-            ASSERT_LE (reader->framesAvailable(), reader->framesInHeader());
+            if (reader->framesInHeader() != WavFileReader::unknownLength)
+            {
+                ASSERT_LE (reader->framesAvailable(), reader->framesInHeader());
+            }
+
             ASSERT_LE (reader->framesAvailable() * format.channels * format.bytesPerSample, (int64_t) bytes.size());
 
             // Reading needs a plane per channel: read those of a few channels.

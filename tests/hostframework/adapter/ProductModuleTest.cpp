@@ -33,6 +33,7 @@ namespace
     constexpr int32_t kChunkHeader = 56;
     constexpr int32_t kNoGroup = -7026;
     constexpr int32_t kNoInstance = -7126;
+    constexpr int32_t kConditionFalse = -7400;
 
     std::string pstring (const unsigned char* text)
     {
@@ -47,6 +48,29 @@ namespace
             word |= static_cast<uint32_t> (bytes[offset + i]) << (8 * i);
 
         return static_cast<int32_t> (word);
+    }
+
+    SFicPlugInChunk* asChunk (const Bytes& bytes)
+    {
+        return reinterpret_cast<SFicPlugInChunk*> (const_cast<uint8_t*> (bytes.data()));
+    }
+
+    void putWord (Bytes& bytes, size_t offset, uint32_t word)
+    {
+        for (size_t i = 0; i < 4; ++i)
+            bytes[offset + i] = static_cast<uint8_t> (word >> (8 * i));
+    }
+
+    /** `chunk`'s header around a state blob holding `text`. */
+    Bytes withState (const Bytes& chunk, const std::string& text)
+    {
+        const auto blob = "VC2!" + std::string (4, '\0') + text + std::string (1, '\0');
+        Bytes bytes (chunk.begin(), chunk.begin() + kChunkHeader);
+        bytes.resize (bytes.size() + blob.size());
+        std::memcpy (bytes.data() + kChunkHeader, blob.data(), blob.size());
+        putWord (bytes, 0, static_cast<uint32_t> (bytes.size()));
+        putWord (bytes, kChunkHeader + 4, static_cast<uint32_t> (text.size()));
+        return bytes;
     }
 
     class ProductModuleTest : public ::testing::Test
@@ -401,6 +425,59 @@ namespace
 
             EXPECT_EQ (host->Call<67> (kType, id, code ("juce"), reinterpret_cast<SFicPlugInChunk*> (bytes.data())), 0) << size;
             EXPECT_EQ (valueText (id, 3, 0), "1.00") << size;
+        }
+
+        EXPECT_EQ (host->Call<20> (kType, id), 0);
+    }
+
+    /** The host measures the 'juce' chunk, a state of another length is restored,
+        and the host fetches into the block it measured: a longer state is refused
+        and nothing lands past the block (a guard region follows it); a shorter
+        one is written whole.
+    */
+    TEST_F (ProductModuleTest, AJuceChunkFetchNeverWritesPastTheSizeTheHostWasTold)
+    {
+        open();
+        const auto id = newInstance();
+        const auto shortChunk = chunk (id, code ("juce"));
+        std::string longText = "<1413764178";
+
+        for (const auto* set : { "A_Buf", "B_Buf" })
+            for (int index = 0; index < 4; ++index)
+                longText += std::string (" ") + set + std::to_string (index) + "=\"0.3333333432674407959\"";
+
+        const auto longChunk = withState (shortChunk, longText + "/>");
+        int32_t longSize = 0;
+        ASSERT_EQ (host->Call<67> (kType, id, code ("juce"), asChunk (longChunk)), 0);
+        ASSERT_EQ (host->Call<65> (kType, id, code ("juce"), &longSize), 0);
+        ASSERT_GT (longSize, static_cast<int32_t> (shortChunk.size()));
+        ASSERT_EQ (host->Call<67> (kType, id, code ("juce"), asChunk (shortChunk)), 0);
+
+        const struct { const char* name; const Bytes& restored; int32_t status; const Bytes* written; } cases[] =
+        {
+            { "longer", longChunk, kConditionFalse, nullptr },
+            { "shorter", shortChunk, 0, &shortChunk },
+        };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.name);
+            int32_t told = 0;
+            ASSERT_EQ (host->Call<65> (kType, id, code ("juce"), &told), 0);
+            ASSERT_EQ (host->Call<67> (kType, id, code ("juce"), asChunk (c.restored)), 0);
+
+            constexpr size_t guardSize = 1024;
+            constexpr uint8_t guardByte = 0xA5;
+            Bytes block (static_cast<size_t> (told) + guardSize, guardByte);
+            EXPECT_EQ (host->Call<66> (kType, id, code ("juce"), asChunk (block)), c.status);
+            EXPECT_EQ (Bytes (block.begin() + told, block.end()), Bytes (guardSize, guardByte));
+
+            if (c.written != nullptr)
+            {
+                const auto end = static_cast<std::ptrdiff_t> (c.written->size());
+                EXPECT_EQ (wordAt (block, 0), end);
+                EXPECT_EQ (Bytes (block.begin() + kChunkHeader, block.begin() + end), Bytes (c.written->begin() + kChunkHeader, c.written->end()));
+            }
         }
 
         EXPECT_EQ (host->Call<20> (kType, id), 0);

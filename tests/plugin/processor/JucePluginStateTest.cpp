@@ -2,12 +2,14 @@
 #include "state/StateBlob.h"
 
 #include "TemporaryHome.h"
+#include "WatchedChild.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstring>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace
 {
@@ -257,6 +259,51 @@ namespace
         EXPECT_EQ (plugin.loadSettingsFrom (folder.root), JucePlugin::SettingsLoad::unreadable);
         EXPECT_TRUE (Snapshot (plugin) == before);
         EXPECT_EQ (plugin.engineSettings.change.get(), -1);
+    }
+
+    /** A settings file is one state blob in a regular file: a FIFO (which would
+        wait for a writer), /dev/zero or a link to it (which never end), and a file
+        larger than the largest readable blob are refused unread, as an unreadable
+        file is. Each load runs in a watched child, so that a regression fails the
+        test instead of hanging it or filling the memory.
+    */
+    TEST_F (JucePluginState, SettingsAreReadOnlyFromRegularFilesOfAStatesSize)
+    {
+        Folder folder;
+        const auto file = [&] (const char* name) { return folder.root.getChildFile (name); };
+        const auto settings = blobOf ("<1413764178 fxDitherType=\"1\"/>");
+        const auto largest = blobOf ("<1413764178 fxDitherType=\"1\"" + std::string ((size_t) StateBlob::largestText - 30, ' ') + "/>");
+        const auto tooLarge = settings + std::string ((size_t) StateBlob::largestBlob + 1 - settings.size(), 'x');
+
+        ASSERT_EQ (largest.size(), (size_t) StateBlob::largestBlob);
+        ASSERT_TRUE (file ("largest.tdt").replaceWithData (largest.data(), largest.size()));
+        ASSERT_TRUE (file ("too large.tdt").replaceWithData (tooLarge.data(), tooLarge.size()));
+        ASSERT_EQ (mkfifo (file ("fifo.tdt").getFullPathName().toRawUTF8(), 0600), 0);
+        ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (file ("zero.tdt"), false));
+
+        const struct { juce::File file; JucePlugin::SettingsLoad expected; } cases[] =
+        {
+            { file ("largest.tdt"),     JucePlugin::SettingsLoad::applied },
+            { file ("too large.tdt"),   JucePlugin::SettingsLoad::unreadable },
+            { file ("fifo.tdt"),        JucePlugin::SettingsLoad::unreadable },
+            { juce::File ("/dev/zero"), JucePlugin::SettingsLoad::unreadable },
+            { file ("zero.tdt"),        JucePlugin::SettingsLoad::unreadable },
+        };
+
+        JucePlugin plugin;
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.file.getFullPathName());
+            const auto outcome = WatchedChild::run ([&]
+            {
+                const auto loaded = plugin.loadSettingsFrom (c.file);
+                const auto ditherType = plugin.engineSettings.ditherType.load();
+                return loaded == c.expected && ditherType == (loaded == JucePlugin::SettingsLoad::applied ? 1 : 0) ? 0 : 1;
+            });
+
+            EXPECT_EQ (outcome, "exit 0");
+        }
     }
 
     TEST_F (JucePluginState, AFailedSaveSaysSoAndLeavesTheEarlierFileIntact)

@@ -2,10 +2,14 @@
 #include "state/DefaultsFile.h"
 
 #include "TemporaryHome.h"
+#include "WatchedChild.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <sys/stat.h>
 
 namespace
 {
@@ -185,6 +189,55 @@ namespace
             juce::MemoryBlock onDisk;
             ASSERT_TRUE (settingsFile().loadFileAsData (onDisk));
             EXPECT_EQ (std::string (static_cast<const char*> (onDisk.getData()), onDisk.getSize()) == c.bytes, ! c.loaded);
+        }
+    }
+
+    /** A FIFO waits for a writer when opened and /dev/zero never ends: neither is
+        read (the first would block the constructor, the second exhaust memory).
+        The instance starts from the built-in defaults, and what is at the path
+        stays there. Each is first read in a watched child, so that a regression
+        fails the test instead of hanging it.
+    */
+    TEST_F (DefaultsFileTest, OnlyARegularFileIsReadAndAnythingElseIsLeftInPlace)
+    {
+        namespace fs = std::filesystem;
+        const auto path = settingsFile().getFullPathName().toStdString();
+
+        struct Case { const char* name; std::function<bool()> make; std::function<bool()> isStillThere; };
+        const Case cases[] =
+        {
+            { "a FIFO",
+              [&] { return mkfifo (path.c_str(), 0600) == 0; },
+              [&] { return fs::is_fifo (fs::symlink_status (path)); } },
+            { "a link to /dev/zero",
+              [&] { return juce::File ("/dev/zero").createSymbolicLink (settingsFile(), false); },
+              [&] { return fs::is_symlink (fs::symlink_status (path)) && fs::read_symlink (path) == "/dev/zero"; } },
+        };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.name);
+            ASSERT_TRUE (settingsFile().getParentDirectory().createDirectory());
+            ASSERT_TRUE (c.make());
+
+            const auto outcome = WatchedChild::run ([]
+            {
+                DefaultsFile defaults (DefaultsFile::options());
+                return defaults.getFile() == juce::File() && defaults.getAllProperties().size() == 0 ? 0 : 1;
+            });
+
+            // The instance below would hang, or abort, as the child did.
+            EXPECT_EQ (outcome, "exit 0");
+
+            if (outcome == "exit 0")
+            {
+                JucePlugin plugin;
+                EXPECT_EQ (plugin.engineSettings.ditherType.load(), 0);
+                EXPECT_EQ (plugin.getDefaultsFile()->getValue (DefaultsFile::tooltipsKey, "missing"), "missing");
+            }
+
+            EXPECT_TRUE (c.isStillThere());
+            ASSERT_TRUE (fs::remove (path));
         }
     }
 }

@@ -53,6 +53,25 @@ namespace
         }
     }
 
+    TEST (StateElement, DecodesEntitiesUpToTheLongestCharacterReference)
+    {
+        const std::pair<const char*, const char*> cases[] =
+        {
+            { "&#x10FFFF;&#1114111;",    "\xF4\x8F\xBF\xBF\xF4\x8F\xBF\xBF" },
+            { "&#x0000041;&#0000066;",   "AB" },   // seven digits, the most a reference may have
+            { "&#x0010FFFF;",            "&#x0010FFFF;" },   // more digits than a character needs
+            { "a&b;c&amp;&&lt;&amp",     "a&b;c&&<&amp" },
+            { "&#0; &#x110000;",        "&#0; &#x110000;" },
+        };
+
+        for (const auto& [written, value] : cases)
+        {
+            const auto element = StateElement::parse (std::string ("<T a=\"") + written + "\"/>");
+            ASSERT_TRUE (element.has_value()) << written;
+            EXPECT_EQ (element->getAttribute ("a"), value) << written;
+        }
+    }
+
     TEST (StateElement, RejectsTextThatIsNotAnElement)
     {
         const char* texts[] =
@@ -84,9 +103,15 @@ namespace
         const std::string text = "<T a=\"1\"/>";
         const auto size = (int32_t) text.size();
 
+        const auto padded = [] (int length) { return "<T a=\"1\"" + std::string ((size_t) length - 10, ' ') + "/>"; };
+        const auto largest = StateBlob::largestText;
+
         struct Case { std::string bytes; bool readable; };
         const Case cases[] =
         {
+            { blobBytes (StateBlob::magic, largest, padded (largest)),         true },
+            { blobBytes (StateBlob::magic, largest + 1, padded (largest + 1)), false },   // more than a state holds
+            { blobBytes (StateBlob::magic, size, text + std::string ((size_t) largest, 'x')), true },
             { blobBytes (StateBlob::magic, size, text) + '\0',            true },
             { blobBytes (StateBlob::magic, size, text),                   true },    // no final zero
             { blobBytes (StateBlob::magic, 0x7fffffff, text),             true },    // length beyond the data
