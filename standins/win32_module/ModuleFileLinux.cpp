@@ -72,6 +72,8 @@ namespace ModuleFile
 
     void* Map (const char* path, Failure& failure, std::string& error)
     {
+        failure = Failure::kNotMapped;
+
         if (! isWhole (path, error))
             return nullptr;
 
