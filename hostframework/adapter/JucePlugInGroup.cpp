@@ -2,6 +2,7 @@
 
 #include "adapter/JucePlugInProcess.h"
 #include "effect/CEffectTypeNative.h"
+#include "process/ProcessGroupFactory.h"
 #include "processor/ProductInfo.h"
 
 #include <juce_events/juce_events.h>
@@ -69,10 +70,7 @@ juce::String JucePlugInGroup::getPlugInNames()
 }
 
 //==============================================================================
-// The module entry's group factory. Declared here rather than through the entry
-// layer's header, since the adapter sits below the entry.
-CProcessGroupInterface* CreateNewProcessGroup();
-
+// The module's group, which the entry creates through the group factory.
 CProcessGroupInterface* CreateNewProcessGroup()
 {
     return new (std::nothrow) JucePlugInGroup();

@@ -152,7 +152,7 @@ int32_t CEffectProcessNative::GetMaximumNativeQuantum()
 
     auto quantum = kNativeDefaultBlockSize;
 
-    if (const auto proc = reinterpret_cast<int32_t (*)()> (GetProcAddress (engine, kMaximumNativeQuantumExport)))
+    if (const auto proc = reinterpret_cast<MaximumNativeQuantumProc> (GetProcAddress (engine, kMaximumNativeQuantumExport)))
         if (const auto largest = proc(); largest >= 1)
             quantum = largest;
 

@@ -1,7 +1,7 @@
 #include "entry/PlugInGroup.h"
 
 #include "abi/EngineStatus.h"
-#include "entry/ProcessGroupFactory.h"
+#include "process/ProcessGroupFactory.h"
 #include "process/CProcessGroupInterface.h"
 #include "util/CallCatchingEngineErrors.h"
 

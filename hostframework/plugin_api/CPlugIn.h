@@ -98,18 +98,18 @@ public:
     CPlugIn (const CPlugIn&) = delete;
     CPlugIn& operator= (const CPlugIn&) = delete;
 
-    virtual ~CPlugIn();                                                               //  1
+    virtual ~CPlugIn();
 
-    virtual void GetIdentity (SPlugInIdentity* identity);                             //  2
-    virtual int32_t CountInputs();                                                    //  3
-    virtual int32_t SetInputCount (int32_t count);                                    //  4
-    virtual CPlugInPort* GetInput (int32_t position);                                 //  5
-    virtual int32_t CountOutputs();                                                   //  6
-    virtual int32_t SetOutputCount (int32_t count);                                   //  7
-    virtual CPlugInPort* GetOutput (int32_t position);                                //  8
-    virtual int32_t CountControls();                                                  //  9
-    virtual CSNPlugInControl* GetControl (int32_t position);                          // 10
-    virtual CPlugInUserInterface* GetUserInterface();                                 // 11
+    virtual void GetIdentity (SPlugInIdentity* identity);
+    virtual int32_t CountInputs();
+    virtual int32_t SetInputCount (int32_t count);
+    virtual CPlugInPort* GetInput (int32_t position);
+    virtual int32_t CountOutputs();
+    virtual int32_t SetOutputCount (int32_t count);
+    virtual CPlugInPort* GetOutput (int32_t position);
+    virtual int32_t CountControls();
+    virtual CSNPlugInControl* GetControl (int32_t position);
+    virtual CPlugInUserInterface* GetUserInterface();
 
    #define TENVARO_PLUGIN_STATUS_DECLARATION(n, status, defaultStatus) virtual int32_t Operation##n (HostSlot first, HostSlot second);
    #define TENVARO_PLUGIN_NO_DECLARATION(n)         virtual bool Operation##n (HostSlot first, HostSlot second);
@@ -134,32 +134,32 @@ public:
         between the update messages [2] and [3]; answers the status of the
         plug-in's own message.
     */
-    virtual int32_t PublishToHost();                                                  // 56
+    virtual int32_t PublishToHost();
 
     /** Sends [2] for true, [3] for false. */
-    virtual int32_t NotifyUpdate (bool starting);                                     // 57
-    virtual int32_t Operation58 (HostSlot, HostSlot, HostSlot, HostSlot* out);         // 58
-    virtual int32_t Operation59 (HostSlot, HostSlot, HostSlot, HostSlot* out);         // 59
-    virtual int32_t Operation60();                                                    // 60
+    virtual int32_t NotifyUpdate (bool starting);
+    virtual int32_t Operation58 (HostSlot, HostSlot, HostSlot, HostSlot* out);
+    virtual int32_t Operation59 (HostSlot, HostSlot, HostSlot, HostSlot* out);
+    virtual int32_t Operation60();
 
     /** Clears the 20 bytes that follow the first 32 of the caller's record. */
-    virtual int32_t ClearRecordTail (uint8_t* record);                                // 61
+    virtual int32_t ClearRecordTail (uint8_t* record);
 
     /** Serves no object: null and -7026. */
-    virtual int32_t QueryObject (HostSlot what, HostSlot* object);                    // 62
+    virtual int32_t QueryObject (HostSlot what, HostSlot* object);
 
     /** The owner type's default objects. The host calls these directly, so a
         plug-in of no type answers null rather than throwing into the host.
     */
-    virtual CPlugInPort* GetDefaultPort();                                            // 63
-    virtual CSNPlugInControl* GetDefaultControl();                                    // 64
-    virtual CPlugInUserInterface* GetDefaultUserInterface();                          // 65
+    virtual CPlugInPort* GetDefaultPort();
+    virtual CSNPlugInControl* GetDefaultControl();
+    virtual CPlugInUserInterface* GetDefaultUserInterface();
 
-    virtual bool CanChangeInputCount();                                               // 66
+    virtual bool CanChangeInputCount();
     /** A new input port at `index`; null when it cannot be made. */
-    virtual CPlugInPort* NewInput (int32_t index);                                    // 67
-    virtual bool CanChangeOutputCount();                                              // 68
-    virtual CPlugInPort* NewOutput (int32_t index);                                   // 69
+    virtual CPlugInPort* NewInput (int32_t index);
+    virtual bool CanChangeOutputCount();
+    virtual CPlugInPort* NewOutput (int32_t index);
 
     //==============================================================================
     /** The sets the plug-in's parts add themselves to. */

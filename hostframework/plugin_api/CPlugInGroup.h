@@ -16,41 +16,41 @@ public:
     CPlugInGroup (const CPlugInGroup&) = delete;
     CPlugInGroup& operator= (const CPlugInGroup&) = delete;
 
-    virtual ~CPlugInGroup();                                                          //  1
+    virtual ~CPlugInGroup();
 
     /** The type of the identity in a host record's slots 8 to 12. */
-    virtual CPlugInType* FindTypeOfRecord (const HostSlot* record);                   //  2
+    virtual CPlugInType* FindTypeOfRecord (const HostSlot* record);
 
     /** The type whose identity matches in its codes and group id, else the default type. */
-    virtual CPlugInType* FindType (const SPlugInIdentity* identity);                  //  3
-    virtual CPlugInType* GetDefaultType();                                            //  4
-    virtual CPlugIn* FindPlugInOfRecord (const HostSlot* record);                     //  5
-    virtual CPlugIn* FindPlugIn (const SPlugInIdentity* identity);                    //  6
-    virtual int32_t CountSelectedTypes();                                             //  7
+    virtual CPlugInType* FindType (const SPlugInIdentity* identity);
+    virtual CPlugInType* GetDefaultType();
+    virtual CPlugIn* FindPlugInOfRecord (const HostSlot* record);
+    virtual CPlugIn* FindPlugIn (const SPlugInIdentity* identity);
+    virtual int32_t CountSelectedTypes();
 
     /** Writes the identity of the selected type at a 1-based position (the default
         type's past the end) into `identity`, and answers it.
     */
-    virtual SPlugInIdentity* GetSelectedType (int32_t position, SPlugInIdentity* identity); //  8
-    virtual int32_t Operation9();                                                     //  9: -7055
+    virtual SPlugInIdentity* GetSelectedType (int32_t position, SPlugInIdentity* identity);
+    virtual int32_t Operation9();
 
     /** Every type of this kind joins the selected types; 0. */
-    virtual int32_t SelectTypesByKind (int32_t kind);                                 // 10
-    virtual bool Operation11 (HostSlot, HostSlot);                                    // 11: false
-    virtual void Operation12 (HostSlot, HostSlot);                                    // 12: nothing
-    virtual void SetGroupId (HostSlot groupId);                                       // 13
-    virtual void GetName (SPlugInText* name);                                         // 14
-    virtual void GetManufacturerName (SPlugInText* name);                             // 15
-    virtual void Operation16 (HostSlot* first, HostSlot* second);                     // 16: 0 in both
-    virtual void Operation17 (HostSlot, HostSlot* out);                               // 17: 0 in `out`
-    virtual int32_t Operation18 (HostSlot, HostSlot);                                 // 18: 0
+    virtual int32_t SelectTypesByKind (int32_t kind);
+    virtual bool Operation11 (HostSlot, HostSlot);
+    virtual void Operation12 (HostSlot, HostSlot);
+    virtual void SetGroupId (HostSlot groupId);
+    virtual void GetName (SPlugInText* name);
+    virtual void GetManufacturerName (SPlugInText* name);
+    virtual void Operation16 (HostSlot* first, HostSlot* second);
+    virtual void Operation17 (HostSlot, HostSlot* out);
+    virtual int32_t Operation18 (HostSlot, HostSlot);
 
     /** Keeps the value and broadcasts it to every plug-in's operation 49. */
-    virtual int32_t SetBroadcastValue (HostSlot value);                               // 19
-    virtual int32_t Broadcast50 (HostSlot value);                                     // 20
-    virtual int32_t Broadcast51 (HostSlot value);                                     // 21
-    virtual int32_t Broadcast52 (HostSlot first, HostSlot second);                    // 22
-    virtual int32_t Broadcast54 (uint8_t value);                                      // 23
+    virtual int32_t SetBroadcastValue (HostSlot value);
+    virtual int32_t Broadcast50 (HostSlot value);
+    virtual int32_t Broadcast51 (HostSlot value);
+    virtual int32_t Broadcast52 (HostSlot first, HostSlot second);
+    virtual int32_t Broadcast54 (uint8_t value);
 
     //==============================================================================
     /** Takes over `type`; the group deletes it. */

@@ -20,25 +20,25 @@ public:
     CPlugInPort (const CPlugInPort&) = delete;
     CPlugInPort& operator= (const CPlugInPort&) = delete;
 
-    virtual ~CPlugInPort();                                          //  1
-    virtual bool IsConnected();                                      //  2
-    virtual bool Operation3();                                       //  3: true
-    virtual int32_t Connect (HostSlot connection);                   //  4
-    virtual int32_t Disconnect();                                    //  5
+    virtual ~CPlugInPort();
+    virtual bool IsConnected();
+    virtual bool Operation3();
+    virtual int32_t Connect (HostSlot connection);
+    virtual int32_t Disconnect();
     /** Clears both answers (either may be null); -9007. */
-    virtual int32_t Operation6 (HostSlot* first, HostSlot* second);  //  6
-    virtual int32_t Operation7 (HostSlot, HostSlot);                 //  7: 0
-    virtual int32_t Operation8 (HostSlot, HostSlot);                 //  8: -9007
-    virtual int32_t Operation9 (HostSlot, HostSlot);                 //  9: -9007
-    virtual int32_t Operation10 (HostSlot, HostSlot);                // 10-14: -9007
+    virtual int32_t Operation6 (HostSlot* first, HostSlot* second);
+    virtual int32_t Operation7 (HostSlot, HostSlot);
+    virtual int32_t Operation8 (HostSlot, HostSlot);
+    virtual int32_t Operation9 (HostSlot, HostSlot);
+    virtual int32_t Operation10 (HostSlot, HostSlot);
     virtual int32_t Operation11 (HostSlot, HostSlot);
     virtual int32_t Operation12 (HostSlot, HostSlot);
     virtual int32_t Operation13 (HostSlot, HostSlot);
     virtual int32_t Operation14 (HostSlot, HostSlot);
-    virtual int32_t Operation15 (HostSlot, HostSlot);                // 15: 0
-    virtual void Operation16 (HostSlot, HostSlot);                   // 16: nothing
+    virtual int32_t Operation15 (HostSlot, HostSlot);
+    virtual void Operation16 (HostSlot, HostSlot);
     /** Sends [1, plug-in, index]. */
-    virtual int32_t PublishToHost();                                 // 17
+    virtual int32_t PublishToHost();
 
     CPlugIn* GetOwner() const noexcept      { return fOwner; }
     int32_t GetIndex() const noexcept       { return fIndex; }

@@ -22,37 +22,37 @@ public:
     CPlugInType (const CPlugInType&) = delete;
     CPlugInType& operator= (const CPlugInType&) = delete;
 
-    virtual ~CPlugInType();                                              //  1
+    virtual ~CPlugInType();
 
     /** The plug-in with this id, else the default plug-in. */
-    virtual CPlugIn* FindPlugIn (HostSlot id);                           //  2
-    virtual CPlugIn* GetDefaultPlugIn();                                 //  3
+    virtual CPlugIn* FindPlugIn (HostSlot id);
+    virtual CPlugIn* GetDefaultPlugIn();
 
     /** -7055, four blanks, four blanks, the group's id, 0. */
-    virtual void GetIdentity (SPlugInIdentity* identity);                //  4
-    virtual int32_t Operation5 (HostSlot, HostSlot);                     //  5: 0
+    virtual void GetIdentity (SPlugInIdentity* identity);
+    virtual int32_t Operation5 (HostSlot, HostSlot);
     /** The kind by which a group selects its types: 3. */
-    virtual int32_t GetKind();                                           //  6
-    virtual bool Operation7 (HostSlot, HostSlot);                        //  7: false
-    virtual void GetName (SPlugInText* name);                            //  8
-    virtual int32_t Operation9 (HostSlot* out);                          //  9: 0 in `out`, 0
+    virtual int32_t GetKind();
+    virtual bool Operation7 (HostSlot, HostSlot);
+    virtual void GetName (SPlugInText* name);
+    virtual int32_t Operation9 (HostSlot* out);
 
     /** Makes a plug-in with the id in the request's first slot (NewPlugIn), keeps
         and publishes it: 0, -7126 for an id in use, or -9013 with the id cleared
         when none was made.
     */
-    virtual int32_t CreatePlugIn (HostSlot* request);                    // 10
+    virtual int32_t CreatePlugIn (HostSlot* request);
 
     /** CreatePlugIn for the plug-in id of a host record (slot 12), with the group's
         id set to the record's (slot 11) for the while.
     */
-    virtual int32_t CreatePlugInForGroup (const HostSlot* record);       // 11
+    virtual int32_t CreatePlugInForGroup (const HostSlot* record);
 
     /** Deletes the plug-in with this id: 0, or -7001 when the type has none. */
-    virtual int32_t DeletePlugIn (HostSlot id);                          // 12
+    virtual int32_t DeletePlugIn (HostSlot id);
 
     /** The factory: the plug-in a request asks for; none here. */
-    virtual CPlugIn* NewPlugIn (HostSlot* request);                      // 13
+    virtual CPlugIn* NewPlugIn (HostSlot* request);
 
     //==============================================================================
     CSet<CPlugIn>& GetPlugInSet() noexcept                               { return fPlugIns; }

@@ -18,13 +18,13 @@ public:
     CPlugInUserInterface (const CPlugInUserInterface&) = delete;
     CPlugInUserInterface& operator= (const CPlugInUserInterface&) = delete;
 
-    virtual ~CPlugInUserInterface();                                     //  1
-    virtual int32_t Operation2 (HostSlot, HostSlot);                     //  2: -9007
+    virtual ~CPlugInUserInterface();
+    virtual int32_t Operation2 (HostSlot, HostSlot);
     /** 0 in the flag when one is given; -9007. */
-    virtual int32_t Operation3 (uint8_t* flag);                          //  3
-    virtual int32_t Operation4 (HostSlot, HostSlot);                     //  4: -9007
-    virtual int32_t Operation5 (HostSlot, HostSlot);                     //  5: 0
-    virtual int32_t Operation6 (HostSlot, HostSlot);                     //  6-13: -9007
+    virtual int32_t Operation3 (uint8_t* flag);
+    virtual int32_t Operation4 (HostSlot, HostSlot);
+    virtual int32_t Operation5 (HostSlot, HostSlot);
+    virtual int32_t Operation6 (HostSlot, HostSlot);
     virtual int32_t Operation7 (HostSlot, HostSlot);
     virtual int32_t Operation8 (HostSlot, HostSlot);
     virtual int32_t Operation9 (HostSlot, HostSlot);
@@ -32,11 +32,11 @@ public:
     virtual int32_t Operation11 (HostSlot, HostSlot);
     virtual int32_t Operation12 (HostSlot, HostSlot);
     virtual int32_t Operation13 (HostSlot, HostSlot);
-    virtual bool Operation14 (HostSlot, HostSlot);                       // 14: false
-    virtual void Operation15 (HostSlot, HostSlot);                       // 15: nothing
+    virtual bool Operation14 (HostSlot, HostSlot);
+    virtual void Operation15 (HostSlot, HostSlot);
     /** 0 in both answers that are given; -9007. */
-    virtual int32_t Operation16 (uint8_t* flag, HostSlot* word);         // 16
-    virtual int32_t Operation17 (HostSlot, HostSlot);                    // 17: -9007
+    virtual int32_t Operation16 (uint8_t* flag, HostSlot* word);
+    virtual int32_t Operation17 (HostSlot, HostSlot);
 
     CPlugIn* GetOwner() const noexcept { return fOwner; }
 

@@ -26,12 +26,12 @@ public:
     CPlugInWorker (const CPlugInWorker&) = delete;
     CPlugInWorker& operator= (const CPlugInWorker&) = delete;
 
-    virtual ~CPlugInWorker();                                        // 1
+    virtual ~CPlugInWorker();
 
     /** Sends [1, routine, 4, data objects, inputs, outputs, the fourth set, name,
         data word].
     */
-    virtual int32_t PublishToHost();                                 // 2
+    virtual int32_t PublishToHost();
 
     CSet<CPlugInData>& GetDataSet() noexcept     { return fData; }
     CSet<CPlugInPort>& GetInputSet() noexcept    { return fInputs; }

@@ -20,30 +20,30 @@ public:
     CSNPlugInControl (const CSNPlugInControl&) = delete;
     CSNPlugInControl& operator= (const CSNPlugInControl&) = delete;
 
-    virtual ~CSNPlugInControl();                                     //  1
-    virtual int32_t Operation2 (HostSlot, HostSlot);                 //  2: 3
-    virtual int32_t Operation3 (HostSlot, HostSlot);                 //  3-4: 0
+    virtual ~CSNPlugInControl();
+    virtual int32_t Operation2 (HostSlot, HostSlot);
+    virtual int32_t Operation3 (HostSlot, HostSlot);
     virtual int32_t Operation4 (HostSlot, HostSlot);
-    virtual int32_t Operation5 (HostSlot, HostSlot);                 //  5-8: -9007
+    virtual int32_t Operation5 (HostSlot, HostSlot);
     virtual int32_t Operation6 (HostSlot, HostSlot);
     virtual int32_t Operation7 (HostSlot, HostSlot);
     virtual int32_t Operation8 (HostSlot, HostSlot);
-    virtual bool Operation9 (HostSlot, HostSlot);                    //  9: false
-    virtual int32_t Operation10 (HostSlot, HostSlot);                // 10: -9007
-    virtual int32_t Operation11 (HostSlot, HostSlot);                // 11-14: 0
+    virtual bool Operation9 (HostSlot, HostSlot);
+    virtual int32_t Operation10 (HostSlot, HostSlot);
+    virtual int32_t Operation11 (HostSlot, HostSlot);
     virtual int32_t Operation12 (HostSlot, HostSlot);
     virtual int32_t Operation13 (HostSlot, HostSlot);
     virtual int32_t Operation14 (HostSlot, HostSlot);
-    virtual void GetName (SPlugInText* name);                        // 15
+    virtual void GetName (SPlugInText* name);
     /** The name, and 0 in the flag when one is given. */
-    virtual void GetNameAndFlag (SPlugInText* name, uint8_t* flag);  // 16
-    virtual void GetValueText (SPlugInText* text);                   // 17: "0"
-    virtual void GetUnitText (SPlugInText* text);                    // 18: empty
-    virtual int32_t Operation19 (HostSlot, HostSlot);                // 19: 1
-    virtual int32_t Operation20 (HostSlot, HostSlot);                // 20: 0
+    virtual void GetNameAndFlag (SPlugInText* name, uint8_t* flag);
+    virtual void GetValueText (SPlugInText* text);
+    virtual void GetUnitText (SPlugInText* text);
+    virtual int32_t Operation19 (HostSlot, HostSlot);
+    virtual int32_t Operation20 (HostSlot, HostSlot);
     /** 0 in both answers that are given. */
-    virtual void Operation21 (uint8_t* flag, HostSlot* word);        // 21
-    virtual int32_t Operation22 (HostSlot, HostSlot);                // 22-24: -9007
+    virtual void Operation21 (uint8_t* flag, HostSlot* word);
+    virtual int32_t Operation22 (HostSlot, HostSlot);
     virtual int32_t Operation23 (HostSlot, HostSlot);
     virtual int32_t Operation24 (HostSlot, HostSlot);
 

@@ -2,7 +2,7 @@
 
 #include "process/CDelegatingUnknown.h"
 #include "process/CProcess.h"
-#include "process/IProcess.h"
+#include "abi/IProcess.h"
 
 class CDSP;
 

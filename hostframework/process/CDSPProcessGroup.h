@@ -3,7 +3,7 @@
 #include "dsp/CDSP.h"
 #include "process/CDelegatingUnknown.h"
 #include "process/CProcessGroup.h"
-#include "process/IProcessGroup.h"
+#include "abi/IProcessGroup.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 #include "process/CDelegatingUnknown.h"
 #include "process/CProcessType.h"
-#include "process/IProcessType.h"
+#include "abi/IProcessType.h"
 
 class CDSP;
 class CDSPProcess;

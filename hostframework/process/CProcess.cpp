@@ -17,20 +17,10 @@
 
 namespace
 {
-    constexpr int32_t kListenerKind = 56;
-    constexpr int32_t kControlNameLength = 31;
     constexpr int32_t kHostNameLengthOffset = 100;
     constexpr int32_t kNoKey = FourCC ("NONE");
     constexpr int32_t kTypingController = FourCC ("PcTL");
     constexpr uint32_t kChangeCountMask = 0x7FFFFFFFu;
-
-    /** The command and kind each of an instance's three listeners waits for. */
-    constexpr int32_t kListenedTokens[3][2] =
-    {
-        { SdsControlToken::kCurrentValue, SdsControlToken::kValue },
-        { SdsControlToken::kGetValue,     SdsControlToken::kValue },
-        { SdsControlToken::kSetValue,     SdsControlToken::kHighlight }
-    };
 
     /** `value` + `delta`, held at the ends of the range instead of wrapping. */
     int32_t saturatingAdd (int32_t value, int32_t delta) noexcept
@@ -39,13 +29,6 @@ namespace
         return static_cast<int32_t> (std::clamp<int64_t> (sum, std::numeric_limits<int32_t>::min(),
                                                           std::numeric_limits<int32_t>::max()));
     }
-}
-
-CProcess::SdsTables::SdsTables (std::size_t size)
-    : ids (size, 0), touchCounts (size, 0), tasks (size, TaskRecord { nullptr, 0 })
-{
-    for (auto& table : listeners)
-        table.assign (size, nullptr);
 }
 
 CProcess::CProcess() = default;
@@ -68,8 +51,7 @@ void CProcess::Initialize()
     if (CProcessGroup::GetSDSObject() == nullptr)
         return;
 
-    // Two more than the controls, and one more for the unused index 0.
-    fSds = std::make_unique<SdsTables> (static_cast<std::size_t> (GetNumControls()) + 3);
+    fSharedData.Open();
 
     // Each step builds on the one before: a refused instance name reserves no control names.
     ThrowIfFailed (ReserveSdsName (0));
@@ -79,13 +61,13 @@ void CProcess::Initialize()
 
 void CProcess::Uninitialize()
 {
-    if (fSds == nullptr)
+    if (! fSharedData.IsOpen())
         return;
 
     DeleteSdsListener();
     FreeControlSdsNames();
     FreeSdsName();
-    fSds.reset();
+    fSharedData.Close();
 }
 
 void CProcess::AddControl (CPluginControl* control)
@@ -174,7 +156,7 @@ int32_t CProcess::GetControlValue (int32_t index, int32_t* value)
 
 int32_t CProcess::PostControlValue (int32_t index, int32_t value)
 {
-    if (fSds == nullptr)
+    if (! fSharedData.IsOpen())
     {
         if (fControls.IsValidIndex (index))
         {
@@ -185,11 +167,11 @@ int32_t CProcess::PostControlValue (int32_t index, int32_t value)
         return kStatus_NoError;
     }
 
-    if (SdsIdSlot (index) == nullptr)
+    if (! fSharedData.HasControl (index))
         return kStatus_NoError;
 
     TouchControl (index);
-    const auto status = Send (SdsControlToken::MakeSetValue (value, GetControlSdsIdOf (index)));
+    const auto status = ProcessSharedData::Send (SdsControlToken::MakeSetValue (value, GetControlSdsIdOf (index)));
     ReleaseControl (index);
     return status;
 }
@@ -265,7 +247,7 @@ int32_t CProcess::Request82 (int32_t index, int32_t* extraInfo)
 
 int32_t CProcess::GetSdsName (void** name)
 {
-    WriteAnswer (name, reinterpret_cast<void*> (intptr_t { fSdsName }));
+    WriteAnswer (name, reinterpret_cast<void*> (intptr_t { fSharedData.GetName() }));
     return kStatus_NoError;
 }
 
@@ -315,10 +297,10 @@ int32_t CProcess::SetControlValue (int32_t index, int32_t value)
     GetControl (index)->SetValue (value);
     ControlValueChanged (index);
 
-    if (SdsIdSlot (index) == nullptr)
+    if (! fSharedData.HasControl (index))
         return kStatus_NoError;
 
-    return Send (SdsControlToken::MakeCurve (value, GetControlSdsIdOf (index)));
+    return ProcessSharedData::Send (SdsControlToken::MakeCurve (value, GetControlSdsIdOf (index)));
 }
 
 int32_t CProcess::GetControlDefaultValue (int32_t index, int32_t* value)
@@ -510,127 +492,22 @@ int32_t CProcess::HandleUnknownToken (const uint8_t*)
 //==============================================================================
 int32_t CProcess::TouchControl (int32_t index)
 {
-    auto* count = TouchCountSlot (index);
-
-    if (count == nullptr)
-        return kStatus_NoError;
-
-    if (*count == 0)
-    {
-        Send (SdsControlToken::MakeTouch (true, GetControlSdsIdOf (index)));
-        Send (SdsControlToken::MakeGiac (fRootNameId));
-    }
-
-    if (*count < std::numeric_limits<int32_t>::max())
-        ++*count;
-
-    return kStatus_NoError;
+    return fSharedData.Touch (index);
 }
 
 int32_t CProcess::ReleaseControl (int32_t index)
 {
-    auto* count = TouchCountSlot (index);
-
-    // A release without a touch leaves the count at 0, so the next touch is reported.
-    if (count == nullptr || *count == 0)
-        return kStatus_NoError;
-
-    if (--*count == 0)
-        Send (SdsControlToken::MakeTouch (false, GetControlSdsIdOf (index)));
-
-    return kStatus_NoError;
-}
-
-int32_t CProcess::Send (const SdsControlToken& token)
-{
-    return _FicSDSDispatchToken (token.bytes);
-}
-
-int32_t* CProcess::SdsIdSlot (int32_t index) const noexcept
-{
-    return SlotIn (&SdsTables::ids, index);
-}
-
-int32_t* CProcess::TouchCountSlot (int32_t index) const noexcept
-{
-    return SlotIn (&SdsTables::touchCounts, index);
-}
-
-int32_t* CProcess::SlotIn (std::vector<int32_t> SdsTables::* table, int32_t index) const noexcept
-{
-    return fSds != nullptr && fControls.IsValidIndex (index) ? &((*fSds).*table)[static_cast<std::size_t> (index)] : nullptr;
+    return fSharedData.Release (index);
 }
 
 int32_t CProcess::GetControlSdsIdOf (int32_t index) const noexcept
 {
-    const auto* slot = SdsIdSlot (index);
-    return slot != nullptr ? *slot : 0;
+    return fSharedData.GetControlId (index);
 }
 
-//==============================================================================
 void CProcess::DrainTokens()
 {
-    const auto sds = CProcessGroup::GetSDSObject();
-
-    if (sds == nullptr)
-        return;
-
-    // The budget is two ticks of the host's clock; a long queue is worked off over
-    // several idle calls.
-    const auto deadline = HostExt::TickCount() + 2;
-
-    while (static_cast<int32_t> (HostExt::TickCount() - deadline) < 0)
-    {
-        int32_t word = 0;
-        void* taskValue = nullptr;
-        void* token = nullptr;
-        _FicSDSGetTokenAndTaskVal (sds, &word, &taskValue, &token);
-
-        if (token == nullptr)
-            break;
-
-        HandleToken (static_cast<const uint8_t*> (token), static_cast<const TaskRecord*> (taskValue));
-        _FicSDSDoneWithToken (token);
-    }
-
-    _FicPersonalityDoIdle();
-}
-
-void CProcess::HandleToken (const uint8_t* token, const TaskRecord* task)
-{
-    const auto command = SdsControlToken::CommandOf (token);
-    const auto kind = SdsControlToken::KindOf (token);
-
-    if (task == nullptr || task->process == nullptr)
-    {
-        HandleUnknownToken (token);
-        return;
-    }
-
-    auto& process = *task->process;
-    const auto index = task->index;
-
-    if (command == SdsControlToken::kCurrentValue && kind == SdsControlToken::kValue)
-    {
-        process.RefreshControlView (index, SdsControlToken::Word32At (token, SdsControlToken::kPayloadAt));
-    }
-    else if (command == SdsControlToken::kGetValue && kind == SdsControlToken::kValue)
-    {
-        int32_t value = 0;
-        process.GetControlValue (index, &value);
-        Send (SdsControlToken::MakeCurve (value, process.GetControlSdsIdOf (index)));
-    }
-    else if (command == SdsControlToken::kSetValue && kind == SdsControlToken::kHighlight)
-    {
-        process.SetControlHighlight (index, static_cast<uint8_t> (SdsControlToken::Word16At (token, SdsControlToken::kPayloadAt)),
-                                     SdsControlToken::Word16At (token, SdsControlToken::kHighlightExtraAt),
-                                     SdsControlToken::Word16At (token, SdsControlToken::kHighlightValueAt),
-                                     token + SdsControlToken::kHighlightDataAt);
-    }
-    else
-    {
-        HandleUnknownToken (token);
-    }
+    fSharedData.DrainTokens();
 }
 
 //==============================================================================
@@ -639,138 +516,12 @@ std::string CProcess::GetSdsBaseName()
     return "Plug-Ins/Undefined BaseName";
 }
 
-int32_t CProcess::ReserveSdsName (int32_t parent)
-{
-    if (CProcessGroup::GetSDSObject() == nullptr)
-        return kStatus_NoError;
-
-    if (fSdsName != 0)
-    {
-        FreeControlSdsNames();
-        FreeSdsName();
-    }
-
-    if (CProcessGroup::GetSDSServer() == nullptr)
-        return kStatus_NoError;
-
-    const auto name = GetSdsBaseName() + "/Inst" + std::to_string (CProcessGroup::GetInstanceTotal());
-    int32_t handle = 0;
-    const auto status = _FicSDSReserveName (parent, name.c_str(), &handle);
-
-    if (status == 0)
-        fSdsName = handle;
-
-    return status;
-}
-
-int32_t CProcess::ReserveControlSdsNames()
-{
-    if (fSds == nullptr || CProcessGroup::GetSDSServer() == nullptr)
-        return kStatus_NoError;
-
-    for (int32_t i = 1; i <= GetNumControls(); ++i)
-    {
-        char name[kControlNameLength + 1] {};
-        GetControlSdsName (i, name);
-        const auto status = _FicSDSReserveName (fSdsName, name, SdsIdSlot (i));
-
-        if (status != 0)
-            return status;
-    }
-
-    return _FicSDSGetNameId (0, "Plug-Ins", &fRootNameId);
-}
-
-int32_t CProcess::CreateSdsListener()
-{
-    const auto server = CProcessGroup::GetSDSServer();
-
-    if (fSds == nullptr || server == nullptr)
-        return kStatus_NoError;
-
-    for (int32_t i = 1; i <= GetNumControls(); ++i)
-    {
-        fSds->tasks[static_cast<std::size_t> (i)] = TaskRecord { this, i };
-
-        for (int kind = 0; kind < kListenerKinds; ++kind)
-            if (const auto status = MakeListener (server, i, kind); status != 0)
-                return status;
-    }
-
-    return kStatus_NoError;
-}
-
-int32_t CProcess::MakeListener (FicObject server, int32_t index, int kind)
-{
-    const auto listener = _FicNewObject (server, _FicFindStandardType (server, kListenerKind));
-
-    if (listener == nullptr)
-        return kStatus_NullPointer;
-
-    const auto slot = static_cast<std::size_t> (index);
-    fSds->listeners[static_cast<std::size_t> (kind)][slot] = listener;
-    _FicSDSSetListenerName (listener, fSds->ids[slot], 0);
-
-    const std::pair<int32_t, intptr_t> fields[] =
-    {
-        { kFicListenerType, kListenedTokens[kind][0] },
-        { kFicListenerSubtype, kListenedTokens[kind][1] },
-        { kFicListenerGoal, 0 },
-        { kFicListenerCritical, 0 },
-        { kFicListenerLatest, 1 },
-        { kFicListenerTaskValue, reinterpret_cast<intptr_t> (&fSds->tasks[slot]) },
-        { kFicListenerTask, reinterpret_cast<intptr_t> (CProcessGroup::GetSDSObject()) },
-        { kFicListenerProtocol, SdsControlToken::kClass },
-        { kFicListenerManufacturer, SdsControlToken::kSender }
-    };
-
-    for (const auto& field : fields)
-        _FicSDSSetListenerField (listener, field.first, field.second);
-
-    return kStatus_NoError;
-}
-
-void CProcess::DeleteSdsListener()
-{
-    if (fSds == nullptr)
-        return;
-
-    for (auto& table : fSds->listeners)
-        for (auto& listener : table)
-            if (auto gone = std::exchange (listener, nullptr))
-                _FicDelete (gone);
-}
-
-int32_t CProcess::FreeControlSdsNames()
-{
-    int32_t status = kStatus_NoError;
-
-    if (fSds == nullptr || fSdsName == 0)
-        return status;
-
-    for (int32_t i = 1; i <= GetNumControls(); ++i)
-    {
-        auto* id = SdsIdSlot (i);
-
-        if (id == nullptr || *id == 0)
-            continue;
-
-        char name[kControlNameLength + 1] {};
-        GetControlSdsName (i, name);
-        status = _FicSDSFreeName (fSdsName, name);
-        *id = 0;
-    }
-
-    return status;
-}
-
-int32_t CProcess::FreeSdsName()
-{
-    if (fSdsName == 0)
-        return kStatus_NoError;
-
-    return _FicSDSFreeName (std::exchange (fSdsName, 0), nullptr);
-}
+int32_t CProcess::ReserveSdsName (int32_t parent)           { return fSharedData.ReserveName (parent); }
+int32_t CProcess::ReserveControlSdsNames()                  { return fSharedData.ReserveControlNames(); }
+int32_t CProcess::CreateSdsListener()                       { return fSharedData.CreateListeners(); }
+void CProcess::DeleteSdsListener()                          { fSharedData.DeleteListeners(); }
+int32_t CProcess::FreeControlSdsNames()                     { return fSharedData.FreeControlNames(); }
+int32_t CProcess::FreeSdsName()                             { return fSharedData.FreeName(); }
 
 //==============================================================================
 const std::vector<uint8_t>* CProcess::GetPageTableData (uint32_t controller)

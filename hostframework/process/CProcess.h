@@ -2,19 +2,15 @@
 
 #include "controls/CPluginControl.h"
 #include "process/CProcessRequestDefaults.h"
+#include "process/ProcessSharedData.h"
 #include "abi/SFicPlugInSpec.h"
 #include "util/PtrArray.h"
 
-#include "host_engine/HostEngine.h"
-
-#include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 class CProcessType;
-struct SdsControlToken;
 
 //==============================================================================
 /** One live plug-in instance: its controls (a 1-based list it owns), its place in
@@ -29,11 +25,15 @@ struct SdsControlToken;
 
     While the group's shared-data object exists, control changes and touches go
     to the host as tokens (SdsControlToken) and the host's tokens are drained on
-    its idle calls; without it, changes take the direct path.
+    its idle calls, through the instance's ProcessSharedData; without it, changes
+    take the direct path.
 */
 class CProcess : public CProcessRequestDefaults
 {
 public:
+    /** The longest control name the host asks for; its buffers hold one more byte. */
+    static constexpr int32_t kControlNameLength = 31;
+
     CProcess();
     ~CProcess() override;
 
@@ -215,38 +215,8 @@ protected:
     /** The type's cached page table for the controller, data and two zero bytes; null without one. */
     virtual const std::vector<uint8_t>* GetPageTableData (uint32_t controller);
 
-    /** Dispatches a token; its status in 32 bits. */
-    static int32_t Send (const SdsControlToken& token);
-
-    /** Where a listener finds its instance and control. */
-    struct TaskRecord
-    {
-        CProcess* process;
-        int32_t index;
-    };
-
 private:
-    static constexpr int kListenerKinds = 3;
-
-    /** The per-control tables, indexed by the 1-based control index. */
-    struct SdsTables
-    {
-        explicit SdsTables (std::size_t size);
-
-        std::vector<int32_t> ids;
-        std::array<std::vector<FicObject>, kListenerKinds> listeners;
-        std::vector<int32_t> touchCounts;
-        std::vector<TaskRecord> tasks;
-    };
-
-    /** The tables' entry for a control, or null for a bad index or no tables. */
-    int32_t* SdsIdSlot (int32_t index) const noexcept;
-    int32_t* TouchCountSlot (int32_t index) const noexcept;
-    int32_t* SlotIn (std::vector<int32_t> SdsTables::* table, int32_t index) const noexcept;
-
     int32_t AddDelta (int32_t index, int32_t delta);
-    void HandleToken (const uint8_t* token, const TaskRecord* task);
-    int32_t MakeListener (FicObject server, int32_t index, int kind);
 
     CProcessType* fOwner = nullptr;
     int16_t fTypeNumber = -1;
@@ -260,9 +230,7 @@ private:
     int32_t fChangeCount = 0;
     uint8_t fFlagByte = 0;
     SFicTimeCodeInfo fTimeCode { 5, 0 };
-    int32_t fSdsName = 0;
-    int32_t fRootNameId = 0;
-    std::unique_ptr<SdsTables> fSds;
+    ProcessSharedData fSharedData { *this };
     int32_t fListenerWord = 0;
     uint8_t fIsActive = 0;
 

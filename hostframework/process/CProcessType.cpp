@@ -4,7 +4,7 @@
 #include "process/CProcess.h"
 #include "process/CProcessGroupInterface.h"
 #include "process/GroupRequestDefaults.h"
-#include "process/IHostUnknown.h"
+#include "abi/IHostUnknown.h"
 #include "util/CEngineError.h"
 #include "util/OutArgument.h"
 #include "util/PlugInModule.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "process/INondelegatingUnknown.h"
-#include "process/IUnknown.h"
+#include "abi/IUnknown.h"
 
 #include <atomic>
 #include <initializer_list>

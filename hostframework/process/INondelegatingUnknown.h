@@ -1,6 +1,6 @@
 #pragma once
 
-#include "process/InterfaceId.h"
+#include "abi/InterfaceId.h"
 
 //==============================================================================
 namespace DOA

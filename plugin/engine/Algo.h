@@ -5,7 +5,7 @@
 #include "ShapingConversions.h"
 #include "MersenneTwisterBlock.h"
 #include "UnshapedRequantiser.h"
-#include "../processor/EngineSettings.h"
+#include "EngineSettings.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_events/juce_events.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ChangeIndicator.h"
-#include "EngineSettings.h"
+#include "../engine/ChangeIndicator.h"
+#include "../engine/EngineSettings.h"
 #include "Parameters.h"
 #include "../state/DefaultsFile.h"
 #include "../state/StateElement.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../engine/ParameterSteps.h"
 #include "../engine/SaturatingMath.h"
 
 #include <array>
@@ -13,39 +14,6 @@
     state XML, the editor's buttons) reads this one table, so a parameter is
     described in exactly one place.
 */
-enum ParameterIndex : int
-{
-    fxBypass       = 0,
-    fxDitherType   = 1,
-    fxNoiseShaping = 2,
-    fxBitDepth     = 3,
-    fxEnaAB        = 4,
-
-    numParameters  = 5
-};
-
-enum DitherType : int32_t
-{
-    ditherOff    = 0,
-    ditherTpdf   = 1,
-    ditherHpTpdf = 2
-};
-
-enum NoiseShapingType : int32_t
-{
-    shapingOff = 0,
-    shapingCurve1 = 1,
-    shapingCurve2 = 2,
-    shapingCurve3 = 3
-};
-
-enum BitDepth : int32_t
-{
-    bitDepthOff = 0,
-    bitDepth16  = 1,
-    bitDepth20  = 2
-};
-
 struct ParameterInfo
 {
     /** A toggle is on above 0.5; a choice maps its steps evenly onto 0..1. */

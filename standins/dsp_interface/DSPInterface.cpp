@@ -6,12 +6,10 @@
 namespace
 {
     std::atomic<int16_t> initStatus { 0 };
-    std::atomic<int> initCalls { 0 };
 }
 
 int16_t _InitSADriver()
 {
-    ++initCalls;
     return initStatus.load();
 }
 
@@ -20,16 +18,10 @@ namespace DSPInterfaceSimulation
     void Reset()
     {
         initStatus = 0;
-        initCalls = 0;
     }
 
     void SetInitSADriverStatus (int16_t status)
     {
         initStatus = status;
-    }
-
-    int GetInitSADriverCallCount()
-    {
-        return initCalls.load();
     }
 }

@@ -143,12 +143,6 @@ namespace DSPManagerSimulation
         return state().log;
     }
 
-    void ClearLog()
-    {
-        const std::lock_guard<std::mutex> guard (state().lock);
-        state().log.clear();
-    }
-
     std::string Name (const IProcess2* process)
     {
         return std::to_string (reinterpret_cast<uintptr_t> (process));

@@ -26,7 +26,6 @@ namespace DSPManagerSimulation
         IProcess2 pointer as a number, so that calls for one instance can be matched.
     */
     std::vector<std::string> GetLog();
-    void ClearLog();
 
     /** The text that GetLog uses for `process`. */
     std::string Name (const IProcess2* process);

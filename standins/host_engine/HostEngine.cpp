@@ -240,7 +240,7 @@ int32_t _FicGestalt (int32_t selector, intptr_t* answer)
     return found->second.status;
 }
 
-int32_t FicGetMaximumNativeQuantum()
+int32_t TENVARO_STDCALL FicGetMaximumNativeQuantum()
 {
     return locked (state(), [] (auto& s) { return s.maximumNativeQuantum.value_or (0); });
 }

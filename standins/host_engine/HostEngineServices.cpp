@@ -55,12 +55,10 @@ namespace
         // names: id -> path, in reservation order
         std::vector<std::pair<int32_t, std::string>> names { { 1, kRootName } };
         int32_t nextNameId = 2;
-        std::vector<std::string> nameLog;
 
         std::map<FicObject, Listener> listeners;
         std::vector<FicObject> listenerOrder;
 
-        int16_t dispatchStatus = 0;
         std::vector<std::vector<uint8_t>> dispatched;
         std::deque<std::vector<uint8_t>> incoming;
         std::list<std::vector<uint8_t>> handedOut;
@@ -161,12 +159,8 @@ int32_t _FicSDSReserveName (int32_t parent, const char* name, int32_t* handle)
     const auto path = childPath (a.s, parent, name);
 
     if (handle == nullptr || path.empty() || idOf (a.s, path) != 0 || ! HostEngineObjects::IsSharedDataAvailable())
-    {
-        a.s.nameLog.push_back ("reserve " + path + " failed");
         return kFicNameTaken;
-    }
 
-    a.s.nameLog.push_back ("reserve " + path);
     *handle = a.s.nextNameId++;
     a.s.names.emplace_back (*handle, path);
     return 0;
@@ -177,7 +171,6 @@ int32_t _FicSDSGetNameId (int32_t parent, const char* name, int32_t* id)
     const Access a;
     const auto path = childPath (a.s, parent, name);
     const auto found = idOf (a.s, path);
-    a.s.nameLog.push_back ("name-id " + path + (found == 0 ? " failed" : ""));
 
     if (found == 0 || id == nullptr)
         return kFicNoSuchName;
@@ -191,7 +184,6 @@ int32_t _FicSDSFreeName (int32_t handle, const char* name)
     const Access a;
     const auto path = name == nullptr ? pathOf (a.s, handle) : childPath (a.s, handle, name);
     const auto id = path.empty() ? 0 : idOf (a.s, path);
-    a.s.nameLog.push_back ("free " + path + (id == 0 ? " failed" : ""));
 
     if (id == 0)
         return kFicNoSuchName;
@@ -257,7 +249,7 @@ int16_t _FicSDSDispatchToken (const void* token)
     const auto length = std::clamp<std::size_t> (bytes[kTokenLengthOffset] | (bytes[kTokenLengthOffset + 1] << 8),
                                                  kMinTokenLength, kMaxTokenLength);
     a.s.dispatched.emplace_back (bytes, bytes + length);
-    return a.s.dispatchStatus;
+    return 0;
 }
 
 int32_t _FicSDSGetTokenAndTaskVal (FicObject sds, int32_t* word, void** taskValue, void** token)
@@ -350,10 +342,8 @@ void HostEngineObjects::ResetServices()
     const Access a;
     a.s.names = { { 1, kRootName } };
     a.s.nextNameId = 2;
-    a.s.nameLog.clear();
     a.s.listeners.clear();
     a.s.listenerOrder.clear();
-    a.s.dispatchStatus = 0;
     a.s.dispatched.clear();
     a.s.incoming.clear();
     a.s.handedOut.clear();
@@ -384,12 +374,6 @@ namespace HostEngineSimulation
         return idOf (a.s, path);
     }
 
-    std::vector<std::string> GetNameLog()
-    {
-        const Access a;
-        return a.s.nameLog;
-    }
-
     std::vector<FicObject> GetListeners()
     {
         const Access a;
@@ -407,19 +391,6 @@ namespace HostEngineSimulation
         const Access a;
         const auto found = a.s.listeners.find (listener);
         return found != a.s.listeners.end() ? found->second.attributes : std::vector<std::string> {};
-    }
-
-    void* GetListenerTaskValue (FicObject listener)
-    {
-        const Access a;
-        const auto found = a.s.listeners.find (listener);
-        return found != a.s.listeners.end() ? found->second.taskValue : nullptr;
-    }
-
-    void SetDispatchStatus (int16_t status)
-    {
-        const Access a;
-        a.s.dispatchStatus = status;
     }
 
     std::vector<std::vector<uint8_t>> GetDispatchedTokens()

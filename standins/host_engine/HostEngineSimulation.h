@@ -102,11 +102,6 @@ namespace HostEngineSimulation
     /** The id of the name at `path`; 0 when it is not reserved. */
     int32_t GetNameId (const std::string& path);
 
-    /** The shared-data calls about names, in order: "reserve <path>", "name-id <path>",
-        "free <path>", with " failed" appended to a refused one.
-    */
-    std::vector<std::string> GetNameLog();
-
     /** Listener objects that exist, in the order of their creation. */
     std::vector<FicObject> GetListeners();
 
@@ -115,12 +110,6 @@ namespace HostEngineSimulation
         "task <n>", "protocol <4cc>", "manufacturer <hex>".
     */
     std::vector<std::string> GetListenerAttributes (FicObject listener);
-
-    /** The task value a listener was given; null when it was given none. */
-    void* GetListenerTaskValue (FicObject listener);
-
-    /** From now on, dispatching a token answers `status`. */
-    void SetDispatchStatus (int16_t status);
 
     /** The tokens dispatched, byte for byte (as long as each said it was). */
     std::vector<std::vector<uint8_t>> GetDispatchedTokens();

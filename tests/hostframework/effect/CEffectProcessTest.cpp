@@ -356,7 +356,9 @@ namespace
             effect.clipping = step.clipping;
 
             if (step.clear)
+            {
                 EXPECT_EQ (effect.ClearClipIndication(), 0);
+            }
 
             EXPECT_EQ (effect.GetClipIndication (&clipped), 0);
             EXPECT_EQ (clipped, step.indicated) << "clipping " << step.clipping << ", cleared " << step.clear;

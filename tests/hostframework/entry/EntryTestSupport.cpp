@@ -2,7 +2,7 @@
 #include "TestProcessGroup.h"
 
 #include "entry/PlugInGroup.h"
-#include "entry/ProcessGroupFactory.h"
+#include "process/ProcessGroupFactory.h"
 #include "util/HostQueries.h"
 
 #include "dsp_interface/DSPInterfaceSimulation.h"

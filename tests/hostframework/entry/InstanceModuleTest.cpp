@@ -6,8 +6,8 @@
 #include "TestModuleFixture.h"
 #include "abi/FourCharCode.h"
 #include "abi/SFicPlugInSpec.h"
-#include "process/IProcess.h"
-#include "process/IProcessType.h"
+#include "abi/IProcess.h"
+#include "abi/IProcessType.h"
 
 #include "dsp_manager/DSPManagerSimulation.h"
 #include "host_engine/HostEngineSimulation.h"

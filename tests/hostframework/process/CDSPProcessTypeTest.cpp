@@ -1,7 +1,7 @@
 #include "RecordingProcess.h"
 
 #include "dsp/CDSP.h"
-#include "process/IProcess.h"
+#include "abi/IProcess.h"
 
 #include "ThrownStatus.h"
 

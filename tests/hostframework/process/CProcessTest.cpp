@@ -1,72 +1,11 @@
-#include "RecordingProcess.h"
-#include "SentTokens.h"
-
-#include "process/SdsControlToken.h"
-
-#include <gtest/gtest.h>
+#include "ProcessTestFixture.h"
 
 #include <climits>
 #include <cstring>
 
 namespace
 {
-    using Log = std::vector<std::string>;
-    using Bytes = std::vector<uint8_t>;
-
-    constexpr int32_t kBypass = 1;
-    constexpr int32_t kMode = 2;
-
-    class CProcessTest : public ::testing::Test
-    {
-    protected:
-        void SetUp() override
-        {
-            ResetHostForProcesses();
-            group.Initialize();
-            id = group.Create();
-            ASSERT_EQ (id, 1);
-            process = group.Type().Instance (id);
-            HostEngineSimulation::ClearDispatchedTokens();
-            log.clear();
-        }
-
-        static Log sent()
-        {
-            return TakeSentTokens();
-        }
-
-        /** An incoming token to `target`. */
-        static Bytes incoming (int32_t target, const char (&command)[5], const char (&kind)[5])
-        {
-            const auto token = SdsControlToken::MakeCurve (0, target);
-            Bytes bytes (token.bytes, token.bytes + SdsControlToken::kCapacity);
-            const auto put = [&bytes] (std::size_t at, int32_t v) { for (int i = 0; i < 4; ++i) bytes[at + std::size_t (i)] = uint8_t (uint32_t (v) >> (8 * i)); };
-            put (4, FourCC (command));
-            put (8, FourCC (kind));
-            return bytes;
-        }
-
-        Log log;
-        CRecordingGroup group { log };
-        int32_t id = 0;
-        CProcess* process = nullptr;
-    };
-
-    TEST_F (CProcessTest, NestedTouchesSendOneTouchAndOneRelease)
-    {
-        process->TouchControl (kMode);
-        process->TouchControl (kMode);
-        process->ReleaseControl (kMode);
-        EXPECT_EQ (sent(), (Log { "SETVCTCH on", "SETVGIAC" }));
-        process->ReleaseControl (kMode);
-        EXPECT_EQ (sent(), (Log { "SETVCTCH off" }));
-
-        // A release without a touch does not swallow the next touch.
-        process->ReleaseControl (kMode);
-        EXPECT_EQ (sent(), Log {});
-        process->TouchControl (kMode);
-        EXPECT_EQ (sent(), (Log { "SETVCTCH on", "SETVGIAC" }));
-    }
+    class CProcessTest : public ProcessTestFixture {};
 
     TEST_F (CProcessTest, DeltasHoldAtTheEndsOfTheRange)
     {
@@ -155,57 +94,6 @@ namespace
         unsigned char pstring[32] {};
         EXPECT_EQ (process->GetControlValueString (kMode, 0, pstring, 31), 0);
         EXPECT_EQ (std::string (reinterpret_cast<char*> (pstring + 1), pstring[0]), "2");
-    }
-
-    //==============================================================================
-    TEST_F (CProcessTest, TheDrainPassesEachTokenOnAndGivesItBack)
-    {
-        const auto bypass = process->GetControlSdsIdOf (kBypass);
-        const auto mode = process->GetControlSdsIdOf (kMode);
-        process->SetControlValue (kMode, 1234);
-        sent();
-
-        auto current = incoming (mode, "CURV", "CAVL");
-        current[38] = 7;
-        auto highlight = incoming (bypass, "SETV", "CHIL");
-        highlight[38] = 1;
-        highlight[40] = 3;
-        highlight[54] = 9;
-
-        for (const auto& token : { current, highlight, incoming (mode, "GETV", "CAVL"), incoming (mode, "SETV", "GIAC"),
-                                   incoming (4242, "GETV", "CAVL") })
-            HostEngineSimulation::QueueIncomingToken (token);
-
-        HostExtensionSimulation::SetTicks (100, 0);
-        EXPECT_EQ (process->Idle (nullptr), 0);
-
-        EXPECT_EQ (log, (Log { "refresh 2 7", "highlight 1 1 9 3", "unknown", "unknown" }));
-        const auto tokens = HostEngineSimulation::GetDispatchedTokens();
-        ASSERT_EQ (tokens.size(), 1u);
-        EXPECT_EQ (SdsControlToken::CommandOf (tokens[0].data()), SdsControlToken::kCurrentValue);
-        EXPECT_EQ (SdsControlToken::TargetOf (tokens[0].data()), mode);
-        EXPECT_EQ (SdsControlToken::Word32At (tokens[0].data(), SdsControlToken::kPayloadAt), 1234);
-        EXPECT_EQ (HostEngineSimulation::GetTokensGivenBack(), 5);
-        EXPECT_EQ (HostEngineSimulation::GetPersonalityIdleCount(), 1);
-    }
-
-    TEST_F (CProcessTest, TheDrainStopsAfterTwoTicks)
-    {
-        const auto mode = process->GetControlSdsIdOf (kMode);
-
-        for (int i = 0; i < 3; ++i)
-            HostEngineSimulation::QueueIncomingToken (incoming (mode, "CURV", "CAVL"));
-
-        // Every reading of the clock moves it by one tick: the deadline is read
-        // once, then the loop's check passes once before the budget is spent.
-        HostExtensionSimulation::SetTicks (0xFFFFFFFEu, 1);
-
-        for (int idle = 1; idle <= 3; ++idle)
-        {
-            process->DrainTokens();
-            EXPECT_EQ (HostEngineSimulation::GetQueuedTokenCount(), 3 - idle);
-            EXPECT_EQ (HostEngineSimulation::GetPersonalityIdleCount(), idle);
-        }
     }
 
     /** The 32-bit latency (selector 145) is the 16-bit one (selector 80) widened,

@@ -2,7 +2,7 @@
 
 #include "TestProcessGroup.h"
 
-#include "entry/ProcessGroupFactory.h"
+#include "process/ProcessGroupFactory.h"
 
 #include <new>
 

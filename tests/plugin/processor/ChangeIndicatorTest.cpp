@@ -1,4 +1,4 @@
-#include "processor/ChangeIndicator.h"
+#include "engine/ChangeIndicator.h"
 #include "processor/JucePlugin.h"
 
 #include <gtest/gtest.h>

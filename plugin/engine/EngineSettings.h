@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ChangeIndicator.h"
-#include "Parameters.h"
+#include "ParameterSteps.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/CallingConvention.h"
+#include "win32_module/Win32Module.h"
 
 #include <cstdint>
 
@@ -62,8 +62,13 @@ extern "C" int32_t _FicGestalt (int32_t selector, intptr_t* answer);
 */
 inline constexpr char kMaximumNativeQuantumExport[] = "_FicGetMaximumNativeQuantum@0";
 
-/** The host's largest Native block, exported under kMaximumNativeQuantumExport. */
-extern "C" int32_t FicGetMaximumNativeQuantum();
+/** The host's largest Native block, exported under kMaximumNativeQuantumExport:
+    a standard call, as its decorated name says.
+*/
+extern "C" int32_t TENVARO_STDCALL FicGetMaximumNativeQuantum();
+
+/** The export's type, by which a module calls it once it has bound it by name. */
+using MaximumNativeQuantumProc = decltype (&FicGetMaximumNativeQuantum);
 
 //==============================================================================
 /** A module's open or close procedure: no arguments, a 16-bit status in 32 bits. */

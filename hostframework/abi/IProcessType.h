@@ -1,6 +1,6 @@
 #pragma once
 
-#include "process/IUnknown.h"
+#include "abi/IUnknown.h"
 
 #include <cstdint>
 

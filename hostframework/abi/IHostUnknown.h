@@ -1,6 +1,6 @@
 #pragma once
 
-#include "process/IUnknown.h"
+#include "abi/IUnknown.h"
 
 //==============================================================================
 /** The unknown through which the host holds an instance it reached by selector
