@@ -12,6 +12,11 @@ if(TENVARO_SANITIZE)
   add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
+if(TENVARO_THREAD_SANITIZE)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 # Warnings for the project's own targets (not for JUCE's modules).
 add_library(tenvaro_warnings INTERFACE)
 target_compile_options(tenvaro_warnings INTERFACE

@@ -133,13 +133,14 @@ std::unique_ptr<NativeRenderRoad> NativeRenderRoad::FromPublications (uint32_t t
 NativeRenderRoad::NativeRenderRoad (const Publication& publication, int32_t blockSize, bool inPlace)
     : fTypeId (publication.typeId),
       fInstanceId (publication.instanceId),
-      fWorkerRegistered (HostObjectRegistrySimulation::WatchRegistration (
-          reinterpret_cast<const void*> (publication.worker), kWorkerKind)),
+      fWorker (HostObjectRegistrySimulation::WatchRegistration (reinterpret_cast<const void*> (publication.worker),
+                                                                kWorkerKind)),
       fRoutine (publication.routine),
       fCustomBlock (publication.customBlock),
+      fRendersHostBlocks (publication.customBlock->useHostBlockSize != 0),
       fInputIndexes (publication.inputIndexes),
       fOutputIndexes (publication.outputIndexes),
-      fBlockSize (std::max (blockSize, 1)),
+      fBlockSize (fRendersHostBlocks ? std::max (blockSize, 1) : kNativeDefaultBlockSize),
       fCapacity (std::max (fBlockSize, kNativeDefaultBlockSize))
 {
     const auto newBuffer = [this]
@@ -195,19 +196,23 @@ int32_t NativeRenderRoad::DisconnectAll (const PlugInModuleHost& host) const
 int32_t NativeRenderRoad::RenderBlockIn (float* const* inputs, float* const* outputs, int32_t offset,
                                          int32_t numSamples) noexcept
 {
-    if (! fWorkerRegistered->load (std::memory_order_acquire))
-        return -1;
+    int32_t result = -1;
 
-    const auto numInputs = fInputBuffers.size();
+    fWorker->CallWhileRegistered ([&]
+    {
+        const auto numInputs = fInputBuffers.size();
 
-    for (std::size_t i = 0; i < numInputs; ++i)
-        fChannels[i][0] = reinterpret_cast<intptr_t> (inputs[i] + offset);
+        for (std::size_t i = 0; i < numInputs; ++i)
+            fChannels[i][0] = reinterpret_cast<intptr_t> (inputs[i] + offset);
 
-    for (std::size_t j = 0; j < fOutputBuffers.size(); ++j)
-        fChannels[numInputs + j][0] = reinterpret_cast<intptr_t> (outputs[j] + offset);
+        for (std::size_t j = 0; j < fOutputBuffers.size(); ++j)
+            fChannels[numInputs + j][0] = reinterpret_cast<intptr_t> (outputs[j] + offset);
 
-    fContext[NativeContextRecord::kSampleCount] = numSamples;
-    return fRoutine (fInstanceRecord.data(), fContext.data());
+        fContext[NativeContextRecord::kSampleCount] = numSamples;
+        result = fRoutine (fInstanceRecord.data(), fContext.data());
+    });
+
+    return result;
 }
 
 int32_t NativeRenderRoad::RenderBlock (int32_t numSamples)
@@ -217,9 +222,7 @@ int32_t NativeRenderRoad::RenderBlock (int32_t numSamples)
 
 bool NativeRenderRoad::RendersInHostBuffers (const float* const* inputs, float* const* outputs) const noexcept
 {
-    // The shared block goes with the instance: it is read only while the worker stays.
-    if (! fWorkerRegistered->load (std::memory_order_acquire) || fCustomBlock->useHostBlockSize == 0
-        || fInputBuffers.size() > fOutputBuffers.size())
+    if (! fRendersHostBlocks || fInputBuffers.size() > fOutputBuffers.size())
         return false;
 
     for (std::size_t i = 0; i < fInputBuffers.size(); ++i)

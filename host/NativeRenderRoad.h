@@ -2,8 +2,9 @@
 
 #include "abi/NativeRenderRecords.h"
 
+#include "host_registry/HostObjectRegistrySimulation.h"
+
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -21,14 +22,14 @@ class PlugInModuleHost;
     record; it connects the ports through the routine selectors and calls the
     routine once per block.
 
-    Blocks are `blockSize` samples or fewer (the context's word 22 says how many).
-    A plug-in that does not take the host's block size renders 32 samples whatever
-    the context says, so the buffers always hold at least 32.
+    Blocks are `blockSize` samples or fewer (the context's word 22 says how many)
+    for a plug-in that takes the host's block size. One that does not renders 32
+    samples whatever the context says: the road calls it in blocks of 32.
 
-    The road holds no lock on the instance: it renders only while the instance's
-    worker is still registered, and stops rendering once the instance withdrew it.
-    The registry clears a flag when the worker goes, so that each block reads one
-    flag rather than looking the worker up.
+    The road calls the routine only while the instance's worker stays registered,
+    through the registry's watch on it: the worker's unregistration waits for the
+    block in flight, so that the instance frees nothing the routine is still
+    using, and no block starts after it.
 
     A host that hands one buffer per channel for input and output (in place) gets
     its buffers rendered where they are, as a host engine does with buffers it
@@ -67,7 +68,7 @@ public:
     int32_t DisconnectAll (const PlugInModuleHost& host) const;
 
     /** Renders `numSamples` samples from `inputs` (GetNumInputs channels) into
-        `outputs` (GetNumOutputs channels) in blocks of at most the road's block size. False,
+        `outputs` (GetNumOutputs channels) in blocks of GetBlockSize or fewer. False,
         with the outputs left alone from then on, once the instance withdrew its
         routine. Where inputs[i] is outputs[i] for every input, the blocks render
         in those buffers.
@@ -78,6 +79,11 @@ public:
         when the instance withdrew its routine.
     */
     int32_t RenderBlock (int32_t numSamples);
+
+    /** The samples of a whole block: the host's block for a plug-in that takes
+        its size, else 32.
+    */
+    int32_t GetBlockSize() const noexcept   { return fBlockSize; }
 
     /** The road's own buffers, GetBufferCapacity samples each. */
     float* GetInputBuffer (int input) noexcept      { return fInputBuffers[static_cast<std::size_t> (input)]; }
@@ -108,9 +114,10 @@ private:
 
     uint32_t fTypeId = 0;
     int32_t fInstanceId = 0;
-    std::shared_ptr<const std::atomic<bool>> fWorkerRegistered;
+    std::shared_ptr<HostObjectRegistrySimulation::RegistrationWatch> fWorker;
     NativeRenderRoutine fRoutine = nullptr;
     const SNativeCustomBlock* fCustomBlock = nullptr;
+    bool fRendersHostBlocks = false;
     std::vector<int32_t> fInputIndexes;
     std::vector<int32_t> fOutputIndexes;
     int32_t fBlockSize = kNativeDefaultBlockSize;

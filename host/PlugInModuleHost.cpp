@@ -67,6 +67,7 @@ void PlugInModuleHost::SetUpPlatform()
         HostEngineSimulation::InstallLockService (*fSetup.lockServiceVersion);
 
     HostEngineSimulation::SetSharedDataServiceAvailable (fSetup.hasSharedDataService);
+    HostEngineSimulation::InstallRunLoop();
     DSPInterfaceSimulation::SetInitSADriverStatus (fSetup.dspDriverStatus);
     DSPManagerSimulation::SetAvailable (fSetup.hasDSPManager);
     HostExtensionSimulation::AddResourceFile (GetResourcePath(), fSetup.resources);
@@ -172,9 +173,17 @@ PlugInModuleHost::NativeInstance PlugInModuleHost::NewNativeInstance (uint32_t t
         instance.status = Call<19> (typeId, &instance.instanceId);
 
     if (instance.status == 0)
+    {
         instance.road = NativeRenderRoad::FromPublications (typeId, instance.instanceId, GetNativeBlockSize(), inPlace);
+        RunMainLoopOnce();
+    }
 
     return instance;
+}
+
+int PlugInModuleHost::RunMainLoopOnce() const
+{
+    return HostEngineSimulation::RunMainLoopOnce();
 }
 
 int32_t PlugInModuleHost::DeleteInstance (uint32_t typeId, int32_t instanceId) const

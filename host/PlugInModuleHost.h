@@ -140,6 +140,15 @@ public:
     /** Deletes an instance (selector 20); its road, if any, renders no more. */
     int32_t DeleteInstance (uint32_t typeId, int32_t instanceId) const;
 
+    /** Turns the host's main-thread loop once, as a host does between its other
+        work: the module's handlers on the host's run loop that are due run (the
+        product module's dispatches JUCE's messages); answers how many ran.
+        NewNativeInstance turns it once after making the instance, before any
+        control is set, so that nothing that a module's loop does later can change
+        a render that starts before the next turn.
+    */
+    int RunMainLoopOnce() const;
+
     /** The size of the blocks the host renders: its Native quantum, or 32. */
     int32_t GetNativeBlockSize() const noexcept;
 

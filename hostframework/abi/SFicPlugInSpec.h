@@ -18,3 +18,12 @@ struct SFicPlugInSpec
 };
 
 static_assert (sizeof (SFicPlugInSpec) == 52, "the host copies the spec's 13 words");
+
+/** The spec's word `index` (0 to 12), as the host numbers them. */
+constexpr uint32_t SpecWord (const SFicPlugInSpec& spec, int index) noexcept
+{
+    return index == 0 ? spec.manufacturerId
+         : index == 1 ? spec.productId
+         : index == 2 ? spec.productWord
+                      : spec.words[index - 3];
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "adapter/HostRunLoopPump.h"
 #include "effect/CEffectGroupMIDI.h"
 #include "processor/ProductInfo.h"
 
@@ -12,9 +13,9 @@
     version, capabilities) and its one effect type, a host-native type of two
     inputs and two outputs whose instances are JucePlugInProcess.
 
-    The group lives from the module's first open to its last close. Its
-    destruction deletes the instances the host left alive and then takes JUCE's
-    GUI layer down.
+    The group lives from the module's first open to its last close, and for that
+    time has the host's main thread run JUCE's message loop. Its destruction
+    deletes the instances the host left alive and then takes JUCE's GUI layer down.
 */
 class JucePlugInGroup : public CEffectGroupMIDI
 {
@@ -44,4 +45,10 @@ public:
 
     /** "Tenvaro Dither" and "Dither": the product name, then its short form. */
     static juce::String getPlugInNames();
+
+    /** Whether the host's main thread runs JUCE's message loop through its run loop. */
+    bool IsMessageLoopPumped() const noexcept   { return runLoopPump.IsRegistered(); }
+
+private:
+    HostRunLoopPump runLoopPump;
 };

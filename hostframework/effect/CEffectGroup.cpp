@@ -166,8 +166,33 @@ int32_t CEffectGroup::GetTypeIDs (int32_t typeNumber, uint32_t* manufacturerId, 
 int32_t CEffectGroup::Request138 (SFicPlugInSpec* specifier, int32_t format, int32_t inputs, int32_t outputs,
                                   int32_t inputStem, int32_t outputStem)
 {
-    return FindTypeForStems (specifier, format, static_cast<int16_t> (inputs), static_cast<int16_t> (outputs),
-                             inputStem, outputStem);
+    return FindTypeForChannels (specifier, format, static_cast<int16_t> (inputs), static_cast<int16_t> (outputs),
+                                inputStem, outputStem);
+}
+
+int32_t CEffectGroup::FindTypeForChannels (SFicPlugInSpec* specifier, int32_t format, int16_t inputs, int16_t outputs,
+                                           int32_t inputStem, int32_t outputStem)
+{
+    if (specifier == nullptr)
+        return kStatus_NullPointer;
+
+    if (format == kFormatOfSpecifiersType)
+    {
+        const auto* named = dynamic_cast<CEffectType*> (FindTypeById (specifier->productWord));
+
+        if (named == nullptr)
+            return kStatus_TypeInfoNotAvailable;
+
+        inputs = named->GetInputChannels();
+        outputs = named->GetOutputChannels();
+    }
+
+    const auto monoOrStereo = [] (int16_t channels) { return channels == 1 || channels == 2; };
+
+    if (! monoOrStereo (inputs) || ! monoOrStereo (outputs))
+        return kStatus_NoError;
+
+    return FindTypeForStems (specifier, format, inputs, outputs, inputStem, outputStem);
 }
 
 int32_t CEffectGroup::FindTypeForStems (SFicPlugInSpec* specifier, int32_t format, int16_t inputs, int16_t outputs,

@@ -73,7 +73,7 @@ public:
     */
     int32_t GetTypeIDs (int32_t typeNumber, uint32_t* manufacturerId, uint32_t* productId, uint32_t* typeId) override;
 
-    /** FindTypeForStems, for the host's stem search. */
+    /** FindTypeForChannels, for the host's stem search. */
     int32_t Request138 (SFicPlugInSpec* specifier, int32_t format, int32_t inputs, int32_t outputs,
                         int32_t inputStem, int32_t outputStem) override;
 
@@ -86,6 +86,17 @@ public:
     */
     int32_t FindTypeForStems (SFicPlugInSpec* specifier, int32_t format, int16_t inputs, int16_t outputs,
                               int32_t inputStem, int32_t outputStem);
+
+    /** The format that asks for the channel counts of the specifier's own type. */
+    static constexpr int32_t kFormatOfSpecifiersType = -3;
+
+    /** The stem search as the host asks for it: with kFormatOfSpecifiersType the
+        counts are those of the specifier's type (-7055 when it names none of
+        ours); counts other than mono (1) and stereo (2) answer 0 without a search
+        and leave the specifier alone; otherwise FindTypeForStems.
+    */
+    int32_t FindTypeForChannels (SFicPlugInSpec* specifier, int32_t format, int16_t inputs, int16_t outputs,
+                                 int32_t inputStem, int32_t outputStem);
 
     /** Adds an effect type to the group's types (which own it from then on). */
     void AddEffectType (CEffectType* type);

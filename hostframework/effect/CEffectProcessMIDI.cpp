@@ -1,6 +1,7 @@
 #include "effect/CEffectProcessMIDI.h"
 
 #include "process/CProcessGroupInterface.h"
+#include "util/HostQueries.h"
 
 CEffectProcessMIDI::CEffectProcessMIDI()
 {
@@ -25,7 +26,8 @@ int32_t CEffectProcessMIDI::RegisterMidiClient()
     if (group != nullptr)
         group->GetTypeIDs (GetTypeNumber(), &specifier.manufacturerId, &specifier.productId, &specifier.productWord);
 
-    // The host knows the instance by the last word of the specifier.
+    // The host completes the specifier from its codes, and knows the instance by its last word.
+    CreateHostPlugInSpec (specifier);
     specifier.words[9] = static_cast<uint32_t> (GetId());
     return fClient.Register (&specifier);
 }

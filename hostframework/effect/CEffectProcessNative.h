@@ -92,6 +92,9 @@ public:
     void MarkBlockDone() override;
 
 protected:
+    /** The array of input pointers that the routine hands RenderAudio; null when freed. */
+    float* const* GetInputPointers() const noexcept   { return fInputPtrs.get(); }
+
     /** Frees any arrays there are and makes the four of GetMaxChannels entries. */
     void AllocChannelPointers();
     void FreeChannelPointers() noexcept;

@@ -18,7 +18,7 @@ public:
     virtual int32_t Gestalt (int32_t selector, intptr_t* answer) = 0;
     virtual int32_t PrepareForConnections (int32_t open) = 0;
     virtual int16_t PrepareForConnectionsStatus() = 0;
-    virtual FicPlugInSpec CreatePlugInSpec (const uint32_t* specWords) = 0;
+    virtual FicPlugInSpec CreatePlugInSpec (SFicPlugInSpec* spec) = 0;
 
 protected:
     SFicConnectionsAPI() = default;

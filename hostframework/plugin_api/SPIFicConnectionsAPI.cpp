@@ -1,5 +1,7 @@
 #include "plugin_api/SPIFicConnectionsAPI.h"
 
+#include "util/HostQueries.h"
+
 namespace
 {
     /** The connection services take the preparation of the whole engine. */
@@ -18,7 +20,10 @@ int32_t SPIFicConnectionsAPI::ReactivateListener (SConversantInfo* conversant)  
 int32_t SPIFicConnectionsAPI::DeactivateListener (SConversantInfo* conversant)  { return _FicDeactivateListener (conversant); }
 int32_t SPIFicConnectionsAPI::Gestalt (int32_t selector, intptr_t* answer)      { return _FicGestalt (selector, answer); }
 int32_t SPIFicConnectionsAPI::PrepareForConnections (int32_t open)              { return _FicPrepareForConnections (kWholeEngine, open); }
-FicPlugInSpec SPIFicConnectionsAPI::CreatePlugInSpec (const uint32_t* specWords) { return _FicCreatePlugInSpec (specWords); }
+FicPlugInSpec SPIFicConnectionsAPI::CreatePlugInSpec (SFicPlugInSpec* spec)
+{
+    return spec != nullptr ? CreateHostPlugInSpec (*spec) : nullptr;
+}
 
 int16_t SPIFicConnectionsAPI::PrepareForConnectionsStatus()
 {

@@ -24,7 +24,7 @@ public:
     /** Whether a preparation is open: the low byte of the host's answer. */
     int16_t PrepareForConnectionsStatus() override;
 
-    FicPlugInSpec CreatePlugInSpec (const uint32_t* specWords) override;
+    FicPlugInSpec CreatePlugInSpec (SFicPlugInSpec* spec) override;
 
 private:
     SPIFicConnectionsAPI() = default;

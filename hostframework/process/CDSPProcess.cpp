@@ -5,10 +5,10 @@
 #include "util/CallCatchingEngineErrors.h"
 #include "util/CEngineError.h"
 #include "util/ErrorChecks.h"
+#include "util/HostQueries.h"
 
 #include "host_engine/HostEngine.h"
 
-#include <cstring>
 #include <utility>
 
 namespace
@@ -39,9 +39,7 @@ namespace
             if (record.manufacturerId == kMixerManufacturer && record.productId == kMixerProduct)
                 record.productWord = kMixerProductWord;
 
-            uint32_t words[13];
-            std::memcpy (words, &record, sizeof (words));
-            spec = _FicCreatePlugInSpec (words);
+            spec = CreateHostPlugInSpec (record);
         }
 
         int32_t GetConnectionProperty (int32_t port, int32_t property) override
@@ -59,7 +57,8 @@ namespace
     template <typename Work>
     void inConnectionPreparation (Work&& work)
     {
-        const bool opens = _FicPrepareForConnectionsStatus (0) == 0;
+        // Only the low byte of the host's answer says whether one is open.
+        const bool opens = (_FicPrepareForConnectionsStatus (0) & 0xFF) == 0;
 
         if (opens)
             ThrowIfFailed (_FicPrepareForConnections (0, 1));
@@ -107,7 +106,16 @@ int32_t CDSPProcess::NonDelegatingQueryInterface (const DOA::InterfaceId& id, vo
 //==============================================================================
 int32_t CDSPProcess::ActivateSafely (CDSP* dsp)
 {
-    return CallCatchingEngineErrors ([&] { Activate (dsp); return kStatus_NoError; }, EOutOfMemoryAnswer::kUnexpected);
+    // The host learns only that the activation failed, whatever the cause.
+    try
+    {
+        Activate (dsp);
+        return kStatus_NoError;
+    }
+    catch (...)
+    {
+        return kStatus_Unexpected;
+    }
 }
 
 int32_t CDSPProcess::Deactivate()
@@ -162,7 +170,10 @@ void CDSPProcess::Activate (CDSP* dsp)
         }
         catch (...)
         {
-            // A move that fails leaves the instance where it was.
+            // A move that fails leaves the instance on the DSP it had, and a failed
+            // re-activation leaves it inactive.
+            SetActiveFlag (false);
+
             if (dsp != nullptr)
                 SetProcessDSP (previousWord, previousDSP);
 

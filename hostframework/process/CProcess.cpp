@@ -70,8 +70,10 @@ void CProcess::Initialize()
 
     fSharedData.Open();
 
-    for (const auto status : { ReserveSdsName (0), ReserveControlSdsNames(), CreateSdsListener() })
-        ThrowIfFailed (status);
+    // Each step builds on the one before: a refused instance name reserves no control names.
+    ThrowIfFailed (ReserveSdsName (0));
+    ThrowIfFailed (ReserveControlSdsNames());
+    ThrowIfFailed (CreateSdsListener());
 }
 
 void CProcess::Uninitialize()
@@ -311,6 +313,21 @@ int32_t CProcess::AddDelta (int32_t index, int32_t delta)
     int32_t value = 0;
     GetControlValue (index, &value);
     return saturatingAdd (value, delta);
+}
+
+int32_t CProcess::GetLatency16 (int16_t* latency)
+{
+    WriteAnswer (latency, int16_t { 0 });
+    return kStatus_NoError;
+}
+
+int32_t CProcess::GetLatency (int32_t* latency)
+{
+    // A layer that knows its latency answers the 16-bit request; the 32-bit one follows it.
+    int16_t narrow = 0;
+    const auto status = GetLatency16 (&narrow);
+    WriteAnswer (latency, int32_t { narrow });
+    return status;
 }
 
 int32_t CProcess::Request82 (int32_t index, int32_t* extraInfo)

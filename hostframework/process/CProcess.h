@@ -125,6 +125,7 @@ public:
     int32_t GetChunkSize (uint32_t chunkId, int32_t* size) override;                        // 65
     int32_t GetChunk (uint32_t chunkId, SFicPlugInChunk* chunk) override;                   // 66
     int32_t SetChunk (uint32_t chunkId, SFicPlugInChunk* chunk) override;                   // 67
+    int32_t GetLatency16 (int16_t* latency) override;                                       // 80
     int32_t PostControlValueDelta (int32_t index, int32_t delta) override;                  // 81
     int32_t Request82 (int32_t index, int32_t* extraInfo) override;                         // 82
     int32_t GetSdsName (void** name) override;                                              // 85
@@ -150,6 +151,7 @@ public:
     int32_t GetOwnerFlags (uint32_t mask, uint32_t* flags) override;                        // 135
     int32_t SetPlugInSpec (SFicPlugInSpec* spec) override;                                  // 139
     int32_t GetPlugInSpec (SFicPlugInSpec* spec) override;                                  // 140
+    int32_t GetLatency (int32_t* latency) override;                                         // 145
     int32_t Request168 (void* data) override;                                               // 168
     int32_t Request169 (SFileList* first, SFileList* second) override;                      // 169
     int32_t Request170 (SFileList* first, SFileList* second) override;                      // 170

@@ -93,7 +93,7 @@ CProcessType::CProcessType()
     const auto now = HostExt::TickCount();
 
     for (auto& entry : fPageTables)
-        entry = PageTableEntry { nullptr, kNoController, now };
+        entry = PageTableEntry { nullptr, kNoController, now, 0 };
 }
 
 CProcessType::~CProcessType()
@@ -372,21 +372,28 @@ std::unique_ptr<std::vector<uint8_t>> CProcessType::LoadPageTable (uint32_t cont
 const std::vector<uint8_t>* CProcessType::GetPageTable (uint32_t controller)
 {
     const auto now = HostExt::TickCount();
+    const auto order = ++fPageTableUses;
 
     for (auto& entry : fPageTables)
     {
         if (entry.controller == controller)
         {
             entry.lastUse = now;
+            entry.useOrder = order;
             return entry.table.get();
         }
     }
 
-    auto& oldest = *std::min_element (fPageTables.begin(), fPageTables.end(),
-                                      [] (const auto& a, const auto& b) { return a.lastUse < b.lastUse; });
+    // Uses within one tick are told apart by their order, so that a clock that
+    // does not move still evicts the least recently used table.
+    auto& oldest = *std::min_element (fPageTables.begin(), fPageTables.end(), [] (const auto& a, const auto& b)
+    {
+        return a.lastUse != b.lastUse ? a.lastUse < b.lastUse : a.useOrder < b.useOrder;
+    });
     oldest.table = LoadPageTable (controller);
     oldest.controller = controller;
     oldest.lastUse = now;
+    oldest.useOrder = order;
     return oldest.table.get();
 }
 

@@ -186,10 +186,12 @@ private:
         std::unique_ptr<std::vector<uint8_t>> table;
         uint32_t controller;
         uint32_t lastUse;
+        uint64_t useOrder;    ///< orders uses within one tick, which the host's clock cannot
     };
 
     PtrArray<CProcess> fInstances;
     std::array<PageTableEntry, 10> fPageTables;
+    uint64_t fPageTableUses = 0;
     int32_t fTypeWord2 = 0;
     CProcessGroupInterface* fOwnerGroup = nullptr;
     int16_t fTypeNumber = -1;

@@ -1,6 +1,7 @@
 #include "util/HostQueries.h"
 
 #include "abi/FourCharCode.h"
+#include "abi/SFicPlugInSpec.h"
 
 #include "host_engine/HostEngine.h"
 #include "host_extension/HostExtension.h"
@@ -78,4 +79,9 @@ void WaitTicks (uint64_t ticks)
 void CopyHostBlock32 (uint8_t (&destination)[32])
 {
     std::memcpy (destination, HostExt::GetHostBlock32(), sizeof (destination));
+}
+
+FicPlugInSpec CreateHostPlugInSpec (SFicPlugInSpec& spec)
+{
+    return _FicCreatePlugInSpec (SpecWord (spec, 8), SpecWord (spec, 9), SpecWord (spec, 10), &spec);
 }

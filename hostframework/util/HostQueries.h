@@ -1,5 +1,7 @@
 #pragma once
 
+#include "host_engine/HostEngine.h"
+
 #include <cstdint>
 
 //==============================================================================
@@ -30,3 +32,9 @@ void WaitTicks (uint64_t ticks);
 
 /** Copies the 32-byte block that the host keeps. */
 void CopyHostBlock32 (uint8_t (&destination)[32]);
+
+/** The host's record of the plug-in spec `spec`, made by the host's spec service
+    with the spec's words 8, 9 and 10 and the spec itself; the host may complete
+    `spec` on the way.
+*/
+FicPlugInSpec CreateHostPlugInSpec (SFicPlugInSpec& spec);

@@ -352,6 +352,7 @@ namespace HostEngineSimulation
         }
 
         HostEngineObjects::ResetServices();
+        HostEngineObjects::ResetRunLoop();
 
         auto& l = lockState();
         const std::lock_guard<std::mutex> guard (l.lock);

@@ -1,6 +1,8 @@
 #include "host_engine/HostEngineMIDI.h"
 #include "host_engine/HostEngineMIDISimulation.h"
 
+#include <array>
+#include <cstring>
 #include <mutex>
 #include <set>
 
@@ -27,6 +29,7 @@ namespace
         std::vector<int32_t> registrationLog;
         std::multiset<IDirectMIDIClientInterface*> clients;
         int32_t lastNodeId = 0;
+        std::array<uint32_t, 13> lastSpecifier {};
         StandInMIDIInterface hostInterface;
     };
 
@@ -90,10 +93,14 @@ namespace
 }
 
 extern "C" int32_t _FicRegisterDirectMIDIClient (int32_t version, SDirectMIDIClient* client,
-                                                 const SFicPlugInSpec*, void*)
+                                                 const SFicPlugInSpec* specifier, void*)
 {
     return locked ([&] (auto& s) {
         s.registrationLog.push_back (version);
+        s.lastSpecifier = {};
+
+        if (specifier != nullptr)
+            std::memcpy (s.lastSpecifier.data(), specifier, sizeof (s.lastSpecifier));
 
         if (client == nullptr || version < 1 || version > s.highestVersion)
             return kDirectMIDIVersionRefused;
@@ -130,6 +137,7 @@ namespace HostEngineMIDISimulation
             s.registrationLog.clear();
             s.clients.clear();
             s.lastNodeId = 0;
+            s.lastSpecifier = {};
         });
     }
 
@@ -140,4 +148,5 @@ namespace HostEngineMIDISimulation
     std::vector<int32_t> GetRegistrationLog()       { return locked ([] (auto& s) { return s.registrationLog; }); }
     int GetRegisteredClientCount()                  { return locked ([] (auto& s) { return static_cast<int> (s.clients.size()); }); }
     int32_t GetLastRegisteredNodeId()               { return locked ([] (auto& s) { return s.lastNodeId; }); }
+    std::array<uint32_t, 13> GetLastSpecifier()     { return locked ([] (auto& s) { return s.lastSpecifier; }); }
 }

@@ -2,6 +2,7 @@
 
 #include "host_engine/HostEngineMIDI.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -47,4 +48,9 @@ namespace HostEngineMIDISimulation
 
     /** The node id the client record held when it was registered last. */
     int32_t GetLastRegisteredNodeId();
+
+    /** The 13 words of the specifier that the last registration call received,
+        refused ones included; zeros when it received none.
+    */
+    std::array<uint32_t, 13> GetLastSpecifier();
 }

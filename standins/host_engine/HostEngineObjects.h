@@ -17,4 +17,7 @@ namespace HostEngineObjects
         state; part of the simulation's reset.
     */
     void ResetServices();
+
+    /** Forgets the run loop's timer handlers; part of the simulation's reset. */
+    void ResetRunLoop();
 }

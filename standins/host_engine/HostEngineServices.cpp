@@ -15,10 +15,8 @@
 
 struct FicPlugInSpecRecord
 {
-    uint32_t words[13] {};
+    HostEngineSimulation::PlugInSpecCall call;
 };
-
-static_assert (sizeof (FicPlugInSpecRecord) == 52, "the spec's 13 words");
 
 namespace
 {
@@ -301,9 +299,10 @@ void _FicPersonalityDoIdle()
 //==============================================================================
 int32_t _FicPrepareForConnectionsStatus (int32_t)
 {
-    connectionCall ("status");
+    // The host's answer carries more than the open flag in its higher bits.
+    const auto status = connectionCall ("status");
     const Access a;
-    return a.s.preparationOpen ? 1 : 0;
+    return status | (a.s.preparationOpen ? 1 : 0);
 }
 
 int32_t _FicPrepareForConnections (int32_t, int32_t open)
@@ -317,15 +316,18 @@ int32_t _FicPrepareForConnections (int32_t, int32_t open)
     return status;
 }
 
-FicPlugInSpec _FicCreatePlugInSpec (const uint32_t* specWords)
+FicPlugInSpec _FicCreatePlugInSpec (uint32_t word8, uint32_t word9, uint32_t word10, SFicPlugInSpec* spec)
 {
-    if (specWords == nullptr)
-        return nullptr;
-
-    connectionCall ("spec", hexText (specWords[0]) + " " + hexText (specWords[1]) + " " + hexText (specWords[2]));
+    connectionCall ("spec", hexText (word8) + " " + hexText (word9) + " " + hexText (word10));
     const Access a;
     a.s.specs.emplace_back();
-    std::memcpy (a.s.specs.back().words, specWords, sizeof (a.s.specs.back().words));
+    auto& call = a.s.specs.back().call;
+    call.words = { word8, word9, word10 };
+    call.address = spec;
+
+    if (spec != nullptr)
+        std::memcpy (call.spec.data(), spec, sizeof (call.spec));
+
     return &a.s.specs.back();
 }
 
@@ -443,6 +445,17 @@ namespace HostEngineSimulation
     {
         const Access a;
         a.s.connectionLog.clear();
+    }
+
+    std::vector<PlugInSpecCall> GetPlugInSpecCalls()
+    {
+        const Access a;
+        std::vector<PlugInSpecCall> calls;
+
+        for (const auto& record : a.s.specs)
+            calls.push_back (record.call);
+
+        return calls;
     }
 
     void SetConnectionStatus (const std::string& call, int32_t status)

@@ -2,6 +2,7 @@
 
 #include "host_engine/HostEngine.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -50,6 +51,19 @@ namespace HostEngineSimulation
     PlugInOpenCloseProc GetRegisteredCloseProc();
 
     //==============================================================================
+    /** Offers the main-thread run loop through the capability query 'rnlp'. */
+    void InstallRunLoop();
+
+    /** Turns the host's main-thread loop once: runs each timer handler that was
+        registered since the last turn or whose interval has passed since it last
+        ran; answers how many ran. Handlers run on the calling thread, without any
+        lock of the stand-in held.
+    */
+    int RunMainLoopOnce();
+
+    /** The run loop's registered timer handlers. */
+    int GetRunLoopTimerCount();
+
     /** Offers the lock service of this version through the capability query 'pisi'. */
     void InstallLockService (int32_t version);
 
@@ -119,14 +133,28 @@ namespace HostEngineSimulation
     //==============================================================================
     /** The connection calls, in order: "status", "open", "close",
         "deactivate talker <id>", "deactivate listener <id>", "reactivate talker <id>",
-        "reactivate listener <id>" (the instance id), "spec <manufacturer> <product> <word>"
+        "reactivate listener <id>" (the instance id), "spec <word 8> <word 9> <word 10>"
         with the words in hex.
     */
     std::vector<std::string> GetConnectionLog();
     void ClearConnectionLog();
 
+    /** What one call of the plug-in spec service received: its three words, the
+        address of the spec and the spec's 13 words as they were then.
+    */
+    struct PlugInSpecCall
+    {
+        std::array<uint32_t, 3> words {};
+        const void* address = nullptr;
+        std::array<uint32_t, 13> spec {};
+    };
+
+    /** The calls of the plug-in spec service since the last reset, in order. */
+    std::vector<PlugInSpecCall> GetPlugInSpecCalls();
+
     /** From now on the connection call named as in the log ("open", "deactivate
-        talker" and so on, without the id) answers `status`.
+        talker" and so on, without the id) answers `status`; "status" answers it
+        with the open flag in its lowest bit.
     */
     void SetConnectionStatus (const std::string& call, int32_t status);
 

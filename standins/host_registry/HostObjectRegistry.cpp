@@ -1,6 +1,7 @@
 #include "host_registry/HostObjectRegistry.h"
 #include "host_registry/HostObjectRegistrySimulation.h"
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <memory>
@@ -8,12 +9,44 @@
 
 namespace
 {
+    constexpr int32_t kWorkerKind = 7;
     constexpr int32_t kDataObjectKind = 8;
     constexpr std::size_t kDataMessageSlots = 4;
     constexpr std::size_t kDataSizeSlot = 2;
     constexpr std::size_t kSharedFieldSlot = 3;
+    constexpr intptr_t kDescription = 1;
+    constexpr std::size_t kWorkerDataSet = 3;
 
     using Event = HostObjectRegistrySimulation::Event;
+    using RegistrationWatch = HostObjectRegistrySimulation::RegistrationWatch;
+    using SharedBlock = std::shared_ptr<std::byte[]>;
+
+    /** The data objects a worker's description lists, and the blocks of theirs
+        that it keeps alive while it stays registered.
+    */
+    struct WorkerHold
+    {
+        std::vector<const void*> dataObjects;
+        std::vector<SharedBlock> blocks;
+    };
+
+    /** What an object's unregistration lets go of, once the registry's lock is
+        released: the watches wait for a call in progress.
+    */
+    struct Released
+    {
+        std::vector<std::shared_ptr<RegistrationWatch>> watches;
+        std::vector<WorkerHold> holds;
+
+        void Withdraw()
+        {
+            for (auto& watch : watches)
+                watch->Withdraw();
+
+            // Only now may the blocks the routines read go.
+            holds.clear();
+        }
+    };
 
     struct RegistryState
     {
@@ -25,23 +58,66 @@ namespace
         std::map<const void*, int32_t> registered;
         void* sharedBlock = nullptr;
         bool sharesDataObjects = false;
-        std::map<const void*, std::unique_ptr<std::byte[]>> ownBlocks;
-        std::multimap<const void*, std::shared_ptr<std::atomic<bool>>> watches;
+        std::map<const void*, SharedBlock> ownBlocks;
+        std::map<const void*, WorkerHold> workers;
+        std::multimap<const void*, std::shared_ptr<RegistrationWatch>> watches;
+        std::atomic<int> liveBlocks { 0 };
     };
 
-    /** Clears the flags of the watches on `object` (every watch when null) and forgets them. */
-    void clearWatches (RegistryState& s, const void* object)
+    /** Takes the watches and the worker hold of `object` (of every object when null). */
+    Released release (RegistryState& s, const void* object)
     {
+        Released released;
         auto [first, last] = object != nullptr ? s.watches.equal_range (object)
                                                : std::make_pair (s.watches.begin(), s.watches.end());
 
         for (auto watch = first; watch != last; ++watch)
-            watch->second->store (false, std::memory_order_release);
+            released.watches.push_back (watch->second);
 
         s.watches.erase (first, last);
+
+        for (auto worker = s.workers.begin(); worker != s.workers.end();)
+        {
+            if (object != nullptr && worker->first != object)
+            {
+                ++worker;
+                continue;
+            }
+
+            released.holds.push_back (std::move (worker->second));
+            worker = s.workers.erase (worker);
+        }
+
+        return released;
     }
 
-    /** The block to bind for a data object's publication; null for none. */
+    /** A worker describing itself: the blocks of the data objects it lists stay
+        while it does.
+    */
+    void holdBlocksOf (RegistryState& s, const void* worker, const std::vector<intptr_t>& slots)
+    {
+        if (slots.size() <= kWorkerDataSet || slots.front() != kDescription || slots[kWorkerDataSet] < 0
+            || slots.size() - kWorkerDataSet - 1 < static_cast<std::size_t> (slots[kWorkerDataSet]))
+            return;
+
+        WorkerHold hold;
+        const auto first = slots.begin() + static_cast<std::ptrdiff_t> (kWorkerDataSet + 1);
+
+        for (auto member = first; member != first + slots[kWorkerDataSet]; ++member)
+        {
+            const auto* dataObject = reinterpret_cast<const void*> (*member);
+            hold.dataObjects.push_back (dataObject);
+
+            if (const auto block = s.ownBlocks.find (dataObject); block != s.ownBlocks.end())
+                hold.blocks.push_back (block->second);
+        }
+
+        s.workers[worker] = std::move (hold);
+    }
+
+    /** The block to bind for a data object's publication; null for none. A new
+        block is held by the workers that already list the object.
+    */
     void* blockFor (RegistryState& s, const void* object, intptr_t size)
     {
         if (s.sharedBlock != nullptr)
@@ -53,7 +129,18 @@ namespace
         auto& block = s.ownBlocks[object];
 
         if (block == nullptr)
-            block = std::make_unique<std::byte[]> (static_cast<std::size_t> (size));
+        {
+            s.liveBlocks.fetch_add (1);
+            block = SharedBlock (new std::byte[static_cast<std::size_t> (size)] {}, [&s] (std::byte* gone)
+            {
+                delete[] gone;
+                s.liveBlocks.fetch_sub (1);
+            });
+
+            for (auto& [worker, hold] : s.workers)
+                if (std::find (hold.dataObjects.begin(), hold.dataObjects.end(), object) != hold.dataObjects.end())
+                    hold.blocks.push_back (block);
+        }
 
         return block.get();
     }
@@ -88,11 +175,17 @@ namespace
         int32_t Unregister (void* object) override
         {
             auto& s = state();
-            const std::lock_guard<std::mutex> guard (s.lock);
-            s.events.push_back ({ Event::Kind::unregistered, object, 0, {} });
-            s.registered.erase (object);
-            s.ownBlocks.erase (object);
-            clearWatches (s, object);
+            Released released;
+
+            {
+                const std::lock_guard<std::mutex> guard (s.lock);
+                s.events.push_back ({ Event::Kind::unregistered, object, 0, {} });
+                s.registered.erase (object);
+                s.ownBlocks.erase (object);
+                released = release (s, object);
+            }
+
+            released.Withdraw();
             return 0;
         }
 
@@ -107,6 +200,9 @@ namespace
             if (isDataObject && slots.size() == kDataMessageSlots)
                 if (auto* block = blockFor (s, object, slots[kDataSizeSlot]))
                     *reinterpret_cast<void**> (slots[kSharedFieldSlot]) = block;
+
+            if (found != s.registered.end() && found->second == kWorkerKind)
+                holdBlocksOf (s, object, slots);
 
             s.events.push_back ({ Event::Kind::sent, object, 0, std::move (slots) });
             return 0;
@@ -125,16 +221,22 @@ namespace HostObjectRegistrySimulation
     void Reset()
     {
         auto& s = state();
-        const std::lock_guard<std::mutex> guard (s.lock);
-        s.requestStatus = 0;
-        s.givesRegistry = true;
-        s.requestCount = 0;
-        s.events.clear();
-        s.registered.clear();
-        s.sharedBlock = nullptr;
-        s.sharesDataObjects = false;
-        s.ownBlocks.clear();
-        clearWatches (s, nullptr);
+        Released released;
+
+        {
+            const std::lock_guard<std::mutex> guard (s.lock);
+            s.requestStatus = 0;
+            s.givesRegistry = true;
+            s.requestCount = 0;
+            s.events.clear();
+            s.registered.clear();
+            s.sharedBlock = nullptr;
+            s.sharesDataObjects = false;
+            s.ownBlocks.clear();
+            released = release (s, nullptr);
+        }
+
+        released.Withdraw();
     }
 
     void SetRequestAnswer (int16_t status, bool givesRegistry)
@@ -195,6 +297,11 @@ namespace HostObjectRegistrySimulation
         return found != s.ownBlocks.end() ? found->second.get() : nullptr;
     }
 
+    int GetSharedBlockCount()
+    {
+        return state().liveBlocks.load();
+    }
+
     int32_t GetRegisteredKind (const void* object)
     {
         auto& s = state();
@@ -203,18 +310,18 @@ namespace HostObjectRegistrySimulation
         return found != s.registered.end() ? found->second : 0;
     }
 
-    std::shared_ptr<const std::atomic<bool>> WatchRegistration (const void* object, int32_t kind)
+    std::shared_ptr<RegistrationWatch> WatchRegistration (const void* object, int32_t kind)
     {
         auto& s = state();
         const std::lock_guard<std::mutex> guard (s.lock);
         const auto found = s.registered.find (object);
         const bool isRegistered = object != nullptr && found != s.registered.end() && found->second == kind;
-        auto flag = std::make_shared<std::atomic<bool>> (isRegistered);
+        auto watch = std::make_shared<RegistrationWatch> (isRegistered);
 
         if (isRegistered)
-            s.watches.emplace (object, flag);
+            s.watches.emplace (object, watch);
 
-        return flag;
+        return watch;
     }
 
     int16_t HostCallback (int16_t message, ComponentRecord*, HostExt::Handle record)

@@ -2,9 +2,9 @@
 
 #include "host_registry/HostObjectRegistry.h"
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 //==============================================================================
@@ -51,22 +51,66 @@ namespace HostObjectRegistrySimulation
     /** From now on (`share` true), each data object that publishes itself and is not
         bound to the block of BindSharedBlocks gets a zeroed block of its own of the
         size it published, as the host engine shares the fields of a plug-in's data
-        object; the host frees it when the object unregisters. Off after a reset.
+        object. The host frees it once the object and every worker whose
+        description lists the object have unregistered: a worker's routine reads
+        the block until the worker goes. Off after a reset.
     */
     void ShareDataObjects (bool share);
 
     /** The block the host shares with a data object; null when it shares none. */
     void* GetSharedBlock (const void* dataObject);
 
+    /** The blocks the host shares with data objects that it has not freed yet. */
+    int GetSharedBlockCount();
+
     /** The kind with which `object` is registered now; 0 when it is not. */
     int32_t GetRegisteredKind (const void* object);
 
-    /** A flag that is set while `object` stays registered with `kind` and that its
-        unregistration (or a reset) clears: what the host's audio thread reads before
-        each call into the object, instead of looking it up under the registry's lock.
-        Clear from the start when `object` is not registered with `kind` now.
+    /** What the host's audio thread holds on an object it calls into: calls are
+        made only while the object stays registered, and the object's
+        unregistration (or a reset) waits for a call in progress, so that a
+        withdrawn routine is never entered again nor left running on what the
+        plug-in frees after withdrawing it.
     */
-    std::shared_ptr<const std::atomic<bool>> WatchRegistration (const void* object, int32_t kind);
+    class RegistrationWatch
+    {
+    public:
+        explicit RegistrationWatch (bool registered) : fRegistered (registered) {}
+
+        /** Runs `call` unless the object went; answers whether it ran. */
+        template <typename Call>
+        bool CallWhileRegistered (Call&& call)
+        {
+            const std::lock_guard<std::mutex> guard (fLock);
+
+            if (fRegistered)
+                call();
+
+            return fRegistered;
+        }
+
+        bool IsRegistered()
+        {
+            const std::lock_guard<std::mutex> guard (fLock);
+            return fRegistered;
+        }
+
+        /** Clears the watch for good, after the call in progress, if any. */
+        void Withdraw()
+        {
+            const std::lock_guard<std::mutex> guard (fLock);
+            fRegistered = false;
+        }
+
+    private:
+        std::mutex fLock;
+        bool fRegistered;
+    };
+
+    /** A watch that holds while `object` stays registered with `kind`; clear from
+        the start when `object` is not registered with `kind` now.
+    */
+    std::shared_ptr<RegistrationWatch> WatchRegistration (const void* object, int32_t kind);
 
     /** A host callback that answers the registry request and refuses every other
         message with -1.

@@ -12,10 +12,21 @@ namespace ModuleFile
     /** A symbol of a mapped file, as a generic function pointer. */
     using Symbol = void (*)();
 
-    /** Maps the module file at `path`; null, with `error` saying why, when it cannot
-        be mapped. Mapping a file that is already mapped answers the same mapping.
+    /** Whether the platform's loader runs a module's entry itself (the Windows
+        loader does, on mapping and on the last unmapping): the stand-in then must
+        not run it a second time.
     */
-    void* Map (const char* path, std::string& error);
+    bool LoaderRunsEntry();
+
+    /** Why a file could not be mapped. */
+    enum class Failure { kNone, kNotMapped, kEntryRefused };
+
+    /** Maps the module file at `path`; null, with `failure` and `error` saying why,
+        when it cannot be mapped (or, where the loader runs the entry, when the
+        entry refused the attach). Mapping a file that is already mapped answers
+        the same mapping.
+    */
+    void* Map (const char* path, Failure& failure, std::string& error);
 
     /** The symbol of that name; null when the file has none. */
     Symbol Find (void* mapping, const char* name);

@@ -65,17 +65,26 @@ namespace
 
 namespace ModuleFile
 {
-    void* Map (const char* path, std::string& error)
+    bool LoaderRunsEntry()
     {
+        return false;
+    }
+
+    void* Map (const char* path, Failure& failure, std::string& error)
+    {
+        failure = Failure::kNotMapped;
+
         if (! isWhole (path, error))
             return nullptr;
 
         void* mapping = dlopen (path, RTLD_NOW | RTLD_LOCAL);
+        failure = Failure::kNone;
 
         if (mapping == nullptr)
         {
             const char* why = dlerror();
             error = why != nullptr ? why : path;
+            failure = Failure::kNotMapped;
         }
 
         return mapping;

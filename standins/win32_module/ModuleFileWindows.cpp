@@ -5,12 +5,22 @@
 
 namespace ModuleFile
 {
-    void* Map (const char* path, std::string& error)
+    bool LoaderRunsEntry()
+    {
+        return true;
+    }
+
+    void* Map (const char* path, Failure& failure, std::string& error)
     {
         const auto module = ::LoadLibraryA (path);
+        failure = Failure::kNone;
 
         if (module == nullptr)
-            error = std::string (path) + ": error " + std::to_string (::GetLastError());
+        {
+            const auto code = ::GetLastError();
+            error = std::string (path) + ": error " + std::to_string (code);
+            failure = code == ERROR_DLL_INIT_FAILED ? Failure::kEntryRefused : Failure::kNotMapped;
+        }
 
         return reinterpret_cast<void*> (module);
     }

@@ -94,23 +94,35 @@ namespace
         return error ? std::string (path) : resolved.string();
     }
 
-    /** Maps a module file and runs its attach; the table is not locked, because the
-        module's entry calls back into this library.
+    /** Whether `name` is a path rather than a bare module name: it names a folder,
+        with either of the separators Windows accepts.
+    */
+    bool isPath (const char* name)
+    {
+        return std::strpbrk (name, "/\\") != nullptr;
+    }
+
+    /** Maps a module file and runs its attach (unless the platform's loader ran it).
+        The table is not locked meanwhile: the module's entry calls back into this
+        library, and the platform's loader holds its own lock, under which a new
+        thread's attach may ask this library for a module.
     */
     HMODULE loadModuleFile (const char* path)
     {
         auto& s = state();
         std::string why;
-        void* mapping = ModuleFile::Map (path, why);
+        auto failure = ModuleFile::Failure::kNone;
+        void* mapping = ModuleFile::Map (path, failure, why);
 
         if (mapping == nullptr)
         {
             const std::lock_guard<std::mutex> guard (s.lock);
             s.lastLoadError = why;
-            return fail (kErrorModNotFound);
+            return fail (failure == ModuleFile::Failure::kEntryRefused ? kErrorDllInitFailed : kErrorModNotFound);
         }
 
         HMODULE module = nullptr;
+        bool mappedBefore = false;
         {
             const std::lock_guard<std::mutex> guard (s.lock);
 
@@ -121,13 +133,22 @@ namespace
             if (module != nullptr)
             {
                 ++module->references;
-                ModuleFile::Unmap (mapping);   // the module keeps its first mapping
-                return module;
+                mappedBefore = true;
             }
+            else
+            {
+                const auto entry = ModuleFile::LoaderRunsEntry() ? nullptr
+                                                                 : reinterpret_cast<DllEntryProc> (ModuleFile::Find (mapping, "DllMain"));
+                s.modules.push_back (Win32ModuleRecord { absolutePath (path), {}, mapping, entry, 1 });
+                module = &s.modules.back();
+            }
+        }
 
-            s.modules.push_back (Win32ModuleRecord { absolutePath (path), {}, mapping,
-                                                     reinterpret_cast<DllEntryProc> (ModuleFile::Find (mapping, "DllMain")), 1 });
-            module = &s.modules.back();
+        if (mappedBefore)
+        {
+            // The module keeps its first mapping.
+            ModuleFile::Unmap (mapping);
+            return module;
         }
 
         if (module->entry == nullptr || module->entry (module, kDllProcessAttach, nullptr) != 0)
@@ -184,7 +205,7 @@ HMODULE LoadLibraryA (const char* fileName)
         }
     }
 
-    if (std::strchr (fileName, '/') == nullptr)
+    if (! isPath (fileName))
         return fail (kErrorModNotFound);
 
     return loadModuleFile (fileName);

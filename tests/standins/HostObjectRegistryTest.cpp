@@ -29,18 +29,64 @@ namespace
 
         const auto watched = HostObjectRegistrySimulation::WatchRegistration (&worker, kWorkerKind);
         const auto otherWatched = HostObjectRegistrySimulation::WatchRegistration (&other, kWorkerKind);
-        EXPECT_TRUE (watched->load());
-        EXPECT_FALSE (HostObjectRegistrySimulation::WatchRegistration (&worker, kPortKind)->load()) << "another kind";
-        EXPECT_FALSE (HostObjectRegistrySimulation::WatchRegistration (nullptr, kWorkerKind)->load());
+        EXPECT_TRUE (watched->IsRegistered());
+        EXPECT_FALSE (HostObjectRegistrySimulation::WatchRegistration (&worker, kPortKind)->IsRegistered()) << "another kind";
+        EXPECT_FALSE (HostObjectRegistrySimulation::WatchRegistration (nullptr, kWorkerKind)->IsRegistered());
 
         ASSERT_EQ (registry.Unregister (&worker), 0);
-        EXPECT_FALSE (watched->load());
-        EXPECT_TRUE (otherWatched->load()) << "only the object that went";
+        EXPECT_FALSE (watched->IsRegistered());
+        EXPECT_TRUE (otherWatched->IsRegistered()) << "only the object that went";
 
         ASSERT_EQ (registry.Register (&worker, kWorkerKind), 0);
-        EXPECT_FALSE (watched->load()) << "an address registered again is another object";
+        EXPECT_FALSE (watched->IsRegistered()) << "an address registered again is another object";
 
         HostObjectRegistrySimulation::Reset();
-        EXPECT_FALSE (otherWatched->load());
+        EXPECT_FALSE (otherWatched->IsRegistered());
+    }
+
+    /** A worker's routine reads its data object's shared block: the host keeps the
+        block until the data object and every worker that lists it have gone,
+        whichever goes first and whether the worker described itself before or
+        after the block was bound.
+    */
+    TEST (HostObjectRegistry, ASharedBlockOutlivesTheWorkersThatListItsObject)
+    {
+        constexpr int32_t kDataKind = 8;
+        constexpr intptr_t kBlockSize = 28;
+
+        for (const bool workerFirst : { true, false })
+        {
+            SCOPED_TRACE (workerFirst);
+            HostObjectRegistrySimulation::Reset();
+            HostObjectRegistrySimulation::ShareDataObjects (true);
+            auto& registry = requestRegistry();
+            int worker = 0, data = 0;
+            void* shared = nullptr;
+            const intptr_t dataMessage[] { 1, kDataKind, kBlockSize, reinterpret_cast<intptr_t> (&shared) };
+            const intptr_t workerMessage[] { 1, 0x1234, 4, 1, reinterpret_cast<intptr_t> (&data), 0, 0, 0, 0, 0 };
+            const SPlugInMessageBlock dataBlock { dataMessage, nullptr, static_cast<int32_t> (sizeof (dataMessage)) };
+            const SPlugInMessageBlock workerBlock { workerMessage, nullptr, static_cast<int32_t> (sizeof (workerMessage)) };
+            ASSERT_EQ (registry.Register (&worker, kWorkerKind), 0);
+            ASSERT_EQ (registry.Register (&data, kDataKind), 0);
+
+            if (workerFirst)
+                registry.Send (&worker, &workerBlock);
+
+            registry.Send (&data, &dataBlock);
+
+            if (! workerFirst)
+                registry.Send (&worker, &workerBlock);
+
+            ASSERT_NE (shared, nullptr);
+            EXPECT_EQ (HostObjectRegistrySimulation::GetSharedBlockCount(), 1);
+
+            ASSERT_EQ (registry.Unregister (&data), 0);
+            EXPECT_EQ (HostObjectRegistrySimulation::GetSharedBlockCount(), 1) << "the worker still lists it";
+
+            ASSERT_EQ (registry.Unregister (&worker), 0);
+            EXPECT_EQ (HostObjectRegistrySimulation::GetSharedBlockCount(), 0);
+        }
+
+        HostObjectRegistrySimulation::Reset();
     }
 }

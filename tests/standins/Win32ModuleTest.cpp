@@ -58,11 +58,23 @@ namespace
         EXPECT_EQ (FreeLibrary (engine), 0);
     }
 
+    /** A path with either separator that Windows accepts is a file to map; a bare
+        name of no loaded module is not looked for on disk.
+    */
     TEST (Win32Module, AFileThatCannotBeMappedSaysWhy)
     {
+        for (const char* path : { "/nonexistent/Plug-In.dpm", "C:\\nonexistent\\Plug-In.dpm" })
+        {
+            SCOPED_TRACE (path);
+            Win32ModuleSimulation::Reset();
+            EXPECT_EQ (LoadLibraryA (path), nullptr);
+            EXPECT_EQ (GetLastError(), kErrorModNotFound);
+            EXPECT_NE (Win32ModuleSimulation::GetLastLoadErrorText().find ("Plug-In.dpm"), std::string::npos);
+        }
+
         Win32ModuleSimulation::Reset();
-        EXPECT_EQ (LoadLibraryA ("/nonexistent/Plug-In.dpm"), nullptr);
+        EXPECT_EQ (LoadLibraryA ("Plug-In.dpm"), nullptr);
         EXPECT_EQ (GetLastError(), kErrorModNotFound);
-        EXPECT_NE (Win32ModuleSimulation::GetLastLoadErrorText().find ("Plug-In.dpm"), std::string::npos);
+        EXPECT_EQ (Win32ModuleSimulation::GetLastLoadErrorText(), "") << "not looked for on disk";
     }
 }

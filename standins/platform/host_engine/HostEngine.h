@@ -24,7 +24,9 @@
       the personality layer's idle call (counted);
     - the connection preparation and the talker and listener switches, logged,
       each with a status a test may set, and the plug-in spec records they use;
-    - the largest Native block, as an optional export.
+    - the largest Native block, as an optional export;
+    - the main-thread run loop that the query 'rnlp' hands over (IFicRunLoop),
+      whose timer handlers run when the host's main thread turns its loop.
 
     Not simulated: everything else in the library.
 */
@@ -190,9 +192,18 @@ extern "C" int32_t _FicPrepareForConnectionsStatus (int32_t which);
 /** Opens (`open` 1) or closes (0) a preparation. */
 extern "C" int32_t _FicPrepareForConnections (int32_t which, int32_t open);
 
-/** The host's record of a plug-in spec, made from the spec's 13 words. */
+/** The host's record of a plug-in spec. */
 using FicPlugInSpec = struct FicPlugInSpecRecord*;
-extern "C" FicPlugInSpec _FicCreatePlugInSpec (const uint32_t* specWords);
+
+/** The plug-in's spec record: 13 32-bit words (the framework defines its fields). */
+struct SFicPlugInSpec;
+
+/** Makes the host's record of the plug-in spec `spec`, whose words 8, 9 and 10 come
+    first, by value; the host may complete `spec`. Bound by its decorated name
+    "_FicCreatePlugInSpec@16": four arguments, in standard call.
+*/
+extern "C" FicPlugInSpec TENVARO_STDCALL _FicCreatePlugInSpec (uint32_t word8, uint32_t word9, uint32_t word10,
+                                                               SFicPlugInSpec* spec);
 
 /** What the connection services know of one process instance, built by the plug-in. */
 struct SConversantInfo
@@ -214,3 +225,27 @@ extern "C" int32_t _FicDeactivateTalker (SConversantInfo* conversant);
 extern "C" int32_t _FicDeactivateListener (SConversantInfo* conversant);
 extern "C" int32_t _FicReactivateTalker (SConversantInfo* conversant);
 extern "C" int32_t _FicReactivateListener (SConversantInfo* conversant);
+
+//==============================================================================
+/** The capability query that answers the host's main-thread run loop. */
+inline constexpr char kRunLoopGestaltText[] = "rnlp";
+
+/** A handler that the run loop calls on the host's main thread. */
+using FicRunLoopTimerProc = void (*) (void* context);
+
+/** The host's main-thread run loop, which the capability query 'rnlp' answers
+    with: a plug-in registers a timer handler and the host calls it on its main
+    thread, between its other work, each time its loop turns once the interval has
+    passed, as a host's message loop serves a plug-in's message window. A plug-in
+    whose toolkit keeps a message queue of its own dispatches it there. The
+    service belongs to the host; statuses are 0 or kFicNoSuchObject.
+*/
+class IFicRunLoop
+{
+public:
+    virtual int32_t RegisterTimer (FicRunLoopTimerProc proc, void* context, int32_t milliseconds) = 0;
+    virtual int32_t UnregisterTimer (FicRunLoopTimerProc proc, void* context) = 0;
+
+protected:
+    ~IFicRunLoop() = default;
+};

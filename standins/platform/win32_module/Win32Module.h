@@ -11,16 +11,19 @@
     - module files on disk, loaded the way the Windows loader does it: the file is
       mapped (dlopen), its entry "DllMain" is called with reason 1 (attach) and,
       when that answers FALSE, with reason 0 (detach) before the load fails; the
-      last FreeLibrary calls the entry with reason 0 and unmaps the file.
+      last FreeLibrary calls the entry with reason 0 and unmaps the file. On
+      Windows the system's loader maps the file and runs the entry itself.
 
     Not simulated: search paths, loading by bare name from disk, thread attach and
     detach, and everything else of kernel32.
 */
 
 /** The calling convention of the platform's functions that are bound by decorated
-    names ("_FicGetMaximumNativeQuantum@0": standard call, 0 bytes of arguments)
-    and of a module's entry. Windows uses standard call there, which a 32-bit
-    build would otherwise not; this build has one convention only.
+    names ("_FicGetMaximumNativeQuantum@0", "_FicCreatePlugInSpec@16": standard
+    call, and the bytes of arguments the callee takes off the stack) and of a
+    module's entry. Windows uses standard call there, which a 32-bit build would
+    otherwise not; there, a caller that passes another number of arguments than the
+    callee takes corrupts its stack. This build has one convention only.
 */
 #if defined (_WIN32)
  #define TENVARO_STDCALL __stdcall
@@ -62,7 +65,8 @@ HMODULE GetModuleHandleA (const char* moduleName);
 DWORD GetModuleFileNameA (HMODULE module, char* fileName, DWORD size);
 
 /** A module already loaded (found as GetModuleHandleA finds it) gains a reference;
-    otherwise `fileName` is taken as the path of a module file and loaded. Null
+    otherwise `fileName`, when it holds a '/' or a '\\', is taken as the path of a
+    module file and loaded. Null
     when neither works; GetLastError then says why.
 */
 HMODULE LoadLibraryA (const char* fileName);

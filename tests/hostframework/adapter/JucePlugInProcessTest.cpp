@@ -22,9 +22,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -108,9 +111,10 @@ namespace
     }
 
     /** A host may hand the same buffer as input and output of a channel, and
-        another pair of buffers for the next: each channel is judged on its own.
+        another pair of buffers for the next: each channel is judged on its own,
+        and both pass the audio.
     */
-    TEST_F (JucePlugInProcessTest, AChannelWhoseInputIsItsOutputIsProcessedInPlace)
+    TEST_F (JucePlugInProcessTest, ASharedBufferAndAPairOfBuffersBothPassTheAudio)
     {
         start();
         auto& process = newInstance();
@@ -126,6 +130,32 @@ namespace
         EXPECT_EQ (sharedLeft, left);
         EXPECT_EQ (rightOut, right);
         EXPECT_EQ (rightIn, right);
+    }
+
+    /** The render holds the processor's callback lock for the whole block: while
+        another thread holds it, the block waits.
+    */
+    TEST_F (JucePlugInProcessTest, TheRenderWaitsForTheProcessorsCallbackLock)
+    {
+        start();
+        auto& process = newInstance();
+        const auto left = ramp (-0.375f), right = ramp (0.125f);
+        std::vector<float> outLeft (kFrames), outRight (kFrames);
+        float* inputs[] = { const_cast<float*> (left.data()), const_cast<float*> (right.data()) };
+        float* outputs[] = { outLeft.data(), outRight.data() };
+        std::atomic<bool> rendered { false };
+        std::thread audio;
+
+        {
+            const juce::ScopedLock held (process.getProcessor()->getCallbackLock());
+            audio = std::thread ([&] { process.RenderAudio (inputs, outputs, kFrames); rendered = true; });
+            std::this_thread::sleep_for (std::chrono::milliseconds (100));
+            EXPECT_FALSE (rendered.load()) << "the block ran while another thread held the lock";
+        }
+
+        audio.join();
+        EXPECT_TRUE (rendered.load());
+        EXPECT_EQ (outLeft, left);
     }
 
     TEST_F (JucePlugInProcessTest, TheRenderBypassFollowsTheMasterBypassRuling)

@@ -91,26 +91,30 @@ namespace
         EXPECT_EQ (*info.getPpqPosition(), 0.0);
     }
 
+    /** An origin of 36,000 frames, in the seconds a host shows for each rate: an
+        hour and a quarter at 24 frames, 20 minutes at 30, 20 minutes and 1.2 s at
+        the NTSC rate of 30,000 / 1,001 frames; 23.976 reports as 24 frames.
+    */
     TEST_F (PlayHeadPositionTest, TheTimeCodeGivesTheFrameRateAndTheOriginInSeconds)
     {
-        const struct { int32_t code; FrameRateType type; double framesPerSecond; } rows[] =
+        const struct { int32_t code; FrameRateType type; double seconds; } rows[] =
         {
-            { 1, FrameRateType::fps24, 24.0 },
-            { 2, FrameRateType::fps25, 25.0 },
-            { 3, FrameRateType::fps2997, 29.97002997 },
-            { 4, FrameRateType::fps2997drop, 29.97002997 },
-            { 5, FrameRateType::fps30, 30.0 },
-            { 6, FrameRateType::fps30drop, 30.0 },
-            { 7, FrameRateType::fps24, 23.976 },        // 23.976 reports as 24 but keeps its own divisor
-            { 0, FrameRateType::fpsUnknown, 24.0 },
-            { 8, FrameRateType::fpsUnknown, 24.0 },
+            { 1, FrameRateType::fps24,       1500.0 },
+            { 2, FrameRateType::fps25,       1440.0 },
+            { 3, FrameRateType::fps2997,     1201.2 },
+            { 4, FrameRateType::fps2997drop, 1201.2 },
+            { 5, FrameRateType::fps30,       1200.0 },
+            { 6, FrameRateType::fps30drop,   1200.0 },
+            { 7, FrameRateType::fps24,       1501.5015 },
+            { 0, FrameRateType::fpsUnknown,  1500.0 },
+            { 8, FrameRateType::fpsUnknown,  1500.0 },
         };
 
         for (const auto& row : rows)
         {
-            const auto info = PlayHeadPosition::make (nullptr, sampleRate, { row.code, 3600 });
+            const auto info = PlayHeadPosition::make (nullptr, sampleRate, { row.code, 36000 });
             EXPECT_EQ (info.getFrameRate()->getType(), row.type) << row.code;
-            EXPECT_EQ (*info.getEditOriginTime(), 3600.0 / row.framesPerSecond) << row.code;
+            EXPECT_NEAR (*info.getEditOriginTime(), row.seconds, 1.0e-4) << row.code;
         }
     }
 }

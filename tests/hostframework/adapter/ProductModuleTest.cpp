@@ -17,10 +17,12 @@
 
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -586,6 +588,53 @@ namespace
             EXPECT_EQ (host->Close(), 0);
             isOpen = false;
         }
+    }
+
+    /** The engine's timer, which clears the shaping memory after a setting changed
+        mid-stream, runs through the module when the host's main thread turns its
+        loop: two instances render the same two blocks with a change of curve
+        between them, and differ only by whether the host turned its loop there.
+    */
+    TEST_F (ProductModuleTest, TheEnginesTimerRunsWhenTheHostTurnsItsMainLoop)
+    {
+        constexpr int frames = 512;
+        const auto input = stereoInput (frames);
+        const float* in[] = { input[0].data(), input[1].data() };
+        open();
+
+        const auto secondBlock = [&] (bool turnTheLoop)
+        {
+            auto instance = host->NewNativeInstance (kType);
+            EXPECT_NE (instance.road, nullptr);
+            std::vector<std::vector<float>> output (2, std::vector<float> (frames));
+            float* out[] = { output[0].data(), output[1].data() };
+
+            if (instance.road == nullptr)
+                return output;
+
+            const auto id = instance.instanceId;
+            EXPECT_EQ (instance.road->ConnectAll (*host), 0);
+            EXPECT_EQ (host->Call<99> (kType, id, 5, NormalisedToControlValue (0.5f)), 0);          // 16 bit
+            EXPECT_EQ (host->Call<99> (kType, id, 4, NormalisedToControlValue (2.0f / 3.0f)), 0);   // curve 2
+            EXPECT_TRUE (instance.road->Render (in, out, frames));
+            EXPECT_EQ (host->Call<99> (kType, id, 4, NormalisedToControlValue (1.0f / 3.0f)), 0);   // curve 1
+
+            // Long enough for the engine's timer to come due, whatever the load.
+            for (int turn = 0; turnTheLoop && turn < 5; ++turn)
+            {
+                std::this_thread::sleep_for (std::chrono::milliseconds (100));
+                host->RunMainLoopOnce();
+            }
+
+            EXPECT_TRUE (instance.road->Render (in, out, frames));
+            EXPECT_EQ (host->DeleteInstance (kType, id), 0);
+            return output;
+        };
+
+        const auto carried = secondBlock (false);
+        const auto cleared = secondBlock (true);
+        EXPECT_NE (cleared, carried) << "the shaping memory was not cleared after the change";
+        EXPECT_EQ (secondBlock (false), carried) << "without a turn of the loop, nothing changes a render";
     }
 }
 

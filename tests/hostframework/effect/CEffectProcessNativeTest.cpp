@@ -1,3 +1,4 @@
+#include "effect/CAOSInfo.h"
 #include "effect/CEffectGroup.h"
 #include "effect/CEffectProcessNative.h"
 #include "effect/CEffectTypeNative.h"
@@ -360,5 +361,39 @@ namespace
         format[8] = format[9] = format[10] = format[11] = 0;
         EXPECT_EQ (process->SetConnectionFormat (1, 0, format.data()), -7104) << "a sample rate of 0";
         EXPECT_EQ (process->SetConnectionFormat (1, 0, nullptr), -7104);
+    }
+
+    /** The ports of extra output stems are the host's to fill: a connection replaces
+        whatever was there and a disconnection of an empty one is no error; their
+        channels add up for the adaptor, a disabled stem's not counted.
+    */
+    TEST_F (CEffectProcessNativeTest, StemPortsTakeAnyConnectionAndCountTheirChannels)
+    {
+        constexpr int32_t kMonoStem = 0, kStereoStem = 1;
+        auto* process = create();
+        ASSERT_NE (process, nullptr);
+        process->GetStemInfos().Add (std::make_unique<CAOSInfo> (kStereoStem, 5, "Aux", 1));
+        process->GetStemInfos().Add (std::make_unique<CAOSInfo> (kMonoStem, 10, "Click", 1));
+        process->GetStemInfos().Add (std::make_unique<CAOSInfo> (kStereoStem, 12, "Off", 0));
+        EXPECT_EQ (process->GetAdaptedStemChannelCount(), 3);
+
+        constexpr intptr_t kBuffer = 0x1000, kOther = 0x2000;
+        uint8_t answer = 9;
+
+        const struct { int32_t port; int32_t again; int32_t emptyDisconnect; } cases[] {
+            { 5, 0, 0 }, { 10, 0, 0 }, { 4, -7101, -7107 } };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.port);
+            EXPECT_EQ (process->ConnectOutput (c.port, kBuffer), 0);
+            EXPECT_EQ (process->ConnectOutput (c.port, kOther), c.again);
+            EXPECT_EQ (process->IsOutputConnected (c.port, &answer), 0);
+            EXPECT_EQ (answer, 1);
+            EXPECT_EQ (process->DisconnectOutput (c.port), 0);
+            EXPECT_EQ (process->DisconnectOutput (c.port), c.emptyDisconnect);
+            EXPECT_EQ (process->IsOutputConnected (c.port, &answer), 0);
+            EXPECT_EQ (answer, 0);
+        }
     }
 }

@@ -11,6 +11,7 @@
 #include "dsp_interface/DSPInterfaceSimulation.h"
 #include "host_engine/HostEngineMIDISimulation.h"
 #include "host_engine/HostEngineSimulation.h"
+#include "host_extension/HostExtensionSimulation.h"
 
 #include "ChunkBytes.h"
 #include "MutationFuzzer.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -276,6 +278,91 @@ namespace
         auto taken = ChunkBytes::withLong ("Instance ID", 1);
         EXPECT_EQ (second.SetChunk (FourCC ("midi"), taken.get()), 0);
         EXPECT_EQ (second.GetMidiNodeId(), 2);
+    }
+
+    /** The specifier the host's MIDI service receives is made through the host's
+        spec service from the group's codes; its last word names the instance.
+    */
+    TEST_F (CEffectProcessTest, TheMidiClientIsNamedThroughTheHostsSpecService)
+    {
+        create();
+        auto& second = create ("tbyp");
+        ASSERT_EQ (second.GetId(), 1);
+        create ("tbyp");
+
+        const auto specifier = HostEngineMIDISimulation::GetLastSpecifier();
+        const std::array<uint32_t, 3> codes { FourCC ("TNVR"), FourCC ("TEFX"), FourCC ("tbyp") };
+        EXPECT_EQ ((std::array<uint32_t, 3> { specifier[0], specifier[1], specifier[2] }), codes);
+        EXPECT_EQ (specifier[12], 2u);
+
+        const auto calls = HostEngineSimulation::GetPlugInSpecCalls();
+        ASSERT_EQ (calls.size(), 3u) << "one for each registration";
+        EXPECT_EQ ((std::array<uint32_t, 3> { calls.back().spec[0], calls.back().spec[1], calls.back().spec[2] }), codes)
+            << "the codes go to the host before it completes the specifier";
+        EXPECT_EQ (calls.back().spec[12], 0u);
+    }
+
+    /** The host learns from selector 2 whether the instance took the key. */
+    TEST_F (CEffectProcessTest, AKeyDownAnswersWhetherTheInstanceTookIt)
+    {
+        struct CKeyEffect : CTestEffect
+        {
+            CKeyEffect() : CTestEffect (true) {}
+            bool HandleKeystroke (HostExt::EventRecord* key) override { return key != nullptr && key->message == 'k'; }
+        };
+
+        CKeyEffect effect;
+
+        for (const auto& [message, taken] : { std::pair<uint32_t, uint8_t> { 'k', 1 }, { 'x', 0 } })
+        {
+            HostExt::EventRecord key {};
+            key.message = message;
+            uint8_t handled = 7;
+            EXPECT_EQ (effect.HandleKeyDown (&key, &handled), 0);
+            EXPECT_EQ (handled, taken) << message;
+        }
+    }
+
+    /** A clip the meters reported stays indicated, whatever they report later,
+        until the host clears it.
+    */
+    TEST_F (CEffectProcessTest, AClipStaysIndicatedUntilTheHostClearsIt)
+    {
+        struct CClippingEffect : CTestEffect
+        {
+            CClippingEffect() : CTestEffect (true) {}
+
+            void UpdateMeters (std::vector<int32_t>& values, std::vector<uint8_t>& clips) override
+            {
+                values.assign (1, 5);
+                clips.assign (1, clipping ? 1 : 0);
+            }
+
+            bool clipping = false;
+        };
+
+        HostExtensionSimulation::Reset();
+        HostExtensionSimulation::SetTicks (100, 10);
+        CClippingEffect effect;
+        effect.Initialize();
+        effect.GetMeters().Add (std::make_unique<CProcessMeters::SMeter>());
+        uint8_t clipped = 9;
+
+        const struct { bool clipping; bool clear; uint8_t indicated; } steps[] {
+            { false, false, 0 }, { true, false, 1 }, { false, false, 1 }, { false, true, 0 }, { false, false, 0 } };
+
+        for (const auto& step : steps)
+        {
+            effect.clipping = step.clipping;
+
+            if (step.clear)
+            {
+                EXPECT_EQ (effect.ClearClipIndication(), 0);
+            }
+
+            EXPECT_EQ (effect.GetClipIndication (&clipped), 0);
+            EXPECT_EQ (clipped, step.indicated) << "clipping " << step.clipping << ", cleared " << step.clear;
+        }
     }
 
     TEST_F (CEffectProcessTest, WithoutMetersOrStemsEveryIndexIsRefusedUntouched)

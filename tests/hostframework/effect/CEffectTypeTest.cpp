@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -37,6 +38,7 @@ namespace
             AddEffectType (make<CEffectTypeNative> ("Stereo", kStereo, FourCC ("tsts"), FourCC ("TSTS")));
             AddEffectType (make<CEffectTypeNative> ("mono", kMono, FourCC ("tstm"), FourCC ("TSTM")));
             AddEffectType (make<CEffectType> ("dsp", kStereo, FourCC ("tstd"), FourCC ("TSTD"), CEffectType::kKindDSP));
+            AddEffectType (make<CEffectTypeNative> ("any", -1, FourCC ("tsta"), FourCC ("TSTA")));
         }
 
     private:
@@ -206,6 +208,20 @@ namespace
         EXPECT_EQ (spec.productWord, static_cast<uint32_t> (FourCC ("tstd")));
     }
 
+    /** Where a stem is -1 the channel counts decide: the type of stems -1 has the
+        counts it was made with (none).
+    */
+    TEST_F (FindTypeForStemsTest, WithAStemOfMinusOneTheChannelCountsMustMatch)
+    {
+        for (const auto& [inputs, outputs, status] : { std::tuple<int16_t, int16_t, int32_t> { 0, 0, 0 }, { 2, 2, -7055 }, { 0, 1, -7055 } })
+        {
+            auto spec = specifierOf (FourCC ("TSTS"), FourCC ("tsts"));
+            EXPECT_EQ (group.FindTypeForStems (&spec, CEffectType::kKindNative, inputs, outputs, -1, -1), status)
+                << inputs << " in, " << outputs << " out";
+            EXPECT_EQ (spec.productWord, static_cast<uint32_t> (status == 0 ? FourCC ("tsta") : FourCC ("tsts")));
+        }
+    }
+
     TEST_F (FindTypeForStemsTest, NoMatchLeavesTheCallersSpecifierAsItWas)
     {
         struct Case { SFicPlugInSpec spec; int32_t kind; int32_t stem; };
@@ -223,6 +239,34 @@ namespace
         }
     }
 
+    /** The host's stem search (selector 138) goes through the channel rule: only
+        mono and stereo are searched, and format -3 takes the counts of the
+        specifier's type.
+    */
+    TEST_F (FindTypeForStemsTest, TheHostsSearchLooksOnlyForMonoAndStereoChannels)
+    {
+        struct Case { int32_t format; int32_t inputs; int32_t outputs; int32_t stem; int32_t status; uint32_t found; };
+        const auto tsts = static_cast<uint32_t> (FourCC ("tsts"));
+        const auto tstm = static_cast<uint32_t> (FourCC ("tstm"));
+
+        for (const auto& c : { Case { CEffectType::kKindNative, 1, 1, kMono, 0, tstm },
+                               Case { CEffectType::kKindNative, 3, 2, 4, 0, tsts },
+                               Case { CEffectType::kKindNative, 2, 0, 4, 0, tsts },
+                               Case { CEffectType::kKindNative, 2, 2, 4, -7055, tsts },
+                               Case { -3, 6, 6, kStereo, -7055, tsts },
+                               Case { -3, 6, 6, -1, -7055, tsts } })
+        {
+            SCOPED_TRACE (testing::Message() << c.format << " " << c.inputs << " " << c.outputs << " " << c.stem);
+            auto spec = specifierOf (FourCC ("TSTS"), FourCC ("tsts"));
+            const SStemSpecifier in { c.stem, c.inputs }, out { c.stem, c.outputs };
+            EXPECT_EQ (group.StemSpecifierRequest138 (&spec, c.format, &in, &out), c.status);
+            EXPECT_EQ (spec.productWord, c.found);
+        }
+
+        auto foreign = specifierOf (FourCC ("ZZZZ"), FourCC ("zzzz"));
+        EXPECT_EQ (group.FindTypeForChannels (&foreign, -3, 1, 1, kMono, kMono), -7055) << "names no type of ours";
+    }
+
     TEST_F (FindTypeForStemsTest, TypeIdsByNumberAndMinus77Past)
     {
         uint32_t ids[3] {};
@@ -230,7 +274,7 @@ namespace
         EXPECT_EQ (std::vector<uint32_t> (ids, ids + 3), (std::vector<uint32_t> { kManufacturer, static_cast<uint32_t> (FourCC ("TSTM")), static_cast<uint32_t> (FourCC ("tstm")) }));
 
         uint32_t untouched[3] { 9, 9, 9 };
-        EXPECT_EQ (group.GetTypeIDs (4, &untouched[0], &untouched[1], &untouched[2]), -77);
+        EXPECT_EQ (group.GetTypeIDs (5, &untouched[0], &untouched[1], &untouched[2]), -77);
         EXPECT_EQ (group.GetTypeIDs (0, &untouched[0], &untouched[1], &untouched[2]), -77);
         EXPECT_EQ (std::vector<uint32_t> (untouched, untouched + 3), (std::vector<uint32_t> { 9, 9, 9 }));
     }

@@ -6,11 +6,15 @@
 #include "PlugInModuleHost.h"
 #include "abi/FourCharCode.h"
 
+#include "host_engine/HostEngineSimulation.h"
 #include "host_registry/HostObjectRegistrySimulation.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -20,7 +24,49 @@ namespace
     constexpr uint32_t kSideChain = static_cast<uint32_t> (FourCC ("tsns"));
     constexpr int32_t kBypassControl = 1;
     constexpr float kThrowingSample = 1234.0f;
+    constexpr float kHoldingSample = 4321.0f;
+    constexpr int32_t kHoldGestalt = FourCC ("hold");
     constexpr float kUntouched = 7.0f;
+
+    /** What the test module's render calls for a block that starts with
+        kHoldingSample: it says that the block is in flight and waits until the
+        test lets it go on.
+    */
+    struct BlockHold
+    {
+        std::mutex lock;
+        std::condition_variable changed;
+        bool entered = false;
+        bool released = false;
+
+        static BlockHold& Get()
+        {
+            static BlockHold hold;
+            return hold;
+        }
+
+        static void Hold()
+        {
+            auto& h = Get();
+            std::unique_lock<std::mutex> guard (h.lock);
+            h.entered = true;
+            h.changed.notify_all();
+            h.changed.wait (guard, [&h] { return h.released; });
+        }
+
+        void WaitUntilEntered()
+        {
+            std::unique_lock<std::mutex> guard (lock);
+            changed.wait (guard, [this] { return entered; });
+        }
+
+        void Release()
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            released = true;
+            changed.notify_all();
+        }
+    };
 
     using Channels = std::vector<std::vector<float>>;
 
@@ -226,21 +272,34 @@ namespace
         }
     }
 
-    TEST_F (NativeRenderModuleTest, TheSideChainReachesTheProcessorAsTheInputAfterTheOthers)
+    /** The side-chain type renders blocks of 32 whatever the host's block: the
+        road calls it in blocks of that size, so that every sample is rendered.
+    */
+    TEST_F (NativeRenderModuleTest, TheSideChainReachesTheProcessorAsTheInputAfterTheOthersWhateverTheHostsBlock)
     {
-        load (0);
-        auto instance = make (kSideChain);
-        auto& road = *instance.road;
-        ASSERT_EQ (road.GetNumInputs(), 3);
-        ASSERT_EQ (road.ConnectAll (*host), 0);
+        constexpr int32_t samples = 1100;
 
-        auto input = ramp (3, 64);
-        const auto output = render (road, input, 64);
-
-        for (std::size_t i = 0; i < 64; ++i)
+        for (const int32_t quantum : { 0, 64, 512 })
         {
-            ASSERT_EQ (output[0][i], -input[0][i] + input[2][i]);
-            ASSERT_EQ (output[1][i], -input[1][i] + input[2][i]);
+            SCOPED_TRACE (quantum);
+            load (quantum);
+            auto instance = make (kSideChain);
+            auto& road = *instance.road;
+            ASSERT_EQ (road.GetNumInputs(), 3);
+            EXPECT_EQ (road.GetBlockSize(), kNativeDefaultBlockSize);
+            ASSERT_EQ (road.ConnectAll (*host), 0);
+
+            auto input = ramp (3, samples);
+            const auto output = render (road, input, samples);
+
+            for (std::size_t i = 0; i < samples; ++i)
+            {
+                ASSERT_EQ (output[0][i], -input[0][i] + input[2][i]) << "sample " << i;
+                ASSERT_EQ (output[1][i], -input[1][i] + input[2][i]) << "sample " << i;
+            }
+
+            EXPECT_EQ (host->Close(), 0);
+            host.reset();
         }
     }
 
@@ -269,10 +328,15 @@ namespace
         auto input = ramp (2, 64);
         input[0][3] = kThrowingSample;
 
+        // What the render leaves in the road's buffers must not pass for silence.
+        for (int c = 0; c < 2; ++c)
+            std::fill_n (instance.road->GetOutputBuffer (c), instance.road->GetBufferCapacity(), kUntouched);
+
         const auto output = render (*instance.road, input, 64);
 
-        for (std::size_t i = 0; i < 32; ++i)
-            ASSERT_EQ (output[1][i], 0.0f) << "the refused block is silent on every output";
+        for (std::size_t c = 0; c < 2; ++c)
+            for (std::size_t i = 0; i < 32; ++i)
+                ASSERT_EQ (output[c][i], 0.0f) << "the refused block is silent on every output: channel " << c;
 
         EXPECT_EQ (output[1][40], -input[1][40]);
     }
@@ -322,29 +386,85 @@ namespace
         EXPECT_EQ (buffers, input);
     }
 
-    TEST_F (NativeRenderModuleTest, RendersWhileAnotherThreadConnectsAndDisconnects)
+    /** The host deletes an instance on its main thread while its audio thread is
+        inside the instance's routine: the deletion waits until the block is done,
+        the block completes on what it was given, and no block starts after it.
+    */
+    TEST_F (NativeRenderModuleTest, DeletingAnInstanceWaitsForTheBlockInFlight)
     {
         load (64);
         auto instance = make (kStereo);
         auto& road = *instance.road;
         ASSERT_EQ (road.ConnectAll (*host), 0);
-        std::atomic<bool> done { false };
+        HostEngineSimulation::SetGestalt (kHoldGestalt, 0, reinterpret_cast<intptr_t> (&BlockHold::Hold));
 
-        std::thread switcher ([&]
+        auto input = ramp (2, 64);
+        input[0][0] = kHoldingSample;
+        Channels output (2, std::vector<float> (64, kUntouched));
+        const auto in = pointers (input);
+        const auto out = pointers (output);
+        bool rendered = false;
+        std::thread audio ([&] { rendered = road.Render (in.data(), out.data(), 64); });
+        BlockHold::Get().WaitUntilEntered();
+
+        std::atomic<bool> deleted { false };
+        int32_t status = -1;
+        std::thread main ([&] { status = host->DeleteInstance (kStereo, instance.instanceId); deleted = true; });
+        std::this_thread::sleep_for (std::chrono::milliseconds (100));
+        EXPECT_FALSE (deleted.load()) << "the deletion went ahead with a block in flight";
+
+        BlockHold::Get().Release();
+        audio.join();
+        main.join();
+        HostEngineSimulation::ClearGestalt (kHoldGestalt);
+
+        EXPECT_TRUE (rendered);
+        EXPECT_EQ (status, 0);
+
+        for (std::size_t c = 0; c < 2; ++c)
+            for (std::size_t i = 1; i < 64; ++i)
+                ASSERT_EQ (output[c][i], -input[c][i]) << "channel " << c << ", sample " << i;
+
+        EXPECT_EQ (road.RenderBlock (64), -1) << "no block after the deletion";
+    }
+
+    /** The same pair at random moments, 300 times: one thread renders until the
+        routine is withdrawn, the other deletes the instance (clean under the
+        address and thread sanitizers).
+    */
+    TEST_F (NativeRenderModuleTest, RendersOnOneThreadWhileAnotherDeletes)
+    {
+        load (64);
+
+        for (int round = 0; round < 300; ++round)
         {
-            while (! done.load())
+            auto instance = make (kStereo, true);
+            ASSERT_NE (instance.road, nullptr);
+            auto& road = *instance.road;
+            ASSERT_EQ (road.ConnectAll (*host), 0);
+            std::atomic<int> blocks { 0 };
+            std::atomic<bool> stop { false };
+
+            std::thread audio ([&]
             {
-                road.DisconnectAll (*host);
-                road.ConnectAll (*host);
-            }
-        });
+                auto buffers = ramp (2, 256);
+                const auto channels = pointers (buffers);
 
-        const auto input = ramp (2, 64 * 50);
-        const auto output = render (road, input, 64 * 50);
-        done = true;
-        switcher.join();
+                while (road.Render (channels.data(), channels.data(), 256) && ! stop.load())
+                    ++blocks;
 
-        for (std::size_t i = 0; i < output[0].size(); ++i)
-            ASSERT_EQ (output[0][i], -input[0][i]);
+                blocks = -1;
+            });
+
+            // A few blocks first, more in some rounds.
+            while (blocks.load() >= 0 && blocks.load() < 1 + round % 4)
+                std::this_thread::yield();
+
+            EXPECT_GE (blocks.load(), 0) << "the routine stopped before the deletion";
+            EXPECT_EQ (host->DeleteInstance (kStereo, instance.instanceId), 0);
+            stop = true;
+            audio.join();
+            EXPECT_EQ (road.RenderBlock (64), -1);
+        }
     }
 }

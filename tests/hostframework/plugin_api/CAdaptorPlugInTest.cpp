@@ -223,7 +223,7 @@ namespace
             { "side chain with id 7",         { { 5, 7 } },                  0, 1, { 1, 2, 7 },       2, 2, 7,  0 },
             { "host block size",              { { 48, 1 } },                 0, 1, { 1, 2 },          2, 2, 0,  1 },
             { "host block size, 'vqta' 0",    { { 48, 1 } },                 0, 0, { 1, 2 },          2, 2, 0,  0 },
-            { "stems of 6 over 2 in, 0 out",  { { 41, 1 } },                 6, 1, { 1, 2, 3, 4, 5, 6, 7, 8 }, 8, 8, 0, 0 },
+            { "stems of 6 over 2 in, 2 out",  { { 41, 1 } },                 6, 1, { 1, 2, 3, 4, 5, 6, 7, 8 }, 8, 8, 0, 0 },
             { "stems ignored without 41",     {},                            6, 1, { 1, 2 },          2, 2, 0,  0 },
         };
 
@@ -248,6 +248,19 @@ namespace
             EXPECT_EQ (block.sideChainInput, c.sideChain);
             EXPECT_EQ (block.useHostBlockSize, c.useHostBlockSize);
         }
+    }
+
+    /** With stems, the inputs (the side chain apart) are raised to as many as the outputs. */
+    TEST_F (CAdaptorPlugInTest, WithStemsTheInputsAreRaisedToTheOutputs)
+    {
+        process.gestalts = { { 41, 1 }, { 5, 9 } };
+        process.inputs = 0;
+        process.stemChannels = 3;
+
+        const auto adaptor = Make();
+        EXPECT_EQ (adaptor->GetWorker().GetOutputSet().Count(), 5);
+        EXPECT_EQ (Indexes (adaptor->GetInputSet()), (std::vector<int32_t> { 1, 2, 3, 4, 5, 9 }));
+        EXPECT_EQ (adaptor->GetCustomData().Load().numInputs, 5);
     }
 
     TEST_F (CAdaptorPlugInTest, AHostThatSharesTheCustomBlockSeesItsLayout)

@@ -60,7 +60,7 @@ namespace
     }
 
     /** Stream formats from random bytes: refused unless the words are 1, 2, 1 and the
-        rate a finite number above 0.
+        host can run at the rate.
     */
     TEST (ConnectionsFuzzTest, RandomStreamFormatsAreCheckedByTheRule)
     {
@@ -84,8 +84,11 @@ namespace
                 format.fourth = 1;
             }
 
-            const bool fits = format.second == 1 && format.third == 2 && format.fourth == 1
-                           && std::isfinite (format.sampleRate) && format.sampleRate > 0.0f;
+            // What a host needs of an accepted format: the one layout the instance
+            // serves, and a rate at which a millisecond holds some frames.
+            const double framesPerMillisecond = static_cast<double> (format.sampleRate) / 1000.0;
+            const bool runnable = framesPerMillisecond > 0.0 && framesPerMillisecond < HUGE_VAL;
+            const bool fits = format.second == 1 && format.third == 2 && format.fourth == 1 && runnable;
             accepted += fits ? 1 : 0;
             EXPECT_EQ (ConnCheckFormat (1, 0, &format), fits ? 0 : -7104);
         }

@@ -1,11 +1,13 @@
 #include "plugin_api/SPIFicConnectionsAPI.h"
 
 #include "abi/FourCharCode.h"
+#include "abi/SFicPlugInSpec.h"
 
 #include "host_engine/HostEngineSimulation.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -40,13 +42,38 @@ namespace
         EXPECT_EQ (api.PrepareForConnections (0), 0);
         EXPECT_EQ (api.PrepareForConnectionsStatus(), 0);
 
-        const uint32_t spec[13] = { 0x544E5652, 0x54445452, 0x12 };
-        EXPECT_NE (api.CreatePlugInSpec (spec), nullptr);
+        SFicPlugInSpec spec { 0x544E5652, 0x54445452, 0x12, { 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 } };
+        EXPECT_NE (api.CreatePlugInSpec (&spec), nullptr);
+        EXPECT_EQ (api.CreatePlugInSpec (nullptr), nullptr);
 
         EXPECT_EQ (HostEngineSimulation::GetConnectionLog(),
                    (std::vector<std::string> { "reactivate talker 3", "deactivate talker 3", "reactivate listener 3",
                                                "deactivate listener 3", "open", "status", "close", "status",
-                                               "spec 0x544E5652 0x54445452 0x12" }));
+                                               "spec 0x8 0x9 0xA" }));
+    }
+
+    /** The host's spec service takes four arguments: the spec's words 8, 9 and 10,
+        then the spec.
+    */
+    TEST_F (SPIFicConnectionsAPITest, TheSpecServiceReceivesWordsEightToTenAndTheSpec)
+    {
+        SFicPlugInSpec spec { 0x544E5652, 0x54445452, 0x12, { 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 } };
+        api.CreatePlugInSpec (&spec);
+
+        const auto calls = HostEngineSimulation::GetPlugInSpecCalls();
+        ASSERT_EQ (calls.size(), 1u);
+        EXPECT_EQ (calls[0].words, (std::array<uint32_t, 3> { 8, 9, 10 }));
+        EXPECT_EQ (calls[0].address, &spec);
+        EXPECT_EQ (calls[0].spec, (std::array<uint32_t, 13> { 0x544E5652, 0x54445452, 0x12, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 }));
+    }
+
+    /** Only the low byte of the host's answer says whether a preparation is open. */
+    TEST_F (SPIFicConnectionsAPITest, ThePreparationStatusIsTheLowByteOfTheHostsAnswer)
+    {
+        HostEngineSimulation::SetConnectionStatus ("status", 0x7F00);
+        EXPECT_EQ (api.PrepareForConnectionsStatus(), 0);
+        HostEngineSimulation::SetPreparationOpen (true);
+        EXPECT_EQ (api.PrepareForConnectionsStatus(), 1);
     }
 
     TEST_F (SPIFicConnectionsAPITest, GestaltAnswersWhatTheHostAnswers)

@@ -73,6 +73,29 @@ namespace
         EXPECT_EQ (group.Create(), 1);
     }
 
+    /** The instance name is the parent of its controls' names: when the host
+        refuses it, no control name is reserved, under it or anywhere else.
+    */
+    TEST_F (CDSPProcessTypeTest, ARefusedInstanceNameLeavesNoControlNameReserved)
+    {
+        ASSERT_EQ (group.Create(), 1);
+        const auto withOne = HostEngineSimulation::GetReservedNames();
+        ASSERT_GE (withOne.size(), 3u) << "the root, the instance and its controls";
+        const auto& firstName = withOne[1];
+        ASSERT_EQ (firstName.back(), '0');
+
+        // The name the next instance asks for, taken before it asks.
+        const auto taken = firstName.substr (0, firstName.size() - 1) + "1";
+        int32_t handle = 0;
+        ASSERT_EQ (_FicSDSReserveName (0, taken.c_str(), &handle), 0);
+        auto expected = withOne;
+        expected.push_back (taken);
+
+        EXPECT_EQ (ThrownStatus ([&] { group.Create(); }), kFicNameTaken);
+        EXPECT_EQ (group.Type().GetNumInstances(), 1);
+        EXPECT_EQ (HostEngineSimulation::GetReservedNames(), expected);
+    }
+
     TEST_F (CDSPProcessTypeTest, ARefusedRegistrationFreesTheIdAndTheNames)
     {
         struct Case { bool hasManager; const char* failing; int32_t status; size_t calls; };
@@ -102,6 +125,21 @@ namespace
             EXPECT_EQ (group.Create(), 1);
             EXPECT_EQ (group.Delete (1), 0);
         }
+    }
+
+    /** The manager hears of the deletion of an instance only when it registered it. */
+    TEST_F (CDSPProcessTypeTest, AnInstanceTheManagerNeverRegisteredIsNotUnregistered)
+    {
+        SetOpenedByWinPlugInOpen (true);
+        EXPECT_EQ (group.Create(), 1);
+        SetOpenedByWinPlugInOpen (false);
+        EXPECT_EQ (group.Create(), 2);
+        EXPECT_EQ (DSPManagerSimulation::GetLog().size(), 2u) << "register, activate";
+
+        EXPECT_EQ (group.Delete (1), 0);
+        EXPECT_EQ (DSPManagerSimulation::GetLog().size(), 2u);
+        EXPECT_EQ (group.Delete (2), 0);
+        EXPECT_EQ (DSPManagerSimulation::GetLog().size(), 4u) << "deactivate, unregister";
     }
 
     TEST_F (CDSPProcessTypeTest, DeletingNeedsNoManagerForAnInstanceItNeverKnew)
@@ -151,10 +189,10 @@ namespace
         EXPECT_EQ (process.GetActiveFlag(), 1);
         EXPECT_EQ (connections(), (Log { "status", "open", "reactivate listener" + me, "reactivate talker" + me, "close" }));
 
-        // A failed talker undoes the listeners and leaves the instance inactive.
-        process.SetActiveFlag (false);
+        // A failed talker on an active instance undoes the listeners and leaves it
+        // inactive; the host hears only that the activation failed.
         HostEngineSimulation::SetConnectionStatus ("reactivate talker", -44);
-        EXPECT_EQ (process.ActivateSafely (nullptr), -44);
+        EXPECT_EQ (process.ActivateSafely (nullptr), -7401);
         EXPECT_EQ (process.GetActiveFlag(), 0);
         EXPECT_EQ (connections(), (Log { "status", "open", "reactivate listener" + me, "reactivate talker" + me,
                                          "deactivate listener" + me, "close" }));
@@ -164,6 +202,38 @@ namespace
         HostEngineSimulation::SetPreparationOpen (true);
         EXPECT_EQ (process.ActivateSafely (nullptr), 0);
         EXPECT_EQ (connections(), (Log { "status", "reactivate listener" + me, "reactivate talker" + me }));
+    }
+
+    /** The connection services know the instance by its spec; for the host's own
+        mixer the word after the two codes is replaced, for anything else kept.
+    */
+    TEST_F (CDSPProcessTypeTest, TheConversantsSpecIsTheInstancesWithTheMixersWordReplaced)
+    {
+        auto& process = instance (group.Create());
+        HostEngineSimulation::SetGestalt (FourCC ("cmvc"), 0, 1);
+
+        const struct { int32_t manufacturer; int32_t product; uint32_t word; } cases[] {
+            { FourCC ("HVnd"), FourCC ("Mixr"), 0x87654321u },
+            { FourCC ("HVnd"), FourCC ("Mixs"), 0x55u },
+            { FourCC ("TNVR"), FourCC ("Mixr"), 0x55u } };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.product);
+            const auto before = HostEngineSimulation::GetPlugInSpecCalls().size();
+            SFicPlugInSpec spec { static_cast<uint32_t> (c.manufacturer), static_cast<uint32_t> (c.product),
+                                  0x55u, { 0, 0, 0, 0, 0, 0x66u, 0, 0, 0, 0 } };
+            process.SetPlugInSpec (&spec);
+            ASSERT_EQ (process.ActivateSafely (nullptr), 0);
+
+            const auto calls = HostEngineSimulation::GetPlugInSpecCalls();
+            ASSERT_EQ (calls.size(), before + 2) << "one for the listeners, one for the talkers";
+            const auto& call = calls[before];
+            EXPECT_EQ (call.spec[0], spec.manufacturerId);
+            EXPECT_EQ (call.spec[1], spec.productId);
+            EXPECT_EQ (call.spec[2], c.word);
+            EXPECT_EQ (call.words, (std::array<uint32_t, 3> { 0x66u, 0, 0 }));
+        }
     }
 
     TEST_F (CDSPProcessTypeTest, DeactivateLetsNothingThrownReachTheHost)

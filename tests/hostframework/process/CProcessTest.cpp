@@ -97,7 +97,8 @@ namespace
         EXPECT_EQ (std::string (reinterpret_cast<char*> (pstring + 1), pstring[0]), "2");
     }
 
-    //==============================================================================
+    //=======================================================================    }
+
     using Log = std::vector<std::string>;
 
     /** A view that logs what the instance passes on to it. */
@@ -202,5 +203,32 @@ namespace
         EXPECT_EQ (process.HandleKeyDown (&key, &handled), 0);
         EXPECT_EQ (bounds.top, 9);
         EXPECT_EQ (handled, 0);
+=======
+    /** The 32-bit latency (selector 145) is the 16-bit one (selector 80) widened,
+        so that a layer that knows its latency answers both by answering one.
+    */
+    TEST (CProcessLatency, The32BitLatencyIsThe16BitOneWidened)
+    {
+        struct CDelayingProcess : CProcess
+        {
+            int32_t GetLatency16 (int16_t* latency) override
+            {
+                *latency = -3;
+                return 5;
+            }
+        };
+
+        CProcess plain;
+        int16_t narrow = 0x5A5A;
+        int32_t wide = 0x5A5A;
+        EXPECT_EQ (plain.GetLatency16 (&narrow), 0);
+        EXPECT_EQ (narrow, 0);
+        EXPECT_EQ (plain.GetLatency (&wide), 0);
+        EXPECT_EQ (wide, 0);
+        EXPECT_EQ (plain.GetLatency (nullptr), 0);
+
+        CDelayingProcess delaying;
+        EXPECT_EQ (delaying.GetLatency (&wide), 5);
+        EXPECT_EQ (wide, -3);
     }
 }

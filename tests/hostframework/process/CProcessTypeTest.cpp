@@ -1,5 +1,7 @@
 #include "RecordingProcess.h"
 
+#include "abi/FourCharCode.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -17,38 +19,45 @@ namespace
         std::vector<uint32_t> reads;
     };
 
+    /** Whether the host's clock moves between uses or not (a fast host makes many
+        uses within one tick).
+    */
     TEST (CProcessType, TheCacheKeepsTheTenMostRecentlyUsedTables)
     {
-        HostExtensionSimulation::Reset();
-        HostExtensionSimulation::SetTicks (50, 1);
-        CTableType type;
+        for (const uint64_t step : { uint64_t { 1 }, uint64_t { 0 } })
+        {
+            SCOPED_TRACE (step);
+            HostExtensionSimulation::Reset();
+            HostExtensionSimulation::SetTicks (50, step);
+            CTableType type;
 
-        for (uint32_t controller = 1; controller <= 10; ++controller)
-            type.GetPageTable (controller);
+            for (uint32_t controller = 1; controller <= 10; ++controller)
+                type.GetPageTable (controller);
 
-        EXPECT_EQ (type.GetPageTable (1), nullptr);          // a missing table is cached too
-        EXPECT_EQ (type.GetPageTable (3)->at (0), 3);        // a hit only refreshes its entry
-        EXPECT_EQ (type.reads.size(), 10u);
+            EXPECT_EQ (type.GetPageTable (1), nullptr);          // a missing table is cached too
+            EXPECT_EQ (type.GetPageTable (3)->at (0), 3);        // a hit only refreshes its entry
+            EXPECT_EQ (type.reads.size(), 10u);
 
-        type.GetPageTable (11);                              // evicts 2, the least recently used
-        type.GetPageTable (1);
-        type.GetPageTable (3);
-        EXPECT_EQ (type.reads.size(), 11u);
-        type.GetPageTable (2);
-        EXPECT_EQ (type.reads, (std::vector<uint32_t> { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 2 }));
+            type.GetPageTable (11);                              // evicts 2, the least recently used
+            type.GetPageTable (1);
+            type.GetPageTable (3);
+            EXPECT_EQ (type.reads.size(), 11u);
+            type.GetPageTable (2);
+            EXPECT_EQ (type.reads, (std::vector<uint32_t> { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 2 }));
+        }
     }
 
-    TEST (CProcessType, PrefetchReadsTheTenControllersInOrderOnce)
+    TEST (CProcessType, PrefetchReadsTheTenControllersInOrderOnceWhileTheClockStands)
     {
         HostExtensionSimulation::Reset();
+        HostExtensionSimulation::SetTicks (50, 0);
         CTableType type;
         type.PrefetchPageTables();
         type.PrefetchPageTables();
 
-        std::vector<uint32_t> expected;
-
-        for (const auto code : CProcessType::kControllerCodes)
-            expected.push_back (static_cast<uint32_t> (code));
+        const std::vector<uint32_t> expected {
+            FourCC ("PgTL"), FourCC ("MkTL"), FourCC ("PcTL"), FourCC ("FrTL"), FourCC ("HgTL"),
+            FourCC ("DgEQ"), FourCC ("DgCP"), FourCC ("DgGT"), FourCC ("BkCS"), FourCC ("BkSF") };
 
         EXPECT_EQ (type.reads, expected);
         EXPECT_EQ (type.GetTypeIDText(), "tstd");

@@ -2,6 +2,8 @@
 
 #include "controls/CPluginControl_OnOff.h"
 
+#include "host_engine/HostEngine.h"
+
 #include <stdexcept>
 
 void CTestNativeProcess::EffectInit()
@@ -14,6 +16,15 @@ void CTestNativeProcess::RenderAudio (float** inputs, float** outputs, int32_t n
 {
     const auto* sideChain = GetSideChainPort() != 0 ? inputs[GetNumInputs()] : nullptr;
     const float sign = IsRenderBypassed() ? 1.0f : -1.0f;
+    intptr_t hold = 0;
+
+    if (numSamples > 0 && inputs[0][0] == kHoldingSample && _FicGestalt (kHoldGestalt, &hold) == 0 && hold != 0)
+    {
+        reinterpret_cast<void (*)()> (hold)();
+
+        if (inputs != GetInputPointers())
+            throw std::runtime_error ("the pointer arrays went while the block was in flight");
+    }
 
     for (int16_t channel = 0; channel < GetNumOutputs(); ++channel)
     {

@@ -9,13 +9,18 @@
     render that writes each input, sign flipped, to the output of the same number
     (unflipped while bypassed) and adds the side-chain input when the type has one.
     It reads a whole sample before it writes one, so inputs and outputs may be the
-    same buffers. A block that holds kThrowingSample makes the render throw.
+    same buffers. A block that holds kThrowingSample makes the render throw; one
+    whose first input starts with kHoldingSample first calls the function that the
+    host answers to the capability query kHoldGestalt, which lets a test hold a
+    block in flight, and throws when the instance freed its pointer arrays meanwhile.
 */
 class CTestNativeProcess : public CEffectProcessNative
 {
 public:
     static constexpr int32_t kBypassId = FourCC ("Byps");
     static constexpr float kThrowingSample = 1234.0f;
+    static constexpr float kHoldingSample = 4321.0f;
+    static constexpr int32_t kHoldGestalt = FourCC ("hold");
 
     void EffectInit() override;
     void RenderAudio (float** inputs, float** outputs, int32_t numSamples) override;
