@@ -189,7 +189,7 @@ void CDSP::LoadShellCode (int16_t resourceId, int16_t index)
             throw CEngineError (kStatus_ShellAlreadyLoaded);
 
         // The block it replaces goes back first.
-        shellCode.Put (CopyPlugInResource (kSACDType, index));
+        shellCode.Put (CopyDSPResource (kSACDType, index));
         DsiShimShellDSPCodeIsNULL (fShell, &codeIsNull);
 
         if (codeIsNull != 0)

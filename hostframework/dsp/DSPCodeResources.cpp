@@ -67,9 +67,16 @@ void SetPENResourceFlag (bool hasPENResources) noexcept
     penResourceFlag.store (hasPENResources);
 }
 
-HostExt::Handle CopyPlugInResource (uint32_t type, int16_t id)
+HostExt::Handle CopyDSPResource (uint32_t type, int16_t id)
 {
-    return withResourceFile ([&] { return copyAndRelease (HostExt::GetResource (type, id)); }, HostExt::Handle {});
+    try
+    {
+        return GetDetachedPlugInResource (type, id);
+    }
+    catch (const CEngineError&)
+    {
+        return nullptr;
+    }
 }
 
 HostExt::Handle LoadDSPCodeResource (int16_t id)

@@ -18,8 +18,10 @@ bool PlugInHasPENResources();
 bool GetPENResourceFlag() noexcept;
 void SetPENResourceFlag (bool hasPENResources) noexcept;
 
-/** A copy of the resource of `type` with `id`; null when there is none. */
-HostExt::Handle CopyPlugInResource (uint32_t type, int16_t id);
+/** The resource of `type` with `id`, detached from the file; null when there is
+    none or the file cannot be opened.
+*/
+HostExt::Handle CopyDSPResource (uint32_t type, int16_t id);
 
 /** A copy of the "DSPCODE" resource with `id`; null when there is none. */
 HostExt::Handle LoadDSPCodeResource (int16_t id);

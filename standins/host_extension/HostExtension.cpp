@@ -439,18 +439,6 @@ namespace HostExt
         return nullptr;
     }
 
-    Handle GetResource (uint32_t type, int16_t id)
-    {
-        Call call (kOrdinalGetResource);
-
-        if (auto* resources = call.currentResources())
-            for (const auto& resource : *resources)
-                if (resource.type == type && resource.typeName.empty() && resource.id == id)
-                    return call.copyOf (resource);
-
-        return nullptr;
-    }
-
     Handle GetTypedResource (const char* typeName, int16_t id)
     {
         Call call (kOrdinalGetTypedResource);
@@ -513,7 +501,7 @@ namespace HostExt
 
             if (auto* resources = call.currentResources())
                 for (const auto& resource : *resources)
-                    if (resource.type == type && resource.id == id)
+                    if (resource.type == type && resource.typeName.empty() && resource.id == id)
                         return &resource;
 
             return nullptr;

@@ -49,7 +49,6 @@ namespace HostExt
         kOrdinalCountResources    = 292,
         kOrdinalGetIndResource    = 293,
         kOrdinalGetResourceInfo   = 294,
-        kOrdinalGetResource       = 290,
         kOrdinalGetIndString      = 302,
         kOrdinalReleaseResource   = 455,
         kOrdinalGetHandleSize     = 458,
@@ -77,7 +76,6 @@ namespace HostExt
         kOrdinalAttachResourceFile = 6562,
         kOrdinalDetachResourceFile = 6563,
         kOrdinalTextToPString     = 7186,
-        kOrdinalGetResource       = 290,
         kOrdinalGetTypedResource  = 6570,
         kOrdinalDebugText         = 7050
     };
@@ -257,13 +255,9 @@ namespace HostExt
     */
     Handle GetIndResource (uint32_t type, int16_t index);
 
-    /** A copy of the resource of `type` with `id` in the current resource file; null
-        when there is none.
-    */
-    Handle GetResource (uint32_t type, int16_t id);
-
-    /** The same for a resource whose type is a name ("DSPCODE"), as module
-        resources are typed.
+    /** A copy of the resource of a named type ("DSPCODE") with `id` in the current
+        resource file, as module resources are typed; null when there is none.
+        Resources of four-character types are read by GetResource.
     */
     Handle GetTypedResource (const char* typeName, int16_t id);
 

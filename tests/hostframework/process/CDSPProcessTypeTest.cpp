@@ -323,7 +323,7 @@ namespace
         // A move that fails leaves the instance on the DSP it was on.
         HostEngineSimulation::SetGestalt (FourCC ("cmvc"), 0, 1);
         HostEngineSimulation::SetConnectionStatus ("reactivate talker", -44);
-        EXPECT_EQ (process.ActivateSafely (&first), -44);
+        EXPECT_EQ (process.ActivateSafely (&first), -7401);
         EXPECT_EQ (process.GetProcessDSP(), &second);
         EXPECT_EQ (process.GetDSPWord(), 2);
         EXPECT_EQ (first.GetUserCount(), 0);

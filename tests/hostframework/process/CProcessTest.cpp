@@ -97,8 +97,7 @@ namespace
         EXPECT_EQ (std::string (reinterpret_cast<char*> (pstring + 1), pstring[0]), "2");
     }
 
-    //=======================================================================    }
-
+    //==============================================================================
     using Log = std::vector<std::string>;
 
     /** A view that logs what the instance passes on to it. */
@@ -203,7 +202,8 @@ namespace
         EXPECT_EQ (process.HandleKeyDown (&key, &handled), 0);
         EXPECT_EQ (bounds.top, 9);
         EXPECT_EQ (handled, 0);
-=======
+    }
+
     /** The 32-bit latency (selector 145) is the 16-bit one (selector 80) widened,
         so that a layer that knows its latency answers both by answering one.
     */
