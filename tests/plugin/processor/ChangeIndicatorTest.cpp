@@ -35,7 +35,9 @@ namespace
             marked.store (round);
             mark (round % 5);
 
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (200);
+            // A lost mark is never seen, however long the wait; the long wait only
+            // keeps a consumer that a loaded machine has not scheduled from counting as one.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (5);
 
             while (seen.load() < round && lost < 0)
             {
