@@ -27,6 +27,11 @@ HostRunLoopPump::~HostRunLoopPump()
 
 void HostRunLoopPump::Dispatch (void*)
 {
+    DispatchPending();
+}
+
+void HostRunLoopPump::DispatchPending()
+{
     auto* messages = juce::MessageManager::getInstanceWithoutCreating();
 
     if (messages == nullptr || ! messages->isThisTheMessageThread())

@@ -30,6 +30,11 @@ public:
     /** Whether the host's run loop took the pump. */
     bool IsRegistered() const noexcept   { return fRunLoop != nullptr; }
 
+    /** Dispatches what JUCE has pending, when called on its message thread; any
+        other caller that turns the host's loop (the view's idle call) uses it too.
+    */
+    static void DispatchPending();
+
 private:
     static void Dispatch (void* context);
 

@@ -1,6 +1,7 @@
 #include "adapter/JucePlugInProcess.h"
 
 #include "adapter/EditorCompWrapper.h"
+#include "adapter/HostRunLoopPump.h"
 #include "adapter/JuceCustomUIView.h"
 #include "adapter/JucePluginControl.h"
 #include "adapter/PlayHeadPosition.h"
@@ -118,7 +119,7 @@ int32_t JucePlugInProcess::Idle (HostExt::EventRecord* event)
         // Here no host message loop is JUCE's as well: while the editor is shown,
         // the host's idle call lets JUCE handle what waits for it.
         if (view->getWrapper() != nullptr)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (0);
+            HostRunLoopPump::DispatchPending();
        #endif
     }
 
