@@ -240,4 +240,15 @@ namespace Win32WindowSimulation
         Call call;
         return call.name (window);
     }
+
+    Win32Window::HWND WindowNamed (const std::string& name)
+    {
+        Call call;
+
+        for (const auto& [handle, window] : call.s.windows)
+            if (window.name == name)
+                return handle;
+
+        return nullptr;
+    }
 }

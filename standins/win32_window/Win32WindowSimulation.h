@@ -32,4 +32,9 @@ namespace Win32WindowSimulation
 
     /** The name a window is recorded under. */
     std::string NameOf (Win32Window::HWND window);
+
+    /** The window recorded under `name` (an adopted one is the system's own
+        handle); null when there is none.
+    */
+    Win32Window::HWND WindowNamed (const std::string& name);
 }

@@ -8,6 +8,7 @@
 #include "AdapterTestHost.h"
 #include "SentTokens.h"
 #include "TemporaryHome.h"
+#include "WindowResizeToken.h"
 
 #include "process/CProcessType.h"
 
@@ -25,11 +26,6 @@ namespace
 
     constexpr uint32_t kType = static_cast<uint32_t> (JucePlugInGroup::kTypeId);
     constexpr uint32_t kHostStyle = 0x10CF0000;   // an overlapped, visible window
-
-    uint32_t wordAt (const std::vector<uint8_t>& bytes, size_t offset)
-    {
-        return bytes[offset] | (bytes[offset + 1] << 8) | (bytes[offset + 2] << 16) | (uint32_t (bytes[offset + 3]) << 24);
-    }
 
     /** A processor that has no editor to give. */
     class CNoEditorProcessor : public juce::AudioProcessor
@@ -151,17 +147,7 @@ namespace
 
         const auto tokens = HostEngineSimulation::GetDispatchedTokens();
         ASSERT_EQ (tokens.size(), 1u);
-        const auto& token = tokens.front();
-        ASSERT_EQ (token.size(), 38u);
-        EXPECT_NE (wordAt (token, 0), 0u);
-        EXPECT_EQ (wordAt (token, 4), 0x53455456u);    // 'SETV'
-        EXPECT_EQ (wordAt (token, 8), 0x574E5253u);    // 'WNRS'
-        EXPECT_EQ (wordAt (token, 12), 0x4447444Eu);
-        EXPECT_EQ (wordAt (token, 16), 0x50726F63u);   // 'Proc'
-        EXPECT_EQ (wordAt (token, 20), wordAt (token, 0));
-        EXPECT_EQ (wordAt (token, 24), 0u);
-        EXPECT_EQ (wordAt (token, 28), 0u);
-        EXPECT_EQ (token[36] | (token[37] << 8), 38);
+        ExpectWindowResizeToken (tokens.front());
 
         // One token per change.
         HostEngineSimulation::ClearDispatchedTokens();

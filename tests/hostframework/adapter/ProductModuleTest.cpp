@@ -8,6 +8,7 @@
 #include "abi/HostRecords.h"
 #include "abi/NormalisedControlValue.h"
 #include "SentTokens.h"
+#include "WindowResizeToken.h"
 
 #include "host_engine/HostEngineSimulation.h"
 #include "host_extension/HostDrawingSimulation.h"
@@ -640,21 +641,40 @@ namespace
 
 namespace
 {
-    TEST_F (ProductModuleTest, TheEditorOpensInTheHostsWindowThroughTheViewSelectors)
+    /** The product module with a host that shows views: a shared-data service for
+        the window-resize token and the patterns the view base reads.
+    */
+    class ProductModuleViewTest : public ProductModuleTest
     {
-        // The editor's window on a bare X server meets errors a host forgives.
-        ::XSetErrorHandler ([] (::Display*, XErrorEvent*) -> int { return 0; });
-        PlugInModuleHost::Setup setup;
-        setup.hasSharedDataService = true;
-        setup.resources = { { code ("ppat"), 1001, { 1 } }, { code ("ppat"), 1002, { 2 } } };
-        open (setup);
-        const auto id = newInstance();
+    protected:
+        void SetUp() override
+        {
+            // The editor's window on a bare X server meets errors a host forgives.
+            ::XSetErrorHandler ([] (::Display*, XErrorEvent*) -> int { return 0; });
+            PlugInModuleHost::Setup setup;
+            setup.hasSharedDataService = true;
+            setup.resources = { { code ("ppat"), 1001, { 1 } }, { code ("ppat"), 1002, { 2 } } };
+            open (setup);
+        }
 
-        const auto makePort = [] (const std::string& name)
+        /** A port in a host window at (100, 100) whose client area is 392 x 320. */
+        static HostExt::GrafPtr makePort (const std::string& name)
         {
             auto* hostWindow = Win32WindowSimulation::NewWindow (name, { 100, 100, 500, 454 }, { 4, 30, 4, 4 }, 0x10CF0000);
             return HostDrawingSimulation::NewPort (name, {}, HostDrawingSimulation::NewWindow (name, {}, hostWindow));
-        };
+        }
+
+        void idleAt (int32_t id, uint32_t milliseconds)
+        {
+            HostDrawingSimulation::SetElapsedMilliseconds (milliseconds);
+            HostExt::EventRecord event {};
+            EXPECT_EQ (host->Call<3> (kType, id, &event), 0);
+        }
+    };
+
+    TEST_F (ProductModuleViewTest, TheEditorOpensInTheHostsWindowThroughTheViewSelectors)
+    {
+        const auto id = newInstance();
 
         HostExt::Rect rect { 9, 9, 9, 9 };
         EXPECT_EQ (host->Call<4> (kType, id, &rect), 0);
@@ -673,12 +693,9 @@ namespace
             "SetWindowLongW host -16 0x12cf0000" }));
 
         // The frame changed from nothing to the editor's size: one token, 50 ms later.
-        HostExt::EventRecord event {};
-        HostDrawingSimulation::SetElapsedMilliseconds (49);
-        EXPECT_EQ (host->Call<3> (kType, id, &event), 0);
+        idleAt (id, 49);
         EXPECT_TRUE (TakeSentTokens().empty());
-        HostDrawingSimulation::SetElapsedMilliseconds (50);
-        EXPECT_EQ (host->Call<3> (kType, id, &event), 0);
+        idleAt (id, 50);
         EXPECT_EQ (TakeSentTokens(), (std::vector<std::string> { "SETVWNRS" }));
 
         // A null port closes the editor; the next port gets a new one in a new window.
@@ -695,6 +712,64 @@ namespace
             EXPECT_NE (lookup.find (host->GetModulePath()), std::string::npos) << lookup;
 
         EXPECT_EQ (HostExt::CurResFile(), HostExt::kHostResourceFile);
+        EXPECT_EQ (host->Call<20> (kType, id), 0);
+    }
+
+    /** The editor's window resized by the window system, read by the module in the
+        host's idle calls: the host window grows by the editor's growth, and the
+        host hears of it once, 50 ms later, when no button is held.
+    */
+    TEST_F (ProductModuleViewTest, AnEditorResizeResizesTheHostWindowAndIsAnnouncedOnceNoButtonIsDown)
+    {
+        const auto id = newInstance();
+        EXPECT_EQ (host->Call<47> (kType, id, makePort ("host")), 0);
+        idleAt (id, 50);
+        TakeSentTokens();
+        Win32WindowSimulation::TakeCalls();
+
+        auto* display = ::XOpenDisplay (nullptr);
+        ASSERT_NE (display, nullptr);
+        const auto editorWindow = reinterpret_cast<::Window> (Win32WindowSimulation::WindowNamed ("foreign1"));
+        ASSERT_NE (editorWindow, 0u);
+        ::XResizeWindow (display, editorWindow, 300, 260);
+        ::XSync (display, False);
+        ::XCloseDisplay (display);
+
+        std::vector<std::string> calls;
+
+        for (int turn = 0; turn < 500 && calls.empty(); ++turn)
+        {
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+            idleAt (id, 100);
+            calls = Win32WindowSimulation::TakeCalls();
+        }
+
+        EXPECT_EQ (calls, (std::vector<std::string> {
+            "GetClientRect host -> 0 0 392 320", "GetWindowRect host -> 100 100 500 454",
+            "SetWindowPos host null 0 0 400 374 0x00000216" }));
+
+        HostExt::Rect frame {};
+        EXPECT_EQ (host->Call<4> (kType, id, &frame), 0);
+        EXPECT_EQ (frame.bottom, 260);
+        EXPECT_EQ (frame.right, 300);
+
+        idleAt (id, 149);
+        EXPECT_TRUE (HostEngineSimulation::GetDispatchedTokens().empty());
+
+        // A button held when the time comes holds the token back.
+        HostDrawingSimulation::ScriptMouse ({ { true, { 5, 5 } } });
+        idleAt (id, 150);
+        EXPECT_TRUE (HostEngineSimulation::GetDispatchedTokens().empty());
+        HostDrawingSimulation::ScriptMouse ({});
+        idleAt (id, 200);
+
+        const auto tokens = HostEngineSimulation::GetDispatchedTokens();
+        ASSERT_EQ (tokens.size(), 1u);
+        ExpectWindowResizeToken (tokens.front());
+
+        HostEngineSimulation::ClearDispatchedTokens();
+        idleAt (id, 400);
+        EXPECT_TRUE (HostEngineSimulation::GetDispatchedTokens().empty());
         EXPECT_EQ (host->Call<20> (kType, id), 0);
     }
 }
