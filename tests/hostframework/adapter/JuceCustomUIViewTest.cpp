@@ -20,6 +20,9 @@
 
 #include <X11/Xlib.h>
 
+// Xlib names an event type KeyPress, which JUCE's class of that name needs back.
+#undef KeyPress
+
 namespace
 {
     using Log = std::vector<std::string>;
@@ -192,6 +195,62 @@ namespace
             EXPECT_FALSE (v->isTimerRunning());
             EXPECT_EQ (v->getWrapper(), nullptr);
             EXPECT_TRUE (Win32WindowSimulation::TakeCalls().empty());
+        }
+    }
+}
+
+namespace
+{
+    /** A component of JUCE's that records the keys it is given. */
+    struct CKeyRecorder : juce::Component
+    {
+        CKeyRecorder()
+        {
+            setBounds (0, 0, 40, 40);
+            setWantsKeyboardFocus (true);
+            addToDesktop (0);
+            setVisible (true);
+        }
+
+        bool keyPressed (const juce::KeyPress& key) override
+        {
+            keys.push_back (key.getKeyCode());
+            return true;
+        }
+
+        std::vector<int> keys;
+    };
+
+    /** A key the view did not take goes to JUCE's modal component that has the
+        keyboard focus: 3 and 13 as return, 27 as escape, and every key is then
+        consumed; without a modal component the key stays the host's. The
+        character is the low byte of the event's message, the key's code above it.
+    */
+    TEST_F (JuceCustomUIViewTest, KeysTheViewLeavesGoToJucesFocusedModalComponent)
+    {
+        struct Case { bool modal; uint32_t character; uint8_t handled; std::vector<int> keys; };
+        const Case cases[] = { { false, 13, 0, {} },
+                               { true, 0x240D, 1, { juce::KeyPress::returnKey } },
+                               { true, 3, 1, { juce::KeyPress::returnKey } },
+                               { true, 0x351B, 1, { juce::KeyPress::escapeKey } },
+                               { true, 'a', 1, {} } };
+        EXPECT_EQ (group->SetViewPort (kType, id, makePort (392, 320)), 0);
+
+        for (const auto& c : cases)
+        {
+            CKeyRecorder recorder;
+            recorder.grabKeyboardFocus();
+            ASSERT_TRUE (recorder.hasKeyboardFocus (false));
+
+            if (c.modal)
+                recorder.enterModalState (false);
+
+            HostExt::EventRecord key { 3, c.character, 0, {}, 0 };
+            uint8_t handled = 9;
+            EXPECT_EQ (group->HandleKeyDown (kType, id, &key, &handled), 0);
+            EXPECT_EQ (handled, c.handled) << c.character;
+            EXPECT_EQ (recorder.keys, c.keys) << c.character;
+            recorder.exitModalState (0);
         }
     }
 }
