@@ -8,6 +8,8 @@
 #include "MutationFuzzer.h"
 #include "TemporaryHome.h"
 
+#include "processor/JucePlugin.h"
+
 #include "abi/NormalisedControlValue.h"
 #include "process/CProcessType.h"
 #include "util/DSPManagerInterface.h"
@@ -275,6 +277,27 @@ namespace
 
             EXPECT_EQ (HostEngineSimulation::GetDispatchedTokens(), expected) << withGesture;
             HostEngineSimulation::ClearDispatchedTokens();
+        }
+    }
+
+    /** A host value for a control index below the processor's first reaches no
+        parameter, the extremes of 32 bits among them: the change the processor
+        reports stays that of the one parameter the host did set.
+    */
+    TEST_F (JucePlugInProcessTest, ControlIndexesBelowTheFirstParameterReachNoParameter)
+    {
+        start();
+        auto& plugin = dynamic_cast<JucePlugin&> (*newInstance().getProcessor());
+
+        for (const int32_t control : { 0, -1, INT32_MIN, INT32_MIN + 1 })
+        {
+            plugin.engineSettings.change.clear();
+            EXPECT_EQ (group->SetControlValue (kType, ids.front(), kBitsControl, 0), 0);
+            const auto marked = plugin.engineSettings.change.get();
+            ASSERT_GE (marked, 0);
+
+            group->SetControlValue (kType, ids.front(), control, INT32_MIN);
+            EXPECT_EQ (plugin.engineSettings.change.get(), marked) << control;
         }
     }
 
