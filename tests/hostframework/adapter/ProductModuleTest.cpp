@@ -7,6 +7,7 @@
 #include "abi/FourCharCode.h"
 #include "abi/HostRecords.h"
 #include "abi/NormalisedControlValue.h"
+#include "abi/SFicPlugInSpec.h"
 #include "SentTokens.h"
 #include "WindowResizeToken.h"
 
@@ -205,6 +206,58 @@ namespace
         EXPECT_EQ (stems.input, 1);
         EXPECT_EQ (stems.output, 1);
         EXPECT_EQ (stems.third, 0);
+    }
+
+    /** The host's stem search (selector 138): a stem specifier passes its stem
+        format first and its channel count second; only mono and stereo counts are
+        searched, and format -3 takes the counts of the specifier's own type.
+    */
+    TEST_F (ProductModuleTest, TheStemSearchLooksForMonoAndStereoTypesOnly)
+    {
+        open();
+        constexpr int32_t kNative = 3, kStem = 1, kNoSuchStem = 9;
+        const auto foreign = code ("ACME");
+        const struct { uint32_t manufacturer; int32_t format; int32_t inputs; int32_t outputs; int32_t stem; int32_t status; } rows[] =
+        {
+            { code ("TNVR"), kNative, 2, 2, kStem, 0 },
+            { code ("TNVR"), kNative, 2, 2, kNoSuchStem, -7055 },
+            { code ("TNVR"), kNative, 1, 2, kNoSuchStem, -7055 },
+            { code ("TNVR"), kNative, 6, 6, kNoSuchStem, 0 },          // not searched
+            { code ("TNVR"), kNative, 2, 0, kNoSuchStem, 0 },          // not searched
+            { code ("TNVR"), -3, 6, 6, kNoSuchStem, -7055 },           // the type's counts, searched
+            { foreign, kNative, 2, 2, kStem, -7055 },
+        };
+
+        for (const auto& row : rows)
+        {
+            SFicPlugInSpec spec {};
+            spec.manufacturerId = row.manufacturer;
+            spec.productId = code ("XXXX");
+            spec.productWord = kType;
+            const SStemSpecifier in { row.stem, row.inputs }, out { row.stem, row.outputs };
+            EXPECT_EQ (host->Call<138> (&spec, row.format, &in, &out), row.status)
+                << row.format << ": " << row.inputs << " in, " << row.outputs << " out, stem " << row.stem;
+            EXPECT_EQ (spec.productId, row.status == 0 && row.stem == kStem ? code ("TDTR") : code ("XXXX"));
+        }
+
+        const SStemSpecifier stereo { kStem, 2 };
+        EXPECT_EQ (host->Call<138> (nullptr, kNative, &stereo, &stereo), -7053);
+    }
+
+    /** Both latency requests write their answer: the 16-bit one (selector 80) 0,
+        the 32-bit one (selector 145) the processor's latency, which is none.
+    */
+    TEST_F (ProductModuleTest, BothLatencyRequestsWriteTheirAnswer)
+    {
+        open();
+        const auto id = newInstance();
+        int16_t narrow = 0x5A5A;
+        int32_t wide = 0x5A5A5A5A;
+        EXPECT_EQ (host->Call<80> (kType, id, &narrow), 0);
+        EXPECT_EQ (host->Call<145> (kType, id, &wide), 0);
+        EXPECT_EQ (narrow, 0);
+        EXPECT_EQ (wide, 0);
+        EXPECT_EQ (host->Call<20> (kType, id), 0);
     }
 
     TEST_F (ProductModuleTest, GestaltsAnswerTheGroupsAndTheTypesCapabilities)
