@@ -35,19 +35,20 @@ namespace
 
         void CreateEffectTypes() override
         {
-            AddEffectType (make<CEffectTypeNative> ("Stereo", kStereo, FourCC ("tsts"), FourCC ("TSTS")));
-            AddEffectType (make<CEffectTypeNative> ("mono", kMono, FourCC ("tstm"), FourCC ("TSTM")));
-            AddEffectType (make<CEffectType> ("dsp", kStereo, FourCC ("tstd"), FourCC ("TSTD"), CEffectType::kKindDSP));
-            AddEffectType (make<CEffectTypeNative> ("any", -1, FourCC ("tsta"), FourCC ("TSTA")));
+            AddEffectType (make<CEffectTypeNative> ("Stereo", kStereo, kStereo, FourCC ("tsts"), FourCC ("TSTS")));
+            AddEffectType (make<CEffectTypeNative> ("mono", kMono, kMono, FourCC ("tstm"), FourCC ("TSTM")));
+            AddEffectType (make<CEffectType> ("dsp", kStereo, kStereo, FourCC ("tstd"), FourCC ("TSTD"), CEffectType::kKindDSP));
+            AddEffectType (make<CEffectTypeNative> ("any", -1, -1, FourCC ("tsta"), FourCC ("TSTA")));
+            AddEffectType (make<CEffectTypeNative> ("to stereo", -1, kStereo, FourCC ("tsto"), FourCC ("TSTO")));
         }
 
     private:
         template <typename Type, typename... Kind>
-        static Type* make (const char* names, int32_t stem, int32_t typeId, int32_t productId, Kind... kind)
+        static Type* make (const char* names, int32_t inputStem, int32_t outputStem, int32_t typeId, int32_t productId, Kind... kind)
         {
             auto* type = new Type (typeId, productId, kind..., kCategory);
             type->SetTypeNames (names);
-            type->SetStemFormats (stem, stem, -1);
+            type->SetStemFormats (inputStem, outputStem, -1);
             return type;
         }
     };
@@ -208,17 +209,22 @@ namespace
         EXPECT_EQ (spec.productWord, static_cast<uint32_t> (FourCC ("tstd")));
     }
 
-    /** Where a stem is -1 the channel counts decide: the type of stems -1 has the
-        counts it was made with (none).
+    /** Where either stem is -1 the channel counts decide too: a stem of -1 leaves
+        the counts the type was made with (none), the other stem gives its own.
     */
     TEST_F (FindTypeForStemsTest, WithAStemOfMinusOneTheChannelCountsMustMatch)
     {
-        for (const auto& [inputs, outputs, status] : { std::tuple<int16_t, int16_t, int32_t> { 0, 0, 0 }, { 2, 2, -7055 }, { 0, 1, -7055 } })
+        struct Case { int32_t inputStem; int32_t outputStem; int16_t inputs; int16_t outputs; int32_t found; };
+        const auto none = FourCC ("tsts");
+
+        for (const auto& c : { Case { -1, -1, 0, 0, FourCC ("tsta") }, Case { -1, -1, 2, 2, none }, Case { -1, -1, 0, 1, none },
+                               Case { -1, kStereo, 0, 2, FourCC ("tsto") }, Case { -1, kStereo, 2, 2, none } })
         {
             auto spec = specifierOf (FourCC ("TSTS"), FourCC ("tsts"));
-            EXPECT_EQ (group.FindTypeForStems (&spec, CEffectType::kKindNative, inputs, outputs, -1, -1), status)
-                << inputs << " in, " << outputs << " out";
-            EXPECT_EQ (spec.productWord, static_cast<uint32_t> (status == 0 ? FourCC ("tsta") : FourCC ("tsts")));
+            EXPECT_EQ (group.FindTypeForStems (&spec, CEffectType::kKindNative, c.inputs, c.outputs, c.inputStem, c.outputStem),
+                       c.found == none ? -7055 : 0)
+                << c.inputStem << "/" << c.outputStem << ": " << c.inputs << " in, " << c.outputs << " out";
+            EXPECT_EQ (spec.productWord, static_cast<uint32_t> (c.found));
         }
     }
 
@@ -274,7 +280,7 @@ namespace
         EXPECT_EQ (std::vector<uint32_t> (ids, ids + 3), (std::vector<uint32_t> { kManufacturer, static_cast<uint32_t> (FourCC ("TSTM")), static_cast<uint32_t> (FourCC ("tstm")) }));
 
         uint32_t untouched[3] { 9, 9, 9 };
-        EXPECT_EQ (group.GetTypeIDs (5, &untouched[0], &untouched[1], &untouched[2]), -77);
+        EXPECT_EQ (group.GetTypeIDs (6, &untouched[0], &untouched[1], &untouched[2]), -77);
         EXPECT_EQ (group.GetTypeIDs (0, &untouched[0], &untouched[1], &untouched[2]), -77);
         EXPECT_EQ (std::vector<uint32_t> (untouched, untouched + 3), (std::vector<uint32_t> { 9, 9, 9 }));
     }
