@@ -16,7 +16,12 @@ inline void ExpectWindowResizeToken (const std::vector<uint8_t>& token)
 
     const auto wordAt = [&token] (size_t offset)
     {
-        return token[offset] | (token[offset + 1] << 8) | (token[offset + 2] << 16) | (uint32_t (token[offset + 3]) << 24);
+        uint32_t word = 0;
+
+        for (size_t i = 0; i < 4; ++i)
+            word |= uint32_t { token[offset + i] } << (8 * i);
+
+        return word;
     };
 
     EXPECT_NE (wordAt (0), 0u);
