@@ -342,7 +342,12 @@ namespace
         early->ReadDescription (parser);
         EXPECT_EQ (CCustomView::GetSharedPatternUseCount(), 1);
 
+        // Built while they are there, it holds them once, its description read or not.
         auto late = std::make_unique<CCustomView>();
+        EXPECT_EQ (CCustomView::GetSharedPatternUseCount(), 2);
+        CViewDescriptionParser again (item);
+        ASSERT_TRUE (again.Parse());
+        late->ReadDescription (again);
         EXPECT_EQ (CCustomView::GetSharedPatternUseCount(), 2);
         EXPECT_EQ (HostDrawingSimulation::GetPatternId (early->GetBackgroundPattern()), 1002);
 
