@@ -4,8 +4,28 @@
 #include "util/ErrorChecks.h"
 #include "util/PString.h"
 
-#include <algorithm>
+#include "views/controls/CProcessControlView.h"
+
 #include <cstring>
+#include <new>
+
+namespace
+{
+    CCustomView* makeProcessControl()   { return new (std::nothrow) CProcessControlView(); }
+
+    // Here rather than beside each class: whatever uses control views links this file.
+    struct Registration
+    {
+        Registration() { CControlView::RegisterKinds(); }
+    };
+
+    const Registration registration;
+}
+
+void CControlView::RegisterKinds()
+{
+    RegisterViewKind ("ProcessControl", makeProcessControl);
+}
 
 CControlView::CControlView() = default;
 CControlView::~CControlView() = default;
@@ -62,7 +82,7 @@ void CControlView::GetValueString (int32_t value, unsigned char* text, int32_t m
     PStringAppend (maxLength, number, text);
 }
 
-int32_t CControlView::ConvertStringToValue (const unsigned char*, int32_t* value)
+int32_t CControlView::ConvertStringToValue (const char*, int32_t* value)
 {
     if (value != nullptr)
         *value = 0;
@@ -70,7 +90,7 @@ int32_t CControlView::ConvertStringToValue (const unsigned char*, int32_t* value
     return 0;
 }
 
-void CControlView::IsKeyValid (int16_t, bool* valid)
+void CControlView::IsKeyValid (char, bool* valid)
 {
     if (valid != nullptr)
         *valid = false;
@@ -131,6 +151,9 @@ bool CControlView::IsProcessControlView()
 {
     return false;
 }
+
+void CControlView::SetProcessControl (CProcess*, int32_t, bool) {}
+int32_t CControlView::GetProcessControlIndex()   { return 0; }
 
 //==============================================================================
 void CControlView::AddEditor (IControlEditor* editor)

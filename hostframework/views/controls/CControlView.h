@@ -1,5 +1,6 @@
 #pragma once
 
+#include "process/IControlValueView.h"
 #include "views/base/CCustomView.h"
 #include "views/controls/IControlEditor.h"
 
@@ -11,8 +12,12 @@
     Values use the whole signed 32-bit range (0x80000000 the minimum, 0x7FFFFFFF
     the maximum). The view never owns its editors: they attach and detach
     themselves, linked through their own next link.
+
+    This view keeps its value itself; CProcessControlView takes it from a
+    control of an instance.
 */
-class CControlView : public CCustomView
+class CControlView : public CCustomView,
+                     public IControlValueView
 {
 public:
     static constexpr int kMaxNameLength = 63;
@@ -20,6 +25,11 @@ public:
 
     CControlView();
     ~CControlView() override;
+
+    /** Gives the kinds "ProcessControl" and "ScrollControl" their classes in the
+        description language. Runs once at start-up; safe to run again.
+    */
+    static void RegisterKinds();
 
     /** Reads ("name", steps, value [, default value]) after the base's list. */
     void ReadDescription (CViewDescriptionParser& parser) override;
@@ -38,15 +48,15 @@ public:
     /** The decimal text of the value's upper 16 bits, at most `maxLength` characters. */
     virtual void GetValueString (int32_t value, unsigned char* text, int32_t maxLength);
 
-    /** Answers a status; the base takes no text and answers value 0 with status 0. */
-    virtual int32_t ConvertStringToValue (const unsigned char* text, int32_t* value);
-    virtual void IsKeyValid (int16_t key, bool* valid);
+    /** Converts a C text; answers a status. The base takes no text: value 0, status 0. */
+    virtual int32_t ConvertStringToValue (const char* text, int32_t* value);
+    virtual void IsKeyValid (char key, bool* valid);
 
     /** Redraws every editor when the flag changes. */
-    virtual void SetHighlighted (bool highlighted);
+    void SetHighlighted (bool highlighted) override;
 
     /** Stores the numbers and text; redraws the editors when a number changed. */
-    virtual void SetHighlightInfo (int16_t first, int16_t second, const unsigned char* text);
+    void SetHighlightInfo (int16_t first, int16_t second, const unsigned char* text) override;
 
     bool IsHighlighted() override;
     void GetHighlightInfo (int16_t* first, int16_t* second, unsigned char* text) override;
@@ -61,7 +71,13 @@ public:
     void RemoveAllEditors();
 
     /** Lets every editor, in list order, take the value again. */
-    void NotifyEditors();
+    void NotifyEditors() override;
+
+    /** This view keeps its own value: it binds to no instance and shows no
+        instance's control (index 0).
+    */
+    void SetProcessControl (CProcess* process, int32_t index, bool notify) override;
+    int32_t GetProcessControlIndex() override;
     IControlEditor* GetFirstEditor() const noexcept  { return fFirstEditor; }
 
     //==============================================================================
