@@ -184,7 +184,7 @@ public:
     /** Called after a control's value was stored; nothing here. */
     virtual void ControlValueChanged (int32_t index);
 
-    /** A control view shows `value`; no view, nothing to do. */
+    /** A control's value changed: the editors of its view show it; no view, nothing to do. */
     virtual void RefreshControlView (int32_t index, int32_t value);
 
     /** Highlights a control's view on a control surface's request; no view, nothing to do. */
@@ -244,6 +244,11 @@ protected:
 
 private:
     int32_t AddDelta (int32_t index, int32_t delta);
+
+    /** The view that shows control `index`, found by the control's key; null
+        without a view, a key, or a control value view with that id.
+    */
+    IControlValueView* FindControlValueView (int32_t index);
 
     CProcessType* fOwner = nullptr;
     int16_t fTypeNumber = -1;

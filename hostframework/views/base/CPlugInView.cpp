@@ -921,5 +921,11 @@ void CPlugInView::GetHighlightInfo (int16_t* first, int16_t* second, unsigned ch
         text[0] = 0;
 }
 
+IControlValueView* CPlugInView::FindControlValueView (uint32_t id)
+{
+    // An id is only a name in a description: the view that has it may be of any kind.
+    return dynamic_cast<IControlValueView*> (FindSubViewById (id));
+}
+
 void CPlugInView::GetControlIndex (int32_t* index)   { *index = 0; }
 bool CPlugInView::IsProcessControlView()             { return false; }
