@@ -599,6 +599,48 @@ void CProcess::RefreshControlView (int32_t index, int32_t)
         view->NotifyEditors();
 }
 
+int32_t CProcess::GetControlHighlight (int32_t index, int16_t* isHighlighted, int16_t* colour)
+{
+    WriteAnswer<int16_t> (isHighlighted, 0);
+    WriteAnswer<int16_t> (colour, 0);
+
+    if (auto* view = FindControlValueView (index))
+    {
+        int16_t first = 0, second = 0;
+        unsigned char text[IControlValueView::kHighlightTextSize] {};
+        view->GetHighlightInfo (&first, &second, text);
+        WriteAnswer<int16_t> (isHighlighted, view->IsHighlighted() ? 1 : 0);
+        WriteAnswer (colour, first);
+    }
+
+    return kStatus_NoError;
+}
+
+int32_t CProcess::SetControlHighlightState (int32_t index, int16_t isHighlighted, int16_t colour)
+{
+    // The colour is the first highlight number; the second and the text stay.
+    if (auto* view = FindControlValueView (index))
+    {
+        int16_t first = 0, second = 0;
+        unsigned char text[IControlValueView::kHighlightTextSize] {};
+        view->GetHighlightInfo (&first, &second, text);
+        view->SetHighlighted (isHighlighted != 0);
+        view->SetHighlightInfo (colour, second, text);
+    }
+
+    return kStatus_NoError;
+}
+
+int32_t CProcess::GetControlIndexAtPoint (HostExt::Point where, int32_t* index)
+{
+    WriteAnswer (index, 0);
+
+    if (fView != nullptr && index != nullptr)
+        fView->GetControlIndexAt (where, index);
+
+    return kStatus_NoError;
+}
+
 void CProcess::SetControlHighlight (int32_t index, uint8_t on, int16_t first, int16_t second, const void* data)
 {
     if (auto* view = FindControlValueView (index))

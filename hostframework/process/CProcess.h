@@ -187,6 +187,15 @@ public:
     /** A control's value changed: the editors of its view show it; no view, nothing to do. */
     virtual void RefreshControlView (int32_t index, int32_t value);
 
+    /** A control view's highlight flag and colour (its first highlight number); 0
+        and 0 without a view for the control.
+    */
+    int32_t GetControlHighlight (int32_t index, int16_t* isHighlighted, int16_t* colour) override;          // 126
+    int32_t SetControlHighlightState (int32_t index, int16_t isHighlighted, int16_t colour) override;       // 127
+
+    /** The control of the editor under the point; 0 when there is none. */
+    int32_t GetControlIndexAtPoint (HostExt::Point where, int32_t* index) override;                          // 87
+
     /** Highlights a control's view on a control surface's request; no view, nothing to do. */
     virtual void SetControlHighlight (int32_t index, uint8_t on, int16_t first, int16_t second, const void* data);
 

@@ -46,6 +46,11 @@ public:
     */
     virtual IControlValueView* FindControlValueView (uint32_t /*id*/)   { return nullptr; }
 
+    /** Writes the control index of the innermost clickable view at the point (in
+        the port's coordinates); writes nothing when no view is there.
+    */
+    virtual void GetControlIndexAt (HostExt::Point /*where*/, int32_t* /*index*/) {}
+
 protected:
     IProcessView() = default;
 };

@@ -927,5 +927,16 @@ IControlValueView* CPlugInView::FindControlValueView (uint32_t id)
     return dynamic_cast<IControlValueView*> (FindSubViewById (id));
 }
 
+void CPlugInView::GetControlIndexAt (Point where, int32_t* index)
+{
+    auto* view = FindViewAt (where);
+
+    while (view != nullptr && ! view->IsClickable())
+        view = view->GetParent();
+
+    if (view != nullptr)
+        view->GetControlIndex (index);
+}
+
 void CPlugInView::GetControlIndex (int32_t* index)   { *index = 0; }
 bool CPlugInView::IsProcessControlView()             { return false; }

@@ -25,6 +25,14 @@ namespace
 
     constexpr int32_t kMode = 1, kBypass = 2, kExtra = 3;
 
+    /** A clickable view that stands for the editor of control 3. */
+    class CIndexedView : public CPlugInView
+    {
+    public:
+        CIndexedView()   { SetClickable (true); }
+        void GetControlIndex (int32_t* index) override   { *index = 3; }
+    };
+
     /** An instance with three controls whose view holds a process control view for
         the first (inside a group view), a control view that keeps its own value
         for the second and a view of no control value for the third.
@@ -53,6 +61,16 @@ namespace
             root->AddSubView (other, false);
             root->AddSubView (group, false);
             root->AddSubView (own, false);
+
+            // An editor with a plain view inside it, in the group.
+            auto* editor = new CIndexedView();
+            auto* inside = new CPlugInView();
+            root->SetFrameRect ({ 0, 0, 100, 200 });
+            group->SetFrameRect ({ 10, 10, 50, 50 });
+            editor->SetFrameRect ({ 20, 20, 40, 40 });
+            inside->SetFrameRect ({ 25, 25, 30, 30 });
+            group->AddSubView (editor, false);
+            editor->AddSubView (inside, false);
             return root;
         }
 
@@ -211,10 +229,47 @@ namespace
         EXPECT_EQ (log, (Log { "redraw e", "redraw f", "redraw e", "redraw f", "redraw own" }));
         log.clear();
         instance.SetControlHighlight (kMode, 1, 2, 5, nullptr);
-        instance.SetControlHighlight (kMode, 0, 2, 5, nullptr);
+        instance.SetControlHighlight (kMode, 0, 2, 5, text);
         EXPECT_EQ (log, (Log { "redraw e", "redraw f" }));
+
+        // The host asks for and sets the flag and the colour, the first number.
+        int16_t flag = -1, colour = -1;
+        EXPECT_EQ (instance.GetControlHighlight (kMode, &flag, &colour), 0);
+        EXPECT_EQ (flag, 0);
+        EXPECT_EQ (colour, 2);
+        EXPECT_EQ (instance.SetControlHighlightState (kMode, 1, 3), 0);
+        instance.mode->GetHighlightInfo (&first, &other, shown);
+        EXPECT_TRUE (instance.mode->IsHighlighted());
+        EXPECT_EQ (first, 3);
+        EXPECT_EQ (other, 5);
+        EXPECT_EQ (std::string (reinterpret_cast<char*> (shown)), "track 3");
+
+        for (const int32_t index : { kExtra, 0, 9 })
+        {
+            flag = colour = -1;
+            EXPECT_EQ (instance.SetControlHighlightState (index, 1, 1), 0);
+            EXPECT_EQ (instance.GetControlHighlight (index, &flag, &colour), 0);
+            EXPECT_EQ (flag, 0);
+            EXPECT_EQ (colour, 0);
+        }
+
         instance.mode->RemoveAllEditors();
         instance.own->RemoveAllEditors();
+    }
+
+    TEST_F (CProcessControlViewTest, ThePointFindsTheControlOfTheClickableViewAboveIt)
+    {
+        struct Case { HostExt::Point where; int32_t index; };
+        const Case cases[] = { { { 27, 27 }, 3 }, { { 35, 35 }, 3 }, { { 15, 15 }, 0 }, { { 500, 500 }, 0 } };
+
+        for (const auto& c : cases)
+        {
+            int32_t index = -1;
+            EXPECT_EQ (instance.GetControlIndexAtPoint (c.where, &index), 0);
+            EXPECT_EQ (index, c.index) << c.where.v << ", " << c.where.h;
+        }
+
+        EXPECT_EQ (instance.GetControlIndexAtPoint ({ 27, 27 }, nullptr), 0);
     }
 
     //==============================================================================
