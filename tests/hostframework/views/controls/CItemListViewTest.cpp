@@ -1,5 +1,6 @@
 #include "views/controls/CItemListView.h"
 
+#include "MutationFuzzer.h"
 #include "ResourceTestSupport.h"
 #include "ThrownStatus.h"
 #include "ViewTestSupport.h"
@@ -162,5 +163,54 @@ namespace
         EXPECT_EQ (ThrownStatus ([this] { list.ScrollContent (0, 10); }), -7053);
         EXPECT_EQ (list.GetDrawingDepth(), 0);
         list.SetPort (nullptr);
+    }
+}
+
+namespace
+{
+    std::string AsText (const std::vector<uint8_t>& bytes)
+    {
+        return { bytes.begin(), bytes.end() };
+    }
+
+    /** Item lists built from mutated resources: each builds or is refused with a
+        status, and the sanitizers see any fault of the views built from it.
+    */
+    TEST_F (CItemListViewTest, MutatedListsBuildTheirViewsOrAreRefused)
+    {
+        const HostExt::Rect r { 4, 8, 24, 108 };
+        const std::vector<std::string> corpus = {
+            AsText (Builder().Add (Builder::kButton, r, "OK").Add (Builder::kStaticText, { 6, 10, 20, 50 }, "abc").GetBytes()),
+            AsText (Builder().AddWithId (Builder::kIcon, r, 260).AddWithId (Builder::kPicture, r, 128)
+                             .AddWithId (Builder::kResourceControl, r, 500).Add (Builder::kEditText, r, "!Picture(('p') (normal 128))")
+                             .Add (Builder::kCheckBox, r, "!CheckBox(('c') (\"x\" 0 1 0))").Add (Builder::kPlain, r).GetBytes()),
+        };
+
+        MutationFuzzer::Options options;
+        options.maxSize = 512;
+        options.maxSeconds = 2.0;
+        options.dictionary = { "!", "(", ")", "'abcd'", "\"", std::string (1, '\x84'), std::string ("\xff\xff", 2) };
+
+        long built = 0;
+        const auto result = MutationFuzzer::run (corpus, [&built] (std::string_view input)
+        {
+            UsePlugInResources ({ { 0x4449544C, kListId, std::vector<uint8_t> (input.begin(), input.end()) }, kIcon, kPicture });
+            CItemListView view;
+            view.SetFrameRect (kListFrame);
+            view.SetDitlId (kListId);
+
+            try
+            {
+                view.Initialize();
+                ++built;
+            }
+            catch (const CEngineError& error)
+            {
+                ASSERT_TRUE (error.GetStatus() == -7400 || error.GetStatus() == -7053) << error.GetStatus();
+            }
+        }, options);
+
+        EXPECT_GT (result.inputsRun, 500);
+        EXPECT_GT (built, 0);
     }
 }

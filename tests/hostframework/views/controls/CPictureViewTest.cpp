@@ -89,7 +89,7 @@ namespace
                 holder.SetPicture (CPictureView::kNormal, 128);
             }
 
-            EXPECT_FALSE (cache.expired()) << "the last picture went, a view still lives";
+            ASSERT_FALSE (cache.expired()) << "the last picture went, a view still lives";
             empty.SetPicture (CPictureView::kClicked, 130);
             EXPECT_EQ (cache.lock()->GetCount(), 1);
         }
