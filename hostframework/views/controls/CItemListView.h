@@ -61,6 +61,11 @@ protected:
 private:
     std::unique_ptr<CPlugInView> CreateItemView (const SDialogItem& item);
 
+    /** The scroll control with `id`, searched from the parent up; null for 'NONE',
+        when none has the id, or when the first view with it is no scroll control.
+    */
+    CScrollControlView* FindScrollControl (uint32_t id);
+
     int16_t fDitlId = kNoItemList;
     uint32_t fHorizontalScrollId = kNoId;
     uint32_t fVerticalScrollId = kNoId;
