@@ -2,8 +2,11 @@
 #include "views/controls/CProcessControlView.h"
 #include "views/controls/CScrollControlView.h"
 
+#include "MutationFuzzer.h"
+#include "ResourceTestSupport.h"
 #include "ThrownStatus.h"
 #include "ViewTestSupport.h"
+#include "host_extension/DialogItemListBuilder.h"
 
 #include "util/ControlValueConversions.h"
 
@@ -221,5 +224,66 @@ namespace
         root.ConnectViews();
         EXPECT_EQ (horizontal->GetScrolledView(), list);
         EXPECT_EQ (vertical->GetScrolledView(), list);
+    }
+
+    //==============================================================================
+    /** A window's item list holding a scrolled item list, its scroll controls and a
+        value view, built from mutated resources: each builds or is refused with a
+        status, and the sanitizers see any fault of the connection.
+    */
+    TEST_F (CScrollControlViewTest, MutatedListsOfScrolledContentBuildOrAreRefused)
+    {
+        using Builder = HostExtensionSimulation::DialogItemListBuilder;
+        constexpr int16_t kOuterId = 300, kInnerId = 301;
+        const auto inner = Builder().Add (Builder::kPlain, { 0, 0, 250, 600 }).Add (Builder::kPlain, { 40, 40, 60, 60 }).Build (kInnerId);
+        const auto outer = Builder().Add (Builder::kStaticText, { 10, 20, 110, 220 }, "!ItemList(('list') (301 'hscr' 'vscr'))")
+                                    .Add (Builder::kStaticText, { 120, 20, 130, 220 }, "!ScrollControl(('hscr') (\"\", 1, 0))")
+                                    .Add (Builder::kStaticText, { 10, 230, 110, 240 }, "!ScrollControl(('vscr') (\"v\", 4, -5, 9))")
+                                    .Add (Builder::kStaticText, { 0, 0, 5, 5 }, "!ProcessControl(('gain') (\"Gain\", 5, 0, 7))");
+        const auto bytes = outer.GetBytes();
+        const std::vector<std::string> corpus = { std::string (bytes.begin(), bytes.end()) };
+
+        MutationFuzzer::Options options;
+        options.maxSize = 512;
+        options.maxSeconds = 2.0;
+        options.dictionary = { "!", "(", ")", "'hscr'", "'vscr'", "\"", "ScrollControl", "ProcessControl", std::string ("\xff\x7f", 2),
+                               std::string ("\x80\x00", 2) };
+
+        long built = 0, connected = 0;
+        const auto result = MutationFuzzer::run (corpus, [&] (std::string_view input)
+        {
+            UsePlugInResources ({ { 0x4449544C, kOuterId, std::vector<uint8_t> (input.begin(), input.end()) }, inner });
+            CPlugInView window;
+            auto* outerList = new CItemListView();
+            outerList->SetDitlId (kOuterId);
+            window.AddSubView (outerList, false);
+
+            try
+            {
+                outerList->Initialize();
+                window.Initialize();
+                ++built;
+
+                // Every scroll control scrolls within its content, whatever the geometry.
+                for (auto* view = outerList->GetFirstSubView(); view != nullptr; view = view->GetNextSibling())
+                    if (auto* control = dynamic_cast<CScrollControlView*> (view))
+                    {
+                        connected += control->GetScrolledView() != nullptr ? 1 : 0;
+
+                        for (const int32_t value : { INT32_MAX, INT32_MIN, 0 })
+                            control->SetValue (value);
+                    }
+
+                window.DisconnectViews();
+            }
+            catch (const CEngineError& error)
+            {
+                ASSERT_TRUE (error.GetStatus() == -7400 || error.GetStatus() == -7053) << error.GetStatus();
+            }
+        }, options);
+
+        EXPECT_GT (result.inputsRun, 500);
+        EXPECT_GT (built, 0);
+        EXPECT_GT (connected, 0);
     }
 }
