@@ -235,6 +235,7 @@ namespace
     {
         using Builder = HostExtensionSimulation::DialogItemListBuilder;
         constexpr int16_t kOuterId = 300, kInnerId = 301;
+        constexpr uint32_t kPatternType = 0x70706174;   // 'ppat': the plates' patterns, found at once
         const auto inner = Builder().Add (Builder::kPlain, { 0, 0, 250, 600 }).Add (Builder::kPlain, { 40, 40, 60, 60 }).Build (kInnerId);
         const auto outer = Builder().Add (Builder::kStaticText, { 10, 20, 110, 220 }, "!ItemList(('list') (301 'hscr' 'vscr'))")
                                     .Add (Builder::kStaticText, { 120, 20, 130, 220 }, "!ScrollControl(('hscr') (\"\", 1, 0))")
@@ -252,7 +253,8 @@ namespace
         long built = 0, connected = 0;
         const auto result = MutationFuzzer::run (corpus, [&] (std::string_view input)
         {
-            UsePlugInResources ({ { 0x4449544C, kOuterId, std::vector<uint8_t> (input.begin(), input.end()) }, inner });
+            UsePlugInResources ({ { 0x4449544C, kOuterId, std::vector<uint8_t> (input.begin(), input.end()) }, inner,
+                                  { kPatternType, 1001, { 1 } }, { kPatternType, 1002, { 2 } } });
             CPlugInView window;
             auto* outerList = new CItemListView();
             outerList->SetDitlId (kOuterId);
