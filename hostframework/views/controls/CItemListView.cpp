@@ -89,8 +89,19 @@ int32_t CItemListView::FinishCreation()
     if (fDitlId == kNoItemList)
         ThrowIfNull (nullptr);
 
+    // A list that holds itself would build without end.
+    ThrowIfFalse (IsBuiltAbove (fDitlId) ? 0 : 1);
     BuildItems (LoadDialogItemList (fDitlId));
     return CCustomView::FinishCreation();
+}
+
+bool CItemListView::IsBuiltAbove (int16_t id) const
+{
+    for (const auto* view = GetParent(); view != nullptr; view = view->GetParent())
+        if (const auto* list = dynamic_cast<const CItemListView*> (view); list != nullptr && list->fDitlId == id)
+            return true;
+
+    return false;
 }
 
 void CItemListView::BuildItems (const std::vector<SDialogItem>& items)
