@@ -11,43 +11,11 @@
 #include "views/controls/CStaticTextView.h"
 #include "views/controls/DescriptionTokens.h"
 
-#include <algorithm>
 #include <new>
-#include <vector>
 
 namespace
 {
     const bool registered = DescriptionTokens::RegisterKind ("ItemList", CItemListView::Create);
-
-    /** Item lists can hold item lists; a deeper nesting is refused. */
-    constexpr std::size_t kMaxNesting = 32;
-
-    /** The ids of the item lists being built, outermost first. */
-    std::vector<int16_t>& listsBeingBuilt()
-    {
-        static std::vector<int16_t> ids;
-        return ids;
-    }
-
-    /** An item list's building, refused (-7400) when the list is already being
-        built further out: a list that holds itself, directly or through another,
-        would build for ever.
-    */
-    class BuildingList
-    {
-    public:
-        explicit BuildingList (int16_t id)
-        {
-            auto& ids = listsBeingBuilt();
-            ThrowIfFalse (ids.size() < kMaxNesting && std::find (ids.begin(), ids.end(), id) == ids.end() ? 1 : 0);
-            ids.push_back (id);
-        }
-
-        ~BuildingList()   { listsBeingBuilt().pop_back(); }
-
-        BuildingList (const BuildingList&) = delete;
-        BuildingList& operator= (const BuildingList&) = delete;
-    };
 
     template <typename View>
     std::unique_ptr<View> make()
@@ -122,12 +90,19 @@ int32_t CItemListView::FinishCreation()
     if (fDitlId == kNoItemList)
         ThrowIfNull (nullptr);
 
-    {
-        const BuildingList building (fDitlId);
-        BuildItems (LoadDialogItemList (fDitlId));
-    }
-
+    // A list that holds itself would build without end.
+    ThrowIfFalse (IsBuiltAbove (fDitlId) ? 0 : 1);
+    BuildItems (LoadDialogItemList (fDitlId));
     return CCustomView::FinishCreation();
+}
+
+bool CItemListView::IsBuiltAbove (int16_t id) const
+{
+    for (const auto* view = GetParent(); view != nullptr; view = view->GetParent())
+        if (const auto* list = dynamic_cast<const CItemListView*> (view); list != nullptr && list->fDitlId == id)
+            return true;
+
+    return false;
 }
 
 void CItemListView::BuildItems (const std::vector<SDialogItem>& items)
