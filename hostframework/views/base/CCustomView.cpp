@@ -72,8 +72,15 @@ void CCustomView::RegisterStandardKinds()
 {
     RegisterViewKind ("Background", makeBackground);
 
+    // A kind whose class registered its factory first keeps it, whichever static
+    // initialiser runs first.
     for (const auto* kind : laterKinds)
-        RegisterViewKind (kind, nullptr);
+    {
+        SViewSymbol known {};
+
+        if (! LookupSymbol (kind, &known) || known.factory == nullptr)
+            RegisterViewKind (kind, nullptr);
+    }
 
     for (int32_t i = 0; i < static_cast<int32_t> (std::size (keywords)); ++i)
         RegisterKeyword (keywords[i], EViewTokenType::kKeyword, i);
