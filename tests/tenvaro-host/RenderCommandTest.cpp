@@ -392,11 +392,14 @@ namespace
     {
         Folder folder;
         const auto out = folder["out.wav"].getFullPathName().toStdString();
+        const auto truncated = folder["truncated.dpm"];
+        writeTruncatedModule (RenderCommand::defaultModulePath(), truncated);
 
         struct Case { std::string module; std::string message; };
         const Case cases[] =
         {
             { "/nonexistent/Module.dpm", "/nonexistent/Module.dpm: No such file or directory" },
+            { truncated.getFullPathName().toStdString(), ": the file is truncated" },
             { TENVARO_STANDINS_LIBRARY,  "not a plug-in module: it has no export NewPlugIn" },
             { TENVARO_TEST_MODULE,       "publishes no stereo render routine" },
         };
