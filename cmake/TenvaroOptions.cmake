@@ -22,3 +22,14 @@ add_library(tenvaro_warnings INTERFACE)
 target_compile_options(tenvaro_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion -Wnon-virtual-dtor
   -Woverloaded-virtual -Wcast-align -Wnull-dereference -Wdouble-promotion -Wformat=2)
+
+# Most of the time the dynamic loader spends on the executables and modules that a
+# short command loads goes to fixing up addresses: packed relative relocations
+# take much of it, where the linker and C library know them (not on Windows).
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" TENVARO_LINKER_PACKS_RELOCATIONS)
+add_library(tenvaro_packed_relocations INTERFACE)
+
+if(TENVARO_LINKER_PACKS_RELOCATIONS)
+  target_link_options(tenvaro_packed_relocations INTERFACE -Wl,-z,pack-relative-relocs)
+endif()

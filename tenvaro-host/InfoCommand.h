@@ -37,4 +37,7 @@ public:
 
     /** Never: info reads modules through their exports, and a module brings its own JUCE. */
     static bool runsPlugInHere (const Settings&)    { return false; }
+
+    /** Nor does info open any window. */
+    static constexpr bool showsWindows = false;
 };

@@ -70,4 +70,7 @@ public:
 
     /** Whether the render runs the plug-in's JUCE code in this process (`--direct`). */
     static bool runsPlugInHere (const Settings& settings)    { return settings.direct; }
+
+    /** A render opens no window. */
+    static constexpr bool showsWindows = false;
 };

@@ -52,4 +52,7 @@ public:
 
     /** Always: the editor opens in this process. */
     static bool runsPlugInHere (const Settings&)    { return true; }
+
+    /** The editor's window, and with --menu or --about windows on the display. */
+    static constexpr bool showsWindows = true;
 };

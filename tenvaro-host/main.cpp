@@ -1,3 +1,4 @@
+#include "HeadlessEnvironment.h"
 #include "InfoCommand.h"
 #include "MessagePrefix.h"
 #include "RenderCommand.h"
@@ -40,6 +41,9 @@ namespace
             std::cerr << messagePrefix << error << "\nusage: " << CommandType::usage();
             return usageError;
         }
+
+        if constexpr (! CommandType::showsWindows)
+            HeadlessEnvironment::keepDisplayAndFontsAway();
 
         // The plug-in's timers and asynchronous work need JUCE's message machinery,
         // which a real host provides; this thread plays the host's message thread.

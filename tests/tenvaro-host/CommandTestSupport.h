@@ -18,6 +18,18 @@ struct Folder
     juce::File operator[] (const char* name) const    { return root.getChildFile (name); }
 };
 
+/** Writes to `copy` the module at `modulePath` cut to half its length, whose
+    headers then describe pages the file lacks, which a loader would map; returns
+    the copy's length.
+*/
+inline size_t writeTruncatedModule (const std::string& modulePath, const juce::File& copy)
+{
+    juce::MemoryBlock module;
+    juce::File (modulePath).loadFileAsData (module);
+    copy.replaceWithData (module.getData(), module.getSize() / 2);
+    return module.getSize() / 2;
+}
+
 /** What a command gave back: its exit status and what it wrote. */
 struct CommandResult
 {

@@ -80,12 +80,9 @@ namespace
 
     TEST (InfoCommand, AFileThatIsNoLoadableModuleIsAnError)
     {
-        // The product module cut short: the loader would map pages the file lacks.
         Folder folder;
-        juce::MemoryBlock module;
-        ASSERT_TRUE (juce::File (RenderCommand::defaultModulePath()).loadFileAsData (module));
         const auto truncated = folder["truncated.dpm"];
-        truncated.replaceWithData (module.getData(), module.getSize() / 2);
+        const auto truncatedSize = writeTruncatedModule (RenderCommand::defaultModulePath(), truncated);
         const auto truncatedPath = truncated.getFullPathName().toStdString();
 
         struct Case { std::string path; std::string message; };
@@ -94,7 +91,7 @@ namespace
             { "/nonexistent/Module.dpm", "tenvaro-host: /nonexistent/Module.dpm: No such file or directory\n" },
             { TENVARO_STANDINS_LIBRARY,  "not a plug-in module: it has no export NewPlugIn\n" },
             { "/proc/self/status",       "cannot be loaded" },
-            { truncatedPath,             truncatedPath + ": the file is truncated (" + std::to_string (module.getSize() / 2) + " bytes" },
+            { truncatedPath,             truncatedPath + ": the file is truncated (" + std::to_string (truncatedSize) + " bytes" },
         };
 
         for (const auto& c : cases)

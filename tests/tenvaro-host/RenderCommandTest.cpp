@@ -392,11 +392,14 @@ namespace
     {
         Folder folder;
         const auto out = folder["out.wav"].getFullPathName().toStdString();
+        const auto truncated = folder["truncated.dpm"];
+        writeTruncatedModule (RenderCommand::defaultModulePath(), truncated);
 
         struct Case { std::string module; std::string message; };
         const Case cases[] =
         {
             { "/nonexistent/Module.dpm", "/nonexistent/Module.dpm: No such file or directory" },
+            { truncated.getFullPathName().toStdString(), ": the file is truncated" },
             { TENVARO_STANDINS_LIBRARY,  "not a plug-in module: it has no export NewPlugIn" },
             { TENVARO_TEST_MODULE,       "publishes no stereo render routine" },
         };
@@ -742,6 +745,20 @@ namespace
             EXPECT_NE (result.out.find (errorRmsLine (written, input)), std::string::npos) << c.options[1] << "\n" << result.out;
 
             EXPECT_EQ (result.out.find ("clipped: ") != std::string::npos, c.clips) << result.out;
+
+            if (c.clips)
+            {
+                // Clipped are the samples that the file holds further from their input
+                // than rounding to its 16-bit words takes them.
+                int clipped = 0;
+
+                for (int channel = 0; channel < 2; ++channel)
+                    for (int i = 0; i < input.getNumSamples(); ++i)
+                        clipped += std::abs ((double) written.getSample (channel, i) - (double) input.getSample (channel, i)) > 0.5 / 32768.0 ? 1 : 0;
+
+                EXPECT_GT (clipped, 0);
+                EXPECT_NE (result.out.find ("clipped: " + std::to_string (clipped) + " samples\n"), std::string::npos) << result.out;
+            }
             EXPECT_EQ (result.err.find ("were clipped") != std::string::npos, c.clips) << result.err;
             EXPECT_EQ (result.err.find ("without dither") != std::string::npos, c.rounds) << result.err;
 

@@ -54,6 +54,31 @@ namespace
             EXPECT_EQ (noiseShaping.ConvertStringToValue (row.text), row.value) << row.text;
     }
 
+    /** The text a host shows for a control is the processor's number, not the step's
+        name the editor shows: typed back into the host, it must select the same step
+        again, which only a number read as a normalised value does.
+    */
+    TEST_F (JucePluginControlTest, TheTextAHostShowsSelectsTheSameStepWhenTypedBack)
+    {
+        JucePlugin typedInto;
+
+        for (int index = fxBypass; index <= fxEnaAB; ++index)
+        {
+            const JucePluginControl shown { processor, index }, typed { typedInto, index };
+
+            for (int step = 0; step < parameterTable[(size_t) index].numSteps; ++step)
+            {
+                processor.setParameter (index, valueForStep (index, step));
+                char text[32] {};
+                shown.GetValueString (text, 31, 0);
+                typedInto.setParameter (index, ControlValueToNormalised (typed.ConvertStringToValue (text)));
+
+                EXPECT_EQ (typedInto.getParameter (index), processor.getParameter (index))
+                    << parameterTable[(size_t) index].name << " step " << step << " shown as " << text;
+            }
+        }
+    }
+
     TEST_F (JucePluginControlTest, TheControlDescribesItsParameter)
     {
         EXPECT_EQ (noiseShaping.GetId(), fxNoiseShaping + 1);
