@@ -39,6 +39,10 @@ namespace HostExt
         RGBColour back { 0xFFFF, 0xFFFF, 0xFFFF };
         int backPatternId = 0;
         Point pen {};
+        int16_t textFont = 0;
+        int16_t textFace = 0;
+        int16_t textSize = 12;
+        int16_t textMode = 1;
     };
 }
 
@@ -363,7 +367,14 @@ namespace HostExt
 
     //==============================================================================
     void PenMode (int16_t mode)               { const Call call ("PenMode " + std::to_string (mode)); }
-    void TextMode (int16_t mode)              { const Call call ("TextMode " + std::to_string (mode)); }
+
+    void TextMode (int16_t mode)
+    {
+        Call call ("TextMode " + std::to_string (mode));
+
+        if (auto* port = call.port())
+            port->textMode = mode;
+    }
 
     void GetForeColour (RGBColour* colour)
     {
@@ -452,6 +463,66 @@ namespace HostExt
     int16_t StringWidth (const unsigned char* string)
     {
         return static_cast<int16_t> (kCharWidth * string[0]);
+    }
+
+    void TextFont (int16_t font)
+    {
+        Call call ("TextFont " + std::to_string (font));
+
+        if (auto* port = call.port())
+            port->textFont = font;
+    }
+
+    void TextFace (int16_t face)
+    {
+        Call call ("TextFace " + std::to_string (face));
+
+        if (auto* port = call.port())
+            port->textFace = face;
+    }
+
+    void TextSize (int16_t size)
+    {
+        Call call ("TextSize " + std::to_string (size));
+
+        if (auto* port = call.port())
+            port->textSize = size;
+    }
+
+    int16_t GetPortTextFont (GrafPtr port) { const Call call; return port != nullptr ? port->textFont : 0; }
+    int16_t GetPortTextFace (GrafPtr port) { const Call call; return port != nullptr ? port->textFace : 0; }
+    int16_t GetPortTextMode (GrafPtr port) { const Call call; return port != nullptr ? port->textMode : 0; }
+    int16_t GetPortTextSize (GrafPtr port) { const Call call; return port != nullptr ? port->textSize : 0; }
+
+    void ScrollRect (const Rect* rect, int16_t dh, int16_t dv, RgnHandle exposed)
+    {
+        Call call ("ScrollRect " + text (*rect) + " by " + text (dh, dv));
+        auto* region = call.region (exposed);
+
+        if (region == nullptr)
+            return;
+
+        Rect moved = *rect;
+        moved.top = static_cast<int16_t> (moved.top + dv);
+        moved.bottom = static_cast<int16_t> (moved.bottom + dv);
+        moved.left = static_cast<int16_t> (moved.left + dh);
+        moved.right = static_cast<int16_t> (moved.right + dh);
+        region->rects = subtract (*rect, moved);
+    }
+
+    void GetRegionBounds (RgnHandle region, Rect* bounds)
+    {
+        Call call;
+        *bounds = {};
+        auto* r = call.region (region);
+
+        if (r == nullptr || r->rects.empty())
+            return;
+
+        *bounds = r->rects.front();
+
+        for (const auto& piece : r->rects)
+            UnionRect (bounds, &piece, bounds);
     }
 
     //==============================================================================
@@ -556,6 +627,11 @@ namespace HostDrawingSimulation
     std::vector<std::string> GetCalls()
     {
         return Call().s.calls;
+    }
+
+    void Record (const std::string& line)
+    {
+        const Call call (line);
     }
 
     std::vector<std::string> TakeCalls()

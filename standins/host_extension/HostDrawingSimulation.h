@@ -32,6 +32,11 @@ namespace HostDrawingSimulation
 
     std::vector<std::string> GetCalls();
 
+    /** Adds a line to the record: the other services of the host library that draw
+        or follow the mouse write theirs here, so that one record shows their order.
+    */
+    void Record (const std::string& line);
+
     /** The record since the last call, which clears it. */
     std::vector<std::string> TakeCalls();
 

@@ -134,6 +134,28 @@ namespace HostExt
     void DrawString (const unsigned char* text);
     int16_t StringWidth (const unsigned char* text);
 
+    /** The text settings of the current port (TextMode above sets the mode), and
+        those of any port. A new port has font 0, face 0 (plain), size 12, mode 1.
+    */
+    void TextFont (int16_t font);
+    void TextFace (int16_t face);
+    void TextSize (int16_t size);
+    int16_t GetPortTextFont (GrafPtr port);
+    int16_t GetPortTextFace (GrafPtr port);
+    int16_t GetPortTextMode (GrafPtr port);
+    int16_t GetPortTextSize (GrafPtr port);
+
+    /** The bold bit of a text face. */
+    constexpr int16_t kBoldFace = 1;
+
+    /** Moves the pixels of `rect` in the current port by (dh, dv) and sets `exposed`
+        to the part of `rect` they uncovered.
+    */
+    void ScrollRect (const Rect* rect, int16_t dh, int16_t dv, RgnHandle exposed);
+
+    /** The smallest rectangle holding the region; all zero for an empty one. */
+    void GetRegionBounds (RgnHandle region, Rect* bounds);
+
     //==============================================================================
     /** Background patterns. */
 
