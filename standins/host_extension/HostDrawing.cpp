@@ -465,6 +465,11 @@ namespace HostExt
         return static_cast<int16_t> (kCharWidth * string[0]);
     }
 
+    void GetFontInfo (FontInfo* info)
+    {
+        *info = { 9, 3, kCharWidth, 0 };
+    }
+
     void TextFont (int16_t font)
     {
         Call call ("TextFont " + std::to_string (font));

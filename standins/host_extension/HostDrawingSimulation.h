@@ -32,9 +32,7 @@ namespace HostDrawingSimulation
 
     std::vector<std::string> GetCalls();
 
-    /** Adds a line to the record: the other services of the host library that draw
-        or follow the mouse write theirs here, so that one record shows their order.
-    */
+    /** Adds a line to the record: for the stand-ins of other host services that draw. */
     void Record (const std::string& line);
 
     /** The record since the last call, which clears it. */

@@ -1,7 +1,7 @@
 #include "host_extension/HostMenus.h"
 #include "host_extension/HostMenusSimulation.h"
 #include "host_extension/HostScreens.h"
-#include "host_extension/HostShapes.h"
+#include "host_extension/HostPolygons.h"
 #include "host_extension/HostDrawingSimulation.h"
 
 #include <algorithm>
@@ -334,11 +334,6 @@ namespace HostExt
     }
 
     //==============================================================================
-    void GetFontInfo (FontInfo* info)
-    {
-        *info = { 9, 3, 6, 0 };
-    }
-
     const Pattern* GetBlackPattern()
     {
         static const Pattern black;

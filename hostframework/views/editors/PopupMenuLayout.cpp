@@ -1,7 +1,7 @@
 #include "views/editors/PopupMenuLayout.h"
 
 #include "host_extension/HostScreens.h"
-#include "host_extension/HostShapes.h"
+#include "host_extension/HostPolygons.h"
 
 #include <algorithm>
 

@@ -134,6 +134,17 @@ namespace HostExt
     void DrawString (const unsigned char* text);
     int16_t StringWidth (const unsigned char* text);
 
+    /** The metrics of the current port's font: the fixed ones above. */
+    struct FontInfo
+    {
+        int16_t ascent;
+        int16_t descent;
+        int16_t widMax;
+        int16_t leading;
+    };
+
+    void GetFontInfo (FontInfo* info);
+
     /** The text settings of the current port (TextMode above sets the mode), and
         those of any port. A new port has font 0, face 0 (plain), size 12, mode 1.
     */

@@ -5,23 +5,11 @@
 #include <cstdint>
 
 //==============================================================================
-/** Stand-in for the font metrics and the polygons of the host extension library,
-    which menus draw their entries and arrows with. The metrics are the drawing
-    stand-in's fixed ones; a polygon is only recorded, as the drawing is.
+/** Stand-in for the polygons of the host extension library, which menus draw
+    their arrows with. A polygon is only recorded, as the drawing is.
 */
 namespace HostExt
 {
-    /** The metrics of the current port's font. */
-    struct FontInfo
-    {
-        int16_t ascent;
-        int16_t descent;
-        int16_t widMax;
-        int16_t leading;
-    };
-
-    void GetFontInfo (FontInfo* info);
-
     struct Polygon;
     using PolyHandle = Polygon*;
 
