@@ -137,7 +137,8 @@ TEST_F (CControlEditorTest, AMissingControlViewIsMadeOnceAtTheRootAndShared)
     EXPECT_EQ (second->updates, 1);
 
     // Connecting again neither relinks nor duplicates.
-    root->ConnectViews();
+    first->ConnectViews();
+    EXPECT_EQ (made->GetFirstEditor(), first);
     EXPECT_EQ (first->GetNextEditor(), second);
     EXPECT_EQ (second->GetNextEditor(), nullptr);
     EXPECT_EQ (childCount(), 2);

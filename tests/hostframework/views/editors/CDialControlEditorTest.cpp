@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,26 @@ TEST_F (CDialControlEditorTest, UpdateErasesTheOldPointerAndDrawsTheNewOnlyOnACh
 
     editor->UpdateFromControl();
     EXPECT_TRUE (HostDrawingSimulation::TakeCalls().empty());
+}
+
+TEST_F (CDialControlEditorTest, RedrawMarksTheFrameAndTheUpdateDrawsTheNewPointer)
+{
+    auto editor = dial ("");
+    auto* window = HostDrawingSimulation::NewWindow ("window", kSquare);
+    editor->SetPort (HostDrawingSimulation::NewPort ("port", {}, window));
+    editor->SetValue (INT32_MAX);
+    HostDrawingSimulation::TakeCalls();
+    editor->Redraw();
+
+    auto calls = HostDrawingSimulation::TakeCalls();
+    EXPECT_NE (std::find (calls.begin(), calls.end(), "InvalWindowRect window 0 0 100 100"), calls.end());
+
+    // The host's update paints the face with the pointer of the value now.
+    editor->Invalidate (nullptr);
+    calls = HostDrawingSimulation::TakeCalls();
+    const auto line = std::find (calls.begin(), calls.end(), "LineTo 74 83");
+    ASSERT_NE (line, calls.end());
+    EXPECT_EQ (*(line - 1), "MoveTo 56 58");
 }
 
 TEST_F (CDialControlEditorTest, DescriptionTakesOnlyItsKeywords)
