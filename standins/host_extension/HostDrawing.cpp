@@ -558,11 +558,6 @@ namespace HostDrawingSimulation
         return Call().s.calls;
     }
 
-    void Record (const std::string& line)
-    {
-        const Call call (line);
-    }
-
     std::vector<std::string> TakeCalls()
     {
         const Call call;

@@ -32,9 +32,6 @@ namespace HostDrawingSimulation
 
     std::vector<std::string> GetCalls();
 
-    /** Adds a line to the record: for the stand-ins of other host services that draw. */
-    void Record (const std::string& line);
-
     /** The record since the last call, which clears it. */
     std::vector<std::string> TakeCalls();
 

@@ -4,7 +4,7 @@
 #include "views/editors/EditorDescription.h"
 #include "views/editors/PressedScope.h"
 
-#include "host_extension/HostShapes.h"
+#include "host_extension/HostFigures.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include "util/ControlValueConversions.h"
 #include "util/ErrorChecks.h"
 
-#include "host_extension/HostShapes.h"
+#include "host_extension/HostFigures.h"
 
 #include <memory>
 #include <new>

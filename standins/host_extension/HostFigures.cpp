@@ -1,4 +1,4 @@
-#include "host_extension/HostShapes.h"
+#include "host_extension/HostFigures.h"
 #include "host_extension/HostDrawingSimulation.h"
 
 #include <algorithm>
@@ -38,27 +38,27 @@ namespace HostExt
 {
     void PenNormal()
     {
-        HostDrawingSimulation::Record ("PenNormal");
+        HostDrawingSimulation::RecordCall ("PenNormal");
     }
 
     void PenSize (int16_t width, int16_t height)
     {
-        HostDrawingSimulation::Record ("PenSize " + std::to_string (width) + " " + std::to_string (height));
+        HostDrawingSimulation::RecordCall ("PenSize " + std::to_string (width) + " " + std::to_string (height));
     }
 
     void FrameRect (const Rect* rect)
     {
-        HostDrawingSimulation::Record ("FrameRect " + text (*rect) + " colour " + colourText (true));
+        HostDrawingSimulation::RecordCall ("FrameRect " + text (*rect) + " colour " + colourText (true));
     }
 
     void FrameOval (const Rect* rect)
     {
-        HostDrawingSimulation::Record ("FrameOval " + text (*rect) + " colour " + colourText (true));
+        HostDrawingSimulation::RecordCall ("FrameOval " + text (*rect) + " colour " + colourText (true));
     }
 
     void EraseOval (const Rect* rect)
     {
-        HostDrawingSimulation::Record ("EraseOval " + text (*rect) + " colour " + colourText (false));
+        HostDrawingSimulation::RecordCall ("EraseOval " + text (*rect) + " colour " + colourText (false));
     }
 
     void PtToAngle (const Rect* rect, Point point, int16_t* angle)
