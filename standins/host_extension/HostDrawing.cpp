@@ -39,6 +39,7 @@ namespace HostExt
         RGBColour back { 0xFFFF, 0xFFFF, 0xFFFF };
         int backPatternId = 0;
         Point pen {};
+        TextSettings text { 0, 0, 0, 1 };
     };
 }
 
@@ -47,6 +48,7 @@ namespace
     using namespace HostExt;
 
     constexpr int16_t kCharWidth = 6;
+    constexpr FontInfo kFontInfo { 9, 3, kCharWidth, 0 };
     constexpr uint32_t kPatternType = 0x70706174;   // 'ppat'
 
     struct DrawingState
@@ -361,6 +363,34 @@ namespace HostExt
             port->clip.rects = isEmpty (*rect) ? std::vector<Rect> {} : std::vector<Rect> { *rect };
     }
 
+    void GetRegionBounds (RgnHandle region, Rect* bounds)
+    {
+        Call call ("GetRegionBounds");
+        *bounds = {};
+        const auto* r = call.region (region);
+
+        if (r == nullptr || r->rects.empty())
+            return;
+
+        *bounds = r->rects.front();
+
+        for (const auto& piece : r->rects)
+            UnionRect (bounds, &piece, bounds);
+    }
+
+    void ScrollRect (const Rect* rect, int16_t dh, int16_t dv, RgnHandle uncovered)
+    {
+        Call call ("ScrollRect " + text (*rect) + " by " + text (dh, dv));
+        auto* into = call.region (uncovered);
+
+        if (into == nullptr)
+            return;
+
+        const Rect moved { static_cast<int16_t> (rect->top + dv), static_cast<int16_t> (rect->left + dh),
+                           static_cast<int16_t> (rect->bottom + dv), static_cast<int16_t> (rect->right + dh) };
+        into->rects = isEmpty (*rect) ? std::vector<Rect> {} : subtract (*rect, moved);
+    }
+
     //==============================================================================
     void PenMode (int16_t mode)               { const Call call ("PenMode " + std::to_string (mode)); }
     void TextMode (int16_t mode)              { const Call call ("TextMode " + std::to_string (mode)); }
@@ -452,6 +482,48 @@ namespace HostExt
     int16_t StringWidth (const unsigned char* string)
     {
         return static_cast<int16_t> (kCharWidth * string[0]);
+    }
+
+    void GetFontInfo (FontInfo* info)
+    {
+        *info = kFontInfo;
+    }
+
+    void GetTextSettings (GrafPtr port, TextSettings* settings)
+    {
+        const Call call;
+        *settings = port != nullptr ? port->text : TextSettings { 0, 0, 0, 1 };
+    }
+
+    void SetTextSettings (const TextSettings* settings)
+    {
+        Call call ("SetTextSettings font " + std::to_string (settings->font) + " size " + std::to_string (settings->size)
+                   + " face " + std::to_string (settings->face) + " mode " + std::to_string (settings->mode));
+
+        if (auto* port = call.port())
+            port->text = *settings;
+    }
+
+    int16_t TextWidth (const char*, int16_t, int16_t count)
+    {
+        return static_cast<int16_t> (kCharWidth * count);
+    }
+
+    void DrawText (const char* characters, int16_t first, int16_t count)
+    {
+        Call call;
+        const auto* port = call.port();
+        call.s.calls.push_back ("DrawText " + std::string (characters + first, static_cast<std::size_t> (count))
+                                + (port != nullptr ? " at " + text (port->pen.h, port->pen.v) : ""));
+
+        if (auto* p = call.port())
+            p->pen.h = static_cast<int16_t> (p->pen.h + kCharWidth * count);
+    }
+
+    void TextBox (const char* characters, int32_t length, const Rect* box, int16_t justification)
+    {
+        const Call call ("TextBox " + text (*box) + " justification " + std::to_string (justification) + " "
+                         + std::string (characters, static_cast<std::size_t> (length)));
     }
 
     //==============================================================================
@@ -556,6 +628,23 @@ namespace HostDrawingSimulation
     std::vector<std::string> GetCalls()
     {
         return Call().s.calls;
+    }
+
+    void RecordCall (const std::string& line)
+    {
+        const Call call (line);
+    }
+
+    std::string GetPortName (HostExt::GrafPtr port)
+    {
+        const Call call;
+        return text (port);
+    }
+
+    std::string GetWindowName (HostExt::WindowPtr window)
+    {
+        const Call call;
+        return window != nullptr ? window->name : "null";
     }
 
     std::vector<std::string> TakeCalls()

@@ -269,6 +269,9 @@ protected:
     /** Gives the group lock up for a moment, when there is a group. */
     static void YieldToHost();
 
+    /** Sets this view's active flag alone, leaving its children as they are. */
+    void SetActiveFlag (bool active) noexcept    { fActive = active ? 1 : 0; }
+
 private:
     struct DrawingState
     {
