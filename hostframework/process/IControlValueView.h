@@ -16,6 +16,9 @@ class CProcess;
 class IControlValueView
 {
 public:
+    /** The size of a buffer that takes a highlight text and its terminator. */
+    static constexpr int kHighlightTextSize = 256;
+
     /** Makes the view show control `index` of `process`; a null process unbinds it.
         With `notify`, the view's editors take the value at once. A view that keeps
         its own value, bound to no instance, ignores this.

@@ -90,6 +90,12 @@ public:
     void SetPort (GrafPtr port) override;
     void GetBounds (Rect* bounds) override;
 
+    /** FindSubViewById, when the view found shows a control value. */
+    IControlValueView* FindControlValueView (uint32_t id) override;
+
+    /** The view at the point, or the first clickable view above it, answers. */
+    void GetControlIndexAt (Point where, int32_t* index) override;
+
     /** Parks the view far to the right, or brings it back; twice changes nothing. */
     virtual void Show();
     virtual void Hide();
