@@ -158,10 +158,28 @@ int32_t CProcess::DeactivateView()
 
 int32_t CProcess::SetViewPort (HostExt::GrafPtr port)
 {
-    if (fView != nullptr)
-        fView->SetPort (port);
+    if (fView == nullptr)
+        return kStatus_NoError;
+
+    fView->SetPort (port);
+
+    // Control views show the controls while the window is there, and let go of the
+    // instance with the port, so that none reaches it once the window has gone.
+    for (int32_t index = 1; index <= GetNumControls(); ++index)
+        if (auto* view = FindControlValueView (index))
+            view->SetProcessControl (port != nullptr ? this : nullptr, port != nullptr ? index : 0, true);
 
     return kStatus_NoError;
+}
+
+IControlValueView* CProcess::FindControlValueView (int32_t index)
+{
+    int32_t key = kNoKey;
+
+    if (fView == nullptr || GetControlKey (index, &key) != kStatus_NoError || key == kNoKey)
+        return nullptr;
+
+    return fView->FindControlValueView (static_cast<uint32_t> (key));
 }
 
 int32_t CProcess::MoveView (HostExt::Point position)
@@ -572,8 +590,65 @@ int32_t CProcess::GetControlKey (int32_t index, int32_t* key)
 }
 
 void CProcess::ControlValueChanged (int32_t)                                            {}
-void CProcess::RefreshControlView (int32_t, int32_t)                                    {}
-void CProcess::SetControlHighlight (int32_t, uint8_t, int16_t, int16_t, const void*)    {}
+void CProcess::RefreshControlView (int32_t index, int32_t)
+{
+    if (! fControls.IsValidIndex (index))
+        return;
+
+    if (auto* view = FindControlValueView (index))
+        view->NotifyEditors();
+}
+
+int32_t CProcess::GetControlHighlight (int32_t index, int16_t* isHighlighted, int16_t* colour)
+{
+    WriteAnswer<int16_t> (isHighlighted, 0);
+    WriteAnswer<int16_t> (colour, 0);
+
+    if (auto* view = FindControlValueView (index))
+    {
+        int16_t first = 0, second = 0;
+        unsigned char text[IControlValueView::kHighlightTextSize] {};
+        view->GetHighlightInfo (&first, &second, text);
+        WriteAnswer<int16_t> (isHighlighted, view->IsHighlighted() ? 1 : 0);
+        WriteAnswer (colour, first);
+    }
+
+    return kStatus_NoError;
+}
+
+int32_t CProcess::SetControlHighlightState (int32_t index, int16_t isHighlighted, int16_t colour)
+{
+    // The colour is the first highlight number; the second and the text stay.
+    if (auto* view = FindControlValueView (index))
+    {
+        int16_t first = 0, second = 0;
+        unsigned char text[IControlValueView::kHighlightTextSize] {};
+        view->GetHighlightInfo (&first, &second, text);
+        view->SetHighlighted (isHighlighted != 0);
+        view->SetHighlightInfo (colour, second, text);
+    }
+
+    return kStatus_NoError;
+}
+
+int32_t CProcess::GetControlIndexAtPoint (HostExt::Point where, int32_t* index)
+{
+    WriteAnswer (index, 0);
+
+    if (fView != nullptr && index != nullptr)
+        fView->GetControlIndexAt (where, index);
+
+    return kStatus_NoError;
+}
+
+void CProcess::SetControlHighlight (int32_t index, uint8_t on, int16_t first, int16_t second, const void* data)
+{
+    if (auto* view = FindControlValueView (index))
+    {
+        view->SetHighlighted (on != 0);
+        view->SetHighlightInfo (first, second, static_cast<const unsigned char*> (data));
+    }
+}
 
 int32_t CProcess::HandleUnknownToken (const uint8_t*)
 {

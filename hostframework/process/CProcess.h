@@ -184,8 +184,17 @@ public:
     /** Called after a control's value was stored; nothing here. */
     virtual void ControlValueChanged (int32_t index);
 
-    /** A control view shows `value`; no view, nothing to do. */
+    /** A control's value changed: the editors of its view show it; no view, nothing to do. */
     virtual void RefreshControlView (int32_t index, int32_t value);
+
+    /** A control view's highlight flag and colour (its first highlight number); 0
+        and 0 without a view for the control.
+    */
+    int32_t GetControlHighlight (int32_t index, int16_t* isHighlighted, int16_t* colour) override;          // 126
+    int32_t SetControlHighlightState (int32_t index, int16_t isHighlighted, int16_t colour) override;       // 127
+
+    /** The control of the editor under the point; 0 when there is none. */
+    int32_t GetControlIndexAtPoint (HostExt::Point where, int32_t* index) override;                          // 87
 
     /** Highlights a control's view on a control surface's request; no view, nothing to do. */
     virtual void SetControlHighlight (int32_t index, uint8_t on, int16_t first, int16_t second, const void* data);
@@ -244,6 +253,11 @@ protected:
 
 private:
     int32_t AddDelta (int32_t index, int32_t delta);
+
+    /** The view that shows control `index`, found by the control's key; null
+        without a view, a key, or a control value view with that id.
+    */
+    IControlValueView* FindControlValueView (int32_t index);
 
     CProcessType* fOwner = nullptr;
     int16_t fTypeNumber = -1;

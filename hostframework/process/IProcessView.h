@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host_extension/HostDrawing.h"
+#include "process/IControlValueView.h"
 
 #include <cstdint>
 
@@ -39,6 +40,16 @@ public:
 
     /** Moves the view's top-left corner to (h, v). */
     virtual void MoveTo (int16_t h, int16_t v) = 0;
+
+    /** The control value view with `id` in the tree; null when there is none, or
+        when the view with that id shows no control value.
+    */
+    virtual IControlValueView* FindControlValueView (uint32_t /*id*/)   { return nullptr; }
+
+    /** Writes the control index of the innermost clickable view at the point (in
+        the port's coordinates); writes nothing when no view is there.
+    */
+    virtual void GetControlIndexAt (HostExt::Point /*where*/, int32_t* /*index*/) {}
 
 protected:
     IProcessView() = default;

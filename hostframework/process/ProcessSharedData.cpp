@@ -7,6 +7,7 @@
 
 #include "host_extension/HostExtension.h"
 
+#include <cstring>
 #include <limits>
 #include <string>
 #include <utility>
@@ -293,10 +294,16 @@ void ProcessSharedData::HandleToken (const uint8_t* token, const TaskRecord* tas
     }
     else if (command == SdsControlToken::kSetValue && kind == SdsControlToken::kHighlight)
     {
+        // The highlight text is a C text: the host's may fill its field to the end,
+        // so the view gets a terminated copy and never reads past the field.
+        constexpr auto fieldSize = SdsControlToken::kHighlightExtraAt - SdsControlToken::kHighlightDataAt;
+        uint8_t text[fieldSize + 1] {};
+        std::memcpy (text, token + SdsControlToken::kHighlightDataAt, fieldSize);
+
         process.SetControlHighlight (index, static_cast<uint8_t> (SdsControlToken::Word16At (token, SdsControlToken::kPayloadAt)),
                                      SdsControlToken::Word16At (token, SdsControlToken::kHighlightExtraAt),
                                      SdsControlToken::Word16At (token, SdsControlToken::kHighlightValueAt),
-                                     token + SdsControlToken::kHighlightDataAt);
+                                     text);
     }
     else
     {

@@ -39,10 +39,7 @@ namespace HostExt
         RGBColour back { 0xFFFF, 0xFFFF, 0xFFFF };
         int backPatternId = 0;
         Point pen {};
-        int16_t textFont = 0;
-        int16_t textFace = 0;
-        int16_t textSize = 12;
-        int16_t textMode = 1;
+        TextSettings text { 0, 0, 0, 1 };
     };
 }
 
@@ -51,6 +48,7 @@ namespace
     using namespace HostExt;
 
     constexpr int16_t kCharWidth = 6;
+    constexpr FontInfo kFontInfo { 9, 3, kCharWidth, 0 };
     constexpr uint32_t kPatternType = 0x70706174;   // 'ppat'
 
     struct DrawingState
@@ -365,16 +363,37 @@ namespace HostExt
             port->clip.rects = isEmpty (*rect) ? std::vector<Rect> {} : std::vector<Rect> { *rect };
     }
 
+    void GetRegionBounds (RgnHandle region, Rect* bounds)
+    {
+        Call call ("GetRegionBounds");
+        *bounds = {};
+        const auto* r = call.region (region);
+
+        if (r == nullptr || r->rects.empty())
+            return;
+
+        *bounds = r->rects.front();
+
+        for (const auto& piece : r->rects)
+            UnionRect (bounds, &piece, bounds);
+    }
+
+    void ScrollRect (const Rect* rect, int16_t dh, int16_t dv, RgnHandle uncovered)
+    {
+        Call call ("ScrollRect " + text (*rect) + " by " + text (dh, dv));
+        auto* into = call.region (uncovered);
+
+        if (into == nullptr)
+            return;
+
+        const Rect moved { static_cast<int16_t> (rect->top + dv), static_cast<int16_t> (rect->left + dh),
+                           static_cast<int16_t> (rect->bottom + dv), static_cast<int16_t> (rect->right + dh) };
+        into->rects = isEmpty (*rect) ? std::vector<Rect> {} : subtract (*rect, moved);
+    }
+
     //==============================================================================
     void PenMode (int16_t mode)               { const Call call ("PenMode " + std::to_string (mode)); }
-
-    void TextMode (int16_t mode)
-    {
-        Call call ("TextMode " + std::to_string (mode));
-
-        if (auto* port = call.port())
-            port->textMode = mode;
-    }
+    void TextMode (int16_t mode)              { const Call call ("TextMode " + std::to_string (mode)); }
 
     void GetForeColour (RGBColour* colour)
     {
@@ -467,67 +486,44 @@ namespace HostExt
 
     void GetFontInfo (FontInfo* info)
     {
-        *info = { 9, 3, kCharWidth, 0 };
+        *info = kFontInfo;
     }
 
-    void TextFont (int16_t font)
+    void GetTextSettings (GrafPtr port, TextSettings* settings)
     {
-        Call call ("TextFont " + std::to_string (font));
+        const Call call;
+        *settings = port != nullptr ? port->text : TextSettings { 0, 0, 0, 1 };
+    }
+
+    void SetTextSettings (const TextSettings* settings)
+    {
+        Call call ("SetTextSettings font " + std::to_string (settings->font) + " size " + std::to_string (settings->size)
+                   + " face " + std::to_string (settings->face) + " mode " + std::to_string (settings->mode));
 
         if (auto* port = call.port())
-            port->textFont = font;
+            port->text = *settings;
     }
 
-    void TextFace (int16_t face)
+    int16_t TextWidth (const char*, int16_t, int16_t count)
     {
-        Call call ("TextFace " + std::to_string (face));
-
-        if (auto* port = call.port())
-            port->textFace = face;
+        return static_cast<int16_t> (kCharWidth * count);
     }
 
-    void TextSize (int16_t size)
-    {
-        Call call ("TextSize " + std::to_string (size));
-
-        if (auto* port = call.port())
-            port->textSize = size;
-    }
-
-    int16_t GetPortTextFont (GrafPtr port) { const Call call; return port != nullptr ? port->textFont : 0; }
-    int16_t GetPortTextFace (GrafPtr port) { const Call call; return port != nullptr ? port->textFace : 0; }
-    int16_t GetPortTextMode (GrafPtr port) { const Call call; return port != nullptr ? port->textMode : 0; }
-    int16_t GetPortTextSize (GrafPtr port) { const Call call; return port != nullptr ? port->textSize : 0; }
-
-    void ScrollRect (const Rect* rect, int16_t dh, int16_t dv, RgnHandle exposed)
-    {
-        Call call ("ScrollRect " + text (*rect) + " by " + text (dh, dv));
-        auto* region = call.region (exposed);
-
-        if (region == nullptr)
-            return;
-
-        Rect moved = *rect;
-        moved.top = static_cast<int16_t> (moved.top + dv);
-        moved.bottom = static_cast<int16_t> (moved.bottom + dv);
-        moved.left = static_cast<int16_t> (moved.left + dh);
-        moved.right = static_cast<int16_t> (moved.right + dh);
-        region->rects = subtract (*rect, moved);
-    }
-
-    void GetRegionBounds (RgnHandle region, Rect* bounds)
+    void DrawText (const char* characters, int16_t first, int16_t count)
     {
         Call call;
-        *bounds = {};
-        auto* r = call.region (region);
+        const auto* port = call.port();
+        call.s.calls.push_back ("DrawText " + std::string (characters + first, static_cast<std::size_t> (count))
+                                + (port != nullptr ? " at " + text (port->pen.h, port->pen.v) : ""));
 
-        if (r == nullptr || r->rects.empty())
-            return;
+        if (auto* p = call.port())
+            p->pen.h = static_cast<int16_t> (p->pen.h + kCharWidth * count);
+    }
 
-        *bounds = r->rects.front();
-
-        for (const auto& piece : r->rects)
-            UnionRect (bounds, &piece, bounds);
+    void TextBox (const char* characters, int32_t length, const Rect* box, int16_t justification)
+    {
+        const Call call ("TextBox " + text (*box) + " justification " + std::to_string (justification) + " "
+                         + std::string (characters, static_cast<std::size_t> (length)));
     }
 
     //==============================================================================
@@ -634,9 +630,21 @@ namespace HostDrawingSimulation
         return Call().s.calls;
     }
 
-    void Record (const std::string& line)
+    void RecordCall (const std::string& line)
     {
         const Call call (line);
+    }
+
+    std::string GetPortName (HostExt::GrafPtr port)
+    {
+        const Call call;
+        return text (port);
+    }
+
+    std::string GetWindowName (HostExt::WindowPtr window)
+    {
+        const Call call;
+        return window != nullptr ? window->name : "null";
     }
 
     std::vector<std::string> TakeCalls()

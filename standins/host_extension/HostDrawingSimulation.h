@@ -32,8 +32,15 @@ namespace HostDrawingSimulation
 
     std::vector<std::string> GetCalls();
 
-    /** Adds a line to the record: for the stand-ins of other host services that draw. */
-    void Record (const std::string& line);
+    /** Adds a line to the record: the other host services that draw (native
+        controls, text editing) record their calls here, in one order with the
+        drawing calls.
+    */
+    void RecordCall (const std::string& line);
+
+    /** The names ports and windows were made with; "null" for none. */
+    std::string GetPortName (HostExt::GrafPtr port);
+    std::string GetWindowName (HostExt::WindowPtr window);
 
     /** The record since the last call, which clears it. */
     std::vector<std::string> TakeCalls();

@@ -71,7 +71,7 @@ namespace
 
     void record (const std::string& line)
     {
-        HostDrawingSimulation::Record (line);
+        HostDrawingSimulation::RecordCall (line);
     }
 
     Menu* knownMenu (MenuHandle menu)

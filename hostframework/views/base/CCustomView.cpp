@@ -72,8 +72,15 @@ void CCustomView::RegisterStandardKinds()
 {
     RegisterViewKind ("Background", makeBackground);
 
+    // A layer above may have registered its classes already: static initialisers
+    // run in no fixed order, and a kind it makes must keep its factory.
     for (const auto* kind : laterKinds)
-        RegisterViewKind (kind, nullptr);
+    {
+        SViewSymbol symbol {};
+
+        if (! LookupSymbol (kind, &symbol) || symbol.type != EViewTokenType::kViewKind)
+            RegisterViewKind (kind, nullptr);
+    }
 
     for (int32_t i = 0; i < static_cast<int32_t> (std::size (keywords)); ++i)
         RegisterKeyword (keywords[i], EViewTokenType::kKeyword, i);

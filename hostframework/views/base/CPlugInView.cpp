@@ -921,5 +921,22 @@ void CPlugInView::GetHighlightInfo (int16_t* first, int16_t* second, unsigned ch
         text[0] = 0;
 }
 
+IControlValueView* CPlugInView::FindControlValueView (uint32_t id)
+{
+    // An id is only a name in a description: the view that has it may be of any kind.
+    return dynamic_cast<IControlValueView*> (FindSubViewById (id));
+}
+
+void CPlugInView::GetControlIndexAt (Point where, int32_t* index)
+{
+    auto* view = FindViewAt (where);
+
+    while (view != nullptr && ! view->IsClickable())
+        view = view->GetParent();
+
+    if (view != nullptr)
+        view->GetControlIndex (index);
+}
+
 void CPlugInView::GetControlIndex (int32_t* index)   { *index = 0; }
 bool CPlugInView::IsProcessControlView()             { return false; }

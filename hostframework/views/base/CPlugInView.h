@@ -90,6 +90,12 @@ public:
     void SetPort (GrafPtr port) override;
     void GetBounds (Rect* bounds) override;
 
+    /** FindSubViewById, when the view found shows a control value. */
+    IControlValueView* FindControlValueView (uint32_t id) override;
+
+    /** The view at the point, or the first clickable view above it, answers. */
+    void GetControlIndexAt (Point where, int32_t* index) override;
+
     /** Parks the view far to the right, or brings it back; twice changes nothing. */
     virtual void Show();
     virtual void Hide();
@@ -268,6 +274,9 @@ protected:
 
     /** Gives the group lock up for a moment, when there is a group. */
     static void YieldToHost();
+
+    /** Sets this view's active flag alone, leaving its children as they are. */
+    void SetActiveFlag (bool active) noexcept    { fActive = active ? 1 : 0; }
 
 private:
     struct DrawingState

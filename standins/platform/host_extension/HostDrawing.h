@@ -109,6 +109,14 @@ namespace HostExt
     /** Sets the current port's clip to a rectangle. */
     void ClipRect (const Rect* rect);
 
+    /** The smallest rectangle holding the region; all zero for an empty one. */
+    void GetRegionBounds (RgnHandle region, Rect* bounds);
+
+    /** Moves the pixels of `rect` in the current port by (dh, dv); `uncovered` receives
+        the part of `rect` that the move leaves to be drawn again.
+    */
+    void ScrollRect (const Rect* rect, int16_t dh, int16_t dv, RgnHandle uncovered);
+
     //==============================================================================
     /** Drawing in the current port. */
     void PenMode (int16_t mode);
@@ -134,7 +142,7 @@ namespace HostExt
     void DrawString (const unsigned char* text);
     int16_t StringWidth (const unsigned char* text);
 
-    /** The metrics of the current port's font: the fixed ones above. */
+    /** The metrics of the current port's font: fixed, as above (no leading). */
     struct FontInfo
     {
         int16_t ascent;
@@ -145,27 +153,32 @@ namespace HostExt
 
     void GetFontInfo (FontInfo* info);
 
-    /** The text settings of the current port (TextMode above sets the mode), and
-        those of any port. A new port has font 0, face 0 (plain), size 12, mode 1.
+    /** A port's text font, size, face (style bits) and transfer mode. A new port has
+        font 0, size 0, face 0 and mode 1.
     */
-    void TextFont (int16_t font);
-    void TextFace (int16_t face);
-    void TextSize (int16_t size);
-    int16_t GetPortTextFont (GrafPtr port);
-    int16_t GetPortTextFace (GrafPtr port);
-    int16_t GetPortTextMode (GrafPtr port);
-    int16_t GetPortTextSize (GrafPtr port);
+    struct TextSettings
+    {
+        int16_t font;
+        int16_t size;
+        int16_t face;
+        int16_t mode;
+    };
 
-    /** The bold bit of a text face. */
-    constexpr int16_t kBoldFace = 1;
+    void GetTextSettings (GrafPtr port, TextSettings* settings);
 
-    /** Moves the pixels of `rect` in the current port by (dh, dv) and sets `exposed`
-        to the part of `rect` they uncovered.
+    /** Sets the current port's text settings. */
+    void SetTextSettings (const TextSettings* settings);
+
+    /** The width of `count` characters of `text` from `first`. */
+    int16_t TextWidth (const char* text, int16_t first, int16_t count);
+
+    /** Draws `count` characters of `text` from `first` at the pen, which moves past them. */
+    void DrawText (const char* text, int16_t first, int16_t count);
+
+    /** Draws `length` characters of `text` wrapped into `box` (justification -2 left,
+        -1 right, 1 centre, 0 the system's direction).
     */
-    void ScrollRect (const Rect* rect, int16_t dh, int16_t dv, RgnHandle exposed);
-
-    /** The smallest rectangle holding the region; all zero for an empty one. */
-    void GetRegionBounds (RgnHandle region, Rect* bounds);
+    void TextBox (const char* text, int32_t length, const Rect* box, int16_t justification);
 
     //==============================================================================
     /** Background patterns. */

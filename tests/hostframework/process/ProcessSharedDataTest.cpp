@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
     /** The shared-data traffic of an instance, driven through the instance as the
@@ -41,6 +43,9 @@ namespace
         highlight[40] = 3;
         highlight[54] = 9;
 
+        // A highlight text that fills its field has no terminator in it.
+        std::fill (highlight.begin() + 42, highlight.begin() + 54, 'x');
+
         for (const auto& token : { current, highlight, incoming (mode, "GETV", "CAVL"), incoming (mode, "SETV", "GIAC"),
                                    incoming (4242, "GETV", "CAVL") })
             HostEngineSimulation::QueueIncomingToken (token);
@@ -48,7 +53,7 @@ namespace
         HostExtensionSimulation::SetTicks (100, 0);
         EXPECT_EQ (process->Idle (nullptr), 0);
 
-        EXPECT_EQ (log, (Log { "refresh 2 7", "highlight 1 1 9 3", "unknown", "unknown" }));
+        EXPECT_EQ (log, (Log { "refresh 2 7", "highlight 1 1 9 3 'xxxxxxxxxxxx'", "unknown", "unknown" }));
         const auto tokens = HostEngineSimulation::GetDispatchedTokens();
         ASSERT_EQ (tokens.size(), 1u);
         EXPECT_EQ (SdsControlToken::CommandOf (tokens[0].data()), SdsControlToken::kCurrentValue);

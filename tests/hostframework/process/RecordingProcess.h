@@ -50,10 +50,10 @@ public:
         log.push_back ("refresh " + std::to_string (index) + " " + std::to_string (value));
     }
 
-    void SetControlHighlight (int32_t index, uint8_t on, int16_t first, int16_t second, const void*) override
+    void SetControlHighlight (int32_t index, uint8_t on, int16_t first, int16_t second, const void* text) override
     {
         log.push_back ("highlight " + std::to_string (index) + " " + std::to_string (on) + " " + std::to_string (first)
-                       + " " + std::to_string (second));
+                       + " " + std::to_string (second) + " '" + static_cast<const char*> (text) + "'");
     }
 
     int32_t SetTypeFlag69 (bool flag) override

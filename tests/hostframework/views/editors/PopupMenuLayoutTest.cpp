@@ -166,7 +166,7 @@ namespace
         EXPECT_FALSE (layout.ScrollItems (0, 16, region, &exposed));
         EXPECT_EQ (text (layout.items), "-74 410 886 470");
         EXPECT_EQ (text (exposed), "17 410 33 470");
-        EXPECT_EQ (HostDrawingSimulation::TakeCalls(), std::vector<std::string> ({ "ScrollRect 17 410 751 470 by 0 16" }));
+        EXPECT_EQ (HostDrawingSimulation::TakeCalls(), std::vector<std::string> ({ "ScrollRect 17 410 751 470 by 0 16", "GetRegionBounds" }));
 
         EXPECT_TRUE (layout.ScrollItems (0, 79, region, &exposed));
         EXPECT_EQ (layout.arrows, PopupMenuLayout::kArrowDown);
