@@ -3,6 +3,8 @@
 #include "views/controls/CProcessControlView.h"
 #include "views/editors/CDialControlEditor.h"
 #include "views/editors/CSliderControlEditor.h"
+#include "views/editors/CTextPopupControlEditor.h"
+#include "views/editors/CViewPopupControlEditor.h"
 #include "views/editors/EditorDescription.h"
 
 #include "process/CProcess.h"
@@ -79,6 +81,8 @@ void CControlEditor::RegisterKinds()
 {
     RegisterViewKind ("Slider", CSliderControlEditor::Create);
     RegisterViewKind ("Dial", CDialControlEditor::Create);
+    RegisterViewKind ("TextPopup", CTextPopupControlEditor::Create);
+    RegisterViewKind ("ViewPopup", CViewPopupControlEditor::Create);
 }
 
 //==============================================================================
