@@ -53,7 +53,7 @@ namespace
             editor = new CTextPopupControlEditor();
             editor->SetFrameRect ({ 20, 20, 40, 120 });
             editor->SetClickable (true);
-            editor->SetControlViewId (bound ? Code ("ctrl") : CPlugInView::kNoId);
+            editor->SetControlViewId (bound ? code ("ctrl") : CPlugInView::kNoId);
             root->AddSubView (editor, false);
             covered = new CRecordedView ("covered", { 0, 50, 60, 130 });
             root->AddSubView (covered, false);
@@ -111,7 +111,7 @@ namespace
 
         // The placement's point comes with h and v swapped.
         CTextPopupControlEditor::MenuProc (HostExt::kMenuPopUpMsg, menu, &rect, { kClickOnScreen.h, kClickOnScreen.v }, &result);
-        EXPECT_EQ (Text (rect), "104 260 152 318");
+        EXPECT_EQ (text (rect), "104 260 152 318");
         HostDrawingSimulation::TakeCalls();
 
         CTextPopupControlEditor::MenuProc (HostExt::kMenuDrawMsg, menu, &rect, {}, &result);
@@ -340,7 +340,7 @@ namespace
         HostMenusSimulation::SetScreens ({ { 0, 0, 768, 1024 }, { 0, 1024, 768, 2048 } });
         Build (kDitherTypes);
         ClickAndReleaseAt (kOnSecondEntry);
-        EXPECT_EQ (Text (editor->GetLayout().frame), "104 260 152 318");
+        EXPECT_EQ (text (editor->GetLayout().frame), "104 260 152 318");
 
         // The window moves to the second screen, close to its left edge.
         root->SetPort (nullptr);
@@ -349,6 +349,6 @@ namespace
         const HostExt::EventRecord event { 1, 0, 0, kClick, 0 };
         root->HandleMouseDownAt (&event);
 
-        EXPECT_EQ (Text (editor->GetLayout().frame), "104 1050 152 1108");
+        EXPECT_EQ (text (editor->GetLayout().frame), "104 1050 152 1108");
     }
 }

@@ -2,6 +2,8 @@
 
 #include "views/controls/CControlView.h"
 
+#include "EditorTestSupport.h"
+
 #include "util/CEngineError.h"
 
 #include "host_extension/HostDrawingSimulation.h"
@@ -16,16 +18,8 @@
 /** Helpers shared by the pop-up editors' tests. */
 namespace PopupTest
 {
-    inline uint32_t Code (const char (&name)[5])
-    {
-        return (uint32_t (uint8_t (name[0])) << 24) | (uint32_t (uint8_t (name[1])) << 16) | (uint32_t (uint8_t (name[2])) << 8)
-             | uint32_t (uint8_t (name[3]));
-    }
-
-    inline std::string Text (const HostExt::Rect& r)
-    {
-        return std::to_string (r.top) + " " + std::to_string (r.left) + " " + std::to_string (r.bottom) + " " + std::to_string (r.right);
-    }
+    using EditorTest::code;
+    using EditorTest::text;
 
     /** The lines of the record that start with `prefix`. */
     inline std::vector<std::string> Lines (const std::vector<std::string>& record, const std::string& prefix)
@@ -51,7 +45,7 @@ namespace PopupTest
     public:
         explicit CStepNamesView (std::vector<std::string> stepNames) : names (std::move (stepNames))
         {
-            SetId (Code ("ctrl"));
+            SetId (code ("ctrl"));
             SetNumSteps (static_cast<int32_t> (names.size()));
             CControlView::SetValue (0);
         }
@@ -101,7 +95,7 @@ namespace PopupTest
 
         void PaintContent (const Rect& area) override
         {
-            HostDrawingSimulation::RecordCall ("paint " + name + " " + Text (area));
+            HostDrawingSimulation::RecordCall ("paint " + name + " " + text (area));
         }
 
         std::string name;
