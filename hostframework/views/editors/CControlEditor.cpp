@@ -2,7 +2,9 @@
 
 #include "views/controls/CProcessControlView.h"
 #include "views/editors/CDialControlEditor.h"
+#include "views/editors/CRadioGroupControlEditor.h"
 #include "views/editors/CSliderControlEditor.h"
+#include "views/editors/CTextControlEditor.h"
 #include "views/editors/EditorDescription.h"
 
 #include "process/CProcess.h"
@@ -79,6 +81,8 @@ void CControlEditor::RegisterKinds()
 {
     RegisterViewKind ("Slider", CSliderControlEditor::Create);
     RegisterViewKind ("Dial", CDialControlEditor::Create);
+    RegisterViewKind ("TextEditor", CTextControlEditor::Create);
+    RegisterViewKind ("RadioGroup", CRadioGroupControlEditor::Create);
 }
 
 //==============================================================================
