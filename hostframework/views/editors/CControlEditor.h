@@ -43,6 +43,11 @@ public:
     */
     static CControlView* FindOrCreateControlView (CPlugInView* start, uint32_t id);
 
+    /** The view with `id` in `within`'s sub-tree when it is an editor; null when
+        there is none or the view with that id is of another kind.
+    */
+    static CControlEditor* FindEditorById (CPlugInView* within, uint32_t id);
+
     IControlEditor* GetNextEditor() const override;
     void SetNextEditor (IControlEditor* next) override;
 
@@ -50,7 +55,9 @@ public:
     void SetControlView (CControlView* view) override;
     CControlView* GetControlView() const noexcept  { return fControlView; }
 
-    /** Leaves the control view's editor list and forgets the view; nothing when unbound. */
+    /** Leaves the control view's editor list and forgets the view, so that neither
+        side points at the other; nothing when unbound.
+    */
     void UnbindControlView();
 
     CPlugInView& GetEditorView() override  { return *this; }
