@@ -228,6 +228,18 @@ TEST_F (CTextControlEditorTest, TheEditTypesBlackOnWhiteAndGivesThePortItsColour
     ASSERT_TRUE (HostTextEditSimulation::GetRecordState (editor->GetEditRecord(), &state));
     EXPECT_EQ (state.text, "4");
 
+    // A click in the open edit places the caret with the edit's text settings, then gives the port its own back.
+    HostDrawingSimulation::TakeCalls();
+    clickOn (editor);
+    std::vector<std::string> settings;
+
+    for (const auto& line : HostDrawingSimulation::TakeCalls())
+        if (line.rfind ("SetTextSettings", 0) == 0 || line.rfind ("TEClick", 0) == 0)
+            settings.push_back (line);
+
+    EXPECT_EQ (settings, (std::vector<std::string> { "SetTextSettings font 3 size 9 face 0 mode 2", "TEClick 50 20",
+                                                     "SetTextSettings font 0 size 0 face 0 mode 1" }));
+
     key (kEscape);
     EXPECT_EQ (colours(), before);
 }
