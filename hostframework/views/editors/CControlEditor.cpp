@@ -115,11 +115,6 @@ CControlView* CControlEditor::FindOrCreateControlView (CPlugInView* start, uint3
     return view;
 }
 
-CControlEditor* CControlEditor::FindEditorById (CPlugInView* within, uint32_t id)
-{
-    return within != nullptr ? dynamic_cast<CControlEditor*> (within->FindSubViewById (id)) : nullptr;
-}
-
 IControlEditor* CControlEditor::GetNextEditor() const
 {
     return fNextEditor;

@@ -43,11 +43,6 @@ public:
     */
     static CControlView* FindOrCreateControlView (CPlugInView* start, uint32_t id);
 
-    /** The view with `id` in `within`'s sub-tree when it is an editor; null when
-        there is none or the view with that id is of another kind.
-    */
-    static CControlEditor* FindEditorById (CPlugInView* within, uint32_t id);
-
     IControlEditor* GetNextEditor() const override;
     void SetNextEditor (IControlEditor* next) override;
 

@@ -221,18 +221,6 @@ TEST_F (CControlEditorTest, UnbindingLeavesTheRestOfTheEditorListWhole)
     EXPECT_EQ (c->GetNextEditor(), nullptr);
 }
 
-TEST_F (CControlEditorTest, EditorsAreFoundByIdOnlyWhenTheyAreEditors)
-{
-    auto* editor = addEditor (code ("gain"));
-    editor->SetId (code ("edit"));
-    addBeside<CCustomView> (code ("plat"));
-
-    EXPECT_EQ (CControlEditor::FindEditorById (root.get(), code ("edit")), editor);
-    EXPECT_EQ (CControlEditor::FindEditorById (root.get(), code ("plat")), nullptr);
-    EXPECT_EQ (CControlEditor::FindEditorById (root.get(), code ("none")), nullptr);
-    EXPECT_EQ (CControlEditor::FindEditorById (nullptr, code ("edit")), nullptr);
-}
-
 TEST_F (CControlEditorTest, DescriptionHoldsExactlyOneControlViewId)
 {
     struct Case { const char* lists; int32_t status; };
