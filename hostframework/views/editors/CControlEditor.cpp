@@ -5,6 +5,8 @@
 #include "views/editors/CRadioGroupControlEditor.h"
 #include "views/editors/CSliderControlEditor.h"
 #include "views/editors/CTextControlEditor.h"
+#include "views/editors/CTextPopupControlEditor.h"
+#include "views/editors/CViewPopupControlEditor.h"
 #include "views/editors/EditorDescription.h"
 
 #include "process/CProcess.h"
@@ -83,6 +85,8 @@ void CControlEditor::RegisterKinds()
     RegisterViewKind ("Dial", CDialControlEditor::Create);
     RegisterViewKind ("TextEditor", CTextControlEditor::Create);
     RegisterViewKind ("RadioGroup", CRadioGroupControlEditor::Create);
+    RegisterViewKind ("TextPopup", CTextPopupControlEditor::Create);
+    RegisterViewKind ("ViewPopup", CViewPopupControlEditor::Create);
 }
 
 //==============================================================================
