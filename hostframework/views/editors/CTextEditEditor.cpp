@@ -32,16 +32,8 @@ CTextEditEditor::TextSettingsScope::~TextSettingsScope()
 
 CTextEditEditor::EditColoursScope::EditColoursScope()
 {
-    HostExt::GetForeColour (&fFore);
-    HostExt::GetBackColour (&fBack);
     HostExt::ForeColor (HostExt::kBlackColour);
     HostExt::BackColor (HostExt::kWhiteColour);
-}
-
-CTextEditEditor::EditColoursScope::~EditColoursScope()
-{
-    HostExt::SetForeColour (&fFore);
-    HostExt::SetBackColour (&fBack);
 }
 
 //==============================================================================

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "views/editors/CControlEditor.h"
+#include "views/editors/ColourScope.h"
 
 #include "host_extension/HostTextEdit.h"
 
@@ -60,18 +61,10 @@ protected:
     };
 
     /** Black on white while the record draws; the previous colours come back after. */
-    class EditColoursScope
+    class EditColoursScope : private ColourScope
     {
     public:
         EditColoursScope();
-        ~EditColoursScope();
-
-        EditColoursScope (const EditColoursScope&) = delete;
-        EditColoursScope& operator= (const EditColoursScope&) = delete;
-
-    private:
-        Colour fFore {};
-        Colour fBack {};
     };
 
     void SetEditRecord (HostExt::TEHandle record) noexcept  { fRecord = record; }
