@@ -2,7 +2,9 @@
 
 #include "views/controls/CProcessControlView.h"
 #include "views/editors/CDialControlEditor.h"
+#include "views/editors/CRadioGroupControlEditor.h"
 #include "views/editors/CSliderControlEditor.h"
+#include "views/editors/CTextControlEditor.h"
 #include "views/editors/CTextPopupControlEditor.h"
 #include "views/editors/CViewPopupControlEditor.h"
 #include "views/editors/EditorDescription.h"
@@ -81,6 +83,8 @@ void CControlEditor::RegisterKinds()
 {
     RegisterViewKind ("Slider", CSliderControlEditor::Create);
     RegisterViewKind ("Dial", CDialControlEditor::Create);
+    RegisterViewKind ("TextEditor", CTextControlEditor::Create);
+    RegisterViewKind ("RadioGroup", CRadioGroupControlEditor::Create);
     RegisterViewKind ("TextPopup", CTextPopupControlEditor::Create);
     RegisterViewKind ("ViewPopup", CViewPopupControlEditor::Create);
 }

@@ -50,7 +50,9 @@ public:
     void SetControlView (CControlView* view) override;
     CControlView* GetControlView() const noexcept  { return fControlView; }
 
-    /** Leaves the control view's editor list and forgets the view; nothing when unbound. */
+    /** Leaves the control view's editor list and forgets the view, so that neither
+        side points at the other; nothing when unbound.
+    */
     void UnbindControlView();
 
     CPlugInView& GetEditorView() override  { return *this; }

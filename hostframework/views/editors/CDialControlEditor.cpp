@@ -1,6 +1,7 @@
 #include "views/editors/CDialControlEditor.h"
 
 #include "views/controls/CControlView.h"
+#include "views/editors/ColourScope.h"
 #include "views/editors/EditorDescription.h"
 #include "views/editors/PressedScope.h"
 
@@ -36,19 +37,6 @@ namespace
         return static_cast<int16_t> (std::trunc (x));
     }
 
-    /** Restores the port's foreground colour when it goes. */
-    class ForeColourScope
-    {
-    public:
-        ForeColourScope()  { HostExt::GetForeColour (&fSaved); }
-        ~ForeColourScope() { HostExt::SetForeColour (&fSaved); }
-
-        ForeColourScope (const ForeColourScope&) = delete;
-        ForeColourScope& operator= (const ForeColourScope&) = delete;
-
-    private:
-        HostExt::RGBColour fSaved {};
-    };
 }
 
 //==============================================================================
@@ -170,9 +158,7 @@ void CDialControlEditor::PaintContent (const Rect& area)
     auto face = GetFrameRect();
     HostExt::InsetRect (&face, kFaceInset, kFaceInset);
 
-    Colour savedBack {};
-    HostExt::GetBackColour (&savedBack);
-    const ForeColourScope savedFore;
+    const ColourScope saved;
     HostExt::SetBackColour (&kFaceColour);
 
     BeginBackgroundPattern();
@@ -186,28 +172,24 @@ void CDialControlEditor::PaintContent (const Rect& area)
     HostExt::SetForeColour (&pointer);
     HostExt::FrameOval (&face);
     DrawPointer (fInner, fOuter);
-    HostExt::SetBackColour (&savedBack);
 }
 
 void CDialControlEditor::ErasePointer (Point inner, Point outer)
 {
-    Colour savedBack {};
-    HostExt::GetBackColour (&savedBack);
-    const ForeColourScope savedFore;
+    const ColourScope saved;
     HostExt::SetForeColour (&kFaceColour);
     HostExt::SetBackColour (&kFaceColour);
     HostExt::PenNormal();
     HostExt::PenSize (1, 1);
     HostExt::MoveTo (inner.h, inner.v);
     HostExt::LineTo (outer.h, outer.v);
-    HostExt::SetBackColour (&savedBack);
 }
 
 void CDialControlEditor::DrawPointer (Point inner, Point outer)
 {
     Colour pointer {};
     GetForeColor (&pointer);
-    const ForeColourScope savedFore;
+    const ColourScope saved;
     HostExt::SetForeColour (&pointer);
     HostExt::PenNormal();
     HostExt::PenSize (1, 1);

@@ -213,6 +213,12 @@ TEST_F (CControlEditorTest, UnbindingLeavesTheRestOfTheEditorListWhole)
     panel->RemoveSubView (a);
     delete a;
     EXPECT_EQ (view->GetFirstEditor(), c);
+
+    // A control view that goes first leaves its editors unbound.
+    root->RemoveSubView (view);
+    delete view;
+    EXPECT_EQ (c->GetControlView(), nullptr);
+    EXPECT_EQ (c->GetNextEditor(), nullptr);
 }
 
 TEST_F (CControlEditorTest, DescriptionHoldsExactlyOneControlViewId)
