@@ -65,7 +65,8 @@ CProcessGroup::~CProcessGroup()
         // A type that fails to go away must not take the module down with it.
     }
 
-    DeleteSDSServer();
+    // Instances the host never deleted must not keep the plug-in's resource file open.
+    ReleaseInstanceResources();
     DestroyGroupLock();
     UnloadDSILibrary();
 }

@@ -31,7 +31,11 @@ void CControlView::RegisterKinds()
 }
 
 CControlView::CControlView() = default;
-CControlView::~CControlView() = default;
+CControlView::~CControlView()
+{
+    // Editors outlive a view deleted before them in a tree: none may keep pointing at it.
+    RemoveAllEditors();
+}
 
 //==============================================================================
 void CControlView::ReadDescription (CViewDescriptionParser& parser)

@@ -24,6 +24,8 @@ public:
     static constexpr int kMaxHighlightTextLength = 255;
 
     CControlView();
+
+    /** Unbinds every editor still attached. */
     ~CControlView() override;
 
     /** Gives the kinds "ProcessControl" and "ScrollControl" their classes in the

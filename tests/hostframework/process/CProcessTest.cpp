@@ -231,4 +231,22 @@ namespace
         EXPECT_EQ (delaying.GetLatency (&wide), 5);
         EXPECT_EQ (wide, -3);
     }
+
+    /** The group holds the plug-in's resource file open while it has instances;
+        going away with instances left, it lets the file go all the same, so that
+        the next lookup opens the file anew.
+    */
+    TEST (CProcessGroupLifetime, AGroupGoneWithInstancesLeftLetsThePlugInsResourceFileGo)
+    {
+        ResetHostForProcesses();
+        std::vector<std::string> log;
+        {
+            CRecordingGroup group { log };
+            group.Initialize();
+            ASSERT_EQ (group.Create(), 1);
+            EXPECT_EQ (HostExtensionSimulation::GetOpenResourceFiles(), std::vector<std::string> ({ "TestPlugIn.rsr" }));
+        }
+
+        EXPECT_TRUE (HostExtensionSimulation::GetOpenResourceFiles().empty());
+    }
 }

@@ -126,8 +126,9 @@ namespace
 
     TEST_F (CControlViewTest, EditorsAreRedrawnOnlyWhenTheHighlightTheyShowChanges)
     {
-        CControlView view;
+        // The editors outlive the view, which unbinds them as it goes.
         ProbeEditor a ("a", log), b ("b", log);
+        CControlView view;
         view.AddEditor (&a);
         view.AddEditor (&b);
         log.clear();
