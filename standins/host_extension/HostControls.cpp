@@ -42,7 +42,7 @@ namespace
 
     std::string text (const Rect& r)
     {
-        return std::to_string (r.top) + " " + std::to_string (r.left) + " " + std::to_string (r.bottom) + " " + std::to_string (r.right);
+        return HostDrawingSimulation::RectText (r);
     }
 
     /** Locks the service for one call, records the call and finds its control. */

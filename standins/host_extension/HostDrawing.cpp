@@ -635,6 +635,11 @@ namespace HostDrawingSimulation
         const Call call (line);
     }
 
+    std::string RectText (const HostExt::Rect& rect)
+    {
+        return text (rect);
+    }
+
     std::string GetPortName (HostExt::GrafPtr port)
     {
         const Call call;

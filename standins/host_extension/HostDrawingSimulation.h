@@ -38,6 +38,9 @@ namespace HostDrawingSimulation
     */
     void RecordCall (const std::string& line);
 
+    /** A rect as the record writes it: top left bottom right. */
+    std::string RectText (const HostExt::Rect& rect);
+
     /** The names ports and windows were made with; "null" for none. */
     std::string GetPortName (HostExt::GrafPtr port);
     std::string GetWindowName (HostExt::WindowPtr window);

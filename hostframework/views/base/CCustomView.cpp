@@ -72,13 +72,13 @@ void CCustomView::RegisterStandardKinds()
 {
     RegisterViewKind ("Background", makeBackground);
 
-    // A layer above may have registered its classes already: static initialisers
-    // run in no fixed order, and a kind it makes must keep its factory.
+    // A kind whose class registered its factory first keeps it, whichever static
+    // initialiser runs first.
     for (const auto* kind : laterKinds)
     {
-        SViewSymbol symbol {};
+        SViewSymbol known {};
 
-        if (! LookupSymbol (kind, &symbol) || symbol.type != EViewTokenType::kViewKind)
+        if (! LookupSymbol (kind, &known) || known.factory == nullptr)
             RegisterViewKind (kind, nullptr);
     }
 

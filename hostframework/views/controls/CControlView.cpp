@@ -5,6 +5,7 @@
 #include "util/PString.h"
 
 #include "views/controls/CProcessControlView.h"
+#include "views/controls/CScrollControlView.h"
 
 #include <cstring>
 #include <new>
@@ -12,6 +13,7 @@
 namespace
 {
     CCustomView* makeProcessControl()   { return new (std::nothrow) CProcessControlView(); }
+    CCustomView* makeScrollControl()    { return new (std::nothrow) CScrollControlView(); }
 
     // Here rather than beside each class: whatever uses control views links this file.
     struct Registration
@@ -25,6 +27,7 @@ namespace
 void CControlView::RegisterKinds()
 {
     RegisterViewKind ("ProcessControl", makeProcessControl);
+    RegisterViewKind ("ScrollControl", makeScrollControl);
 }
 
 CControlView::CControlView() = default;

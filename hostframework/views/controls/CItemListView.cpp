@@ -7,6 +7,7 @@
 #include "views/controls/CPictureView.h"
 #include "views/controls/CRadioButtonView.h"
 #include "views/controls/CResControlView.h"
+#include "views/controls/CScrollControlView.h"
 #include "views/controls/CStaticTextView.h"
 #include "views/controls/DescriptionTokens.h"
 
@@ -89,8 +90,19 @@ int32_t CItemListView::FinishCreation()
     if (fDitlId == kNoItemList)
         ThrowIfNull (nullptr);
 
+    // A list that holds itself would build without end.
+    ThrowIfFalse (IsBuiltAbove (fDitlId) ? 0 : 1);
     BuildItems (LoadDialogItemList (fDitlId));
     return CCustomView::FinishCreation();
+}
+
+bool CItemListView::IsBuiltAbove (int16_t id) const
+{
+    for (const auto* view = GetParent(); view != nullptr; view = view->GetParent())
+        if (const auto* list = dynamic_cast<const CItemListView*> (view); list != nullptr && list->fDitlId == id)
+            return true;
+
+    return false;
 }
 
 void CItemListView::BuildItems (const std::vector<SDialogItem>& items)
@@ -156,13 +168,44 @@ std::unique_ptr<CPlugInView> CItemListView::CreateItemView (const SDialogItem& i
 }
 
 //==============================================================================
+CScrollControlView* CItemListView::FindScrollControl (uint32_t id)
+{
+    if (id == kNoId)
+        return nullptr;
+
+    for (auto* ancestor = GetParent(); ancestor != nullptr; ancestor = ancestor->GetParent())
+    {
+        // An id names a view of any kind: only a scroll control can scroll the list.
+        if (auto* found = ancestor->FindSubViewById (id))
+            return dynamic_cast<CScrollControlView*> (found);
+    }
+
+    return nullptr;
+}
+
 void CItemListView::ConnectViews()
 {
+    fHorizontalScroll = FindScrollControl (fHorizontalScrollId);
+    fVerticalScroll = FindScrollControl (fVerticalScrollId);
+
+    if (fHorizontalScroll != nullptr)
+        fHorizontalScroll->SetScrolledView (this, CScrollControlView::kHorizontal);
+
+    if (fVerticalScroll != nullptr)
+        fVerticalScroll->SetScrolledView (this, CScrollControlView::kVertical);
+
     CCustomView::ConnectViews();
 }
 
 void CItemListView::DisconnectViews()
 {
+    if (fHorizontalScroll != nullptr)
+        fHorizontalScroll->SetScrolledView (nullptr, CScrollControlView::kHorizontal);
+
+    if (fVerticalScroll != nullptr)
+        fVerticalScroll->SetScrolledView (nullptr, CScrollControlView::kVertical);
+
+    fHorizontalScroll = fVerticalScroll = nullptr;
     CCustomView::DisconnectViews();
 }
 

@@ -32,7 +32,9 @@ public:
     void ReadDescription (CViewDescriptionParser& parser) override;
 
     /** Builds the items of the item list; no list, or a short or malformed one,
-        throws (-7053, -7400) before any item is built.
+        throws (-7053, -7400) before any item is built. A list that an item list
+        around it is building already (a list that holds itself, directly or
+        through others) is refused with -7400.
     */
     int32_t FinishCreation() override;
 
@@ -60,6 +62,12 @@ protected:
 
 private:
     std::unique_ptr<CPlugInView> CreateItemView (const SDialogItem& item);
+    bool IsBuiltAbove (int16_t id) const;
+
+    /** The scroll control with `id`, searched from the parent up; null for 'NONE',
+        when none has the id, or when the first view with it is no scroll control.
+    */
+    CScrollControlView* FindScrollControl (uint32_t id);
 
     int16_t fDitlId = kNoItemList;
     uint32_t fHorizontalScrollId = kNoId;

@@ -13,34 +13,26 @@ CProcessControlView::CProcessControlView() = default;
 CProcessControlView::~CProcessControlView() = default;
 
 //==============================================================================
+int32_t CProcessControlView::AskControl (int32_t (CProcess::*question) (int32_t, int32_t*))
+{
+    int32_t answer = 0;
+    (fProcess->*question) (fControlIndex, &answer);
+    return answer;
+}
+
 int32_t CProcessControlView::GetNumSteps()
 {
-    if (fProcess == nullptr)
-        return CControlView::GetNumSteps();
-
-    int32_t steps = 0;
-    fProcess->GetControlNumSteps (fControlIndex, &steps);
-    return steps;
+    return fProcess != nullptr ? AskControl (&CProcess::GetControlNumSteps) : CControlView::GetNumSteps();
 }
 
 int32_t CProcessControlView::GetDefaultValue()
 {
-    if (fProcess == nullptr)
-        return CControlView::GetDefaultValue();
-
-    int32_t value = 0;
-    fProcess->GetControlDefaultValue (fControlIndex, &value);
-    return value;
+    return fProcess != nullptr ? AskControl (&CProcess::GetControlDefaultValue) : CControlView::GetDefaultValue();
 }
 
 int32_t CProcessControlView::GetValue()
 {
-    if (fProcess == nullptr)
-        return CControlView::GetValue();
-
-    int32_t value = 0;
-    fProcess->GetControlValue (fControlIndex, &value);
-    return value;
+    return fProcess != nullptr ? AskControl (&CProcess::GetControlValue) : CControlView::GetValue();
 }
 
 void CProcessControlView::SetValue (int32_t value)
@@ -94,11 +86,7 @@ void CProcessControlView::SetProcessControl (CProcess* process, int32_t index, b
     fControlIndex = index;
 
     if (fProcess != nullptr)
-    {
-        int32_t value = 0;
-        fProcess->GetControlValue (fControlIndex, &value);
-        CControlView::SetValue (value);
-    }
+        CControlView::SetValue (AskControl (&CProcess::GetControlValue));
 
     if (notify)
         NotifyEditors();

@@ -43,6 +43,9 @@ public:
     void Idle (int32_t argument) override;
 
 private:
+    /** One of the bound instance's questions about the control, with one answer. */
+    int32_t AskControl (int32_t (CProcess::*question) (int32_t, int32_t*));
+
     CProcess* fProcess = nullptr;
     int32_t fControlIndex = 0;
 };

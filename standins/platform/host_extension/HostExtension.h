@@ -29,8 +29,9 @@
 
     Simulated too: reading a resource by id and detaching it from its file, and
     drawing a picture, which the stand-in only records (HostExtensionSimulation).
-    Drawing and events: HostDrawing.h. Not simulated: menus, text editing and everything
-    else the library offers. An operation on a handle the heap does not know does
+    Drawing and events: HostDrawing.h; native controls and icons: HostControls.h;
+    text editing: HostTextEdit.h. Not simulated: menus and everything else the
+    library offers. An operation on a handle the heap does not know does
     nothing and sets the memory error to kHandleUnknown.
 */
 namespace HostExt

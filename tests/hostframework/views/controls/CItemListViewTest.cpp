@@ -8,6 +8,8 @@
 #include "host_extension/DialogItemListBuilder.h"
 #include "host_extension/SimulatedResources.h"
 
+#include <algorithm>
+
 namespace
 {
     using Builder = HostExtensionSimulation::DialogItemListBuilder;
@@ -18,6 +20,16 @@ namespace
 
     const HostExtensionSimulation::Resource kIcon { 0x49434F4E, 260, std::vector<uint8_t> (128, 0x5A) };   // 'ICON'
     const HostExtensionSimulation::Resource kPicture = HostExtensionSimulation::PictureResource (128, { 0, 0, 20, 20 });
+
+    int TreeDepth (const CPlugInView& view)
+    {
+        int depth = 0;
+
+        for (auto* child = view.GetFirstSubView(); child != nullptr; child = child->GetNextSibling())
+            depth = std::max (depth, 1 + TreeDepth (*child));
+
+        return depth;
+    }
 
     class CItemListViewTest : public ViewTest
     {
@@ -95,6 +107,32 @@ namespace
             CItemListView view;
             view.SetDitlId (id);
             EXPECT_EQ (ThrownStatus ([&view] { view.Initialize(); }), -7053);
+        }
+    }
+
+    TEST_F (CItemListViewTest, ADescribedListNestsWithItsItemsAndAListHoldingItselfIsRefused)
+    {
+        const auto inner = Builder().Add (Builder::kButton, { 2, 4, 12, 40 }, "OK").Build (201);
+        UsePlugInResources ({ Builder().Add (Builder::kPlain, { 0, 0, 10, 10 }).Add (Builder::kButton, { 20, 30, 60, 130 }, "!ItemList(('list') (201))").Build (kListId), inner });
+        CItemListView outer;
+        outer.SetFrameRect (kListFrame);
+        outer.SetDitlId (kListId);
+        outer.Initialize();
+        EXPECT_EQ (DescribeTree (outer), (Lines { "Plain @ 100 50 110 60", "Custom @ 120 80 160 180", "  Button OK @ 122 84 132 120" }));
+
+        const struct { const char* name; std::vector<HostExtensionSimulation::Resource> lists; } loops[] = {
+            { "itself", { Builder().Add (Builder::kButton, { 0, 0, 10, 10 }, "!ItemList(('list') (200))").Build (kListId) } },
+            { "through another", { Builder().Add (Builder::kButton, { 0, 0, 10, 10 }, "!ItemList(('list') (201))").Build (kListId),
+                                   Builder().Add (Builder::kButton, { 0, 0, 10, 10 }, "!ItemList(('list') (200))").Build (201) } },
+        };
+
+        for (const auto& loop : loops)
+        {
+            UsePlugInResources (loop.lists);
+            CItemListView view;
+            view.SetDitlId (kListId);
+            EXPECT_EQ (ThrownStatus ([&view] { view.Initialize(); }), -7400) << loop.name;
+            EXPECT_LE (TreeDepth (view), 2) << loop.name << ": refused at the first repeat";
         }
     }
 

@@ -123,6 +123,54 @@ namespace
         root.SetPort (nullptr);
     }
 
+    /** A parent that shows a highlight with the given first number. */
+    class HighlightedParent : public CPlugInView
+    {
+    public:
+        bool IsHighlighted() override { return true; }
+
+        void GetHighlightInfo (int16_t* first, int16_t* second, unsigned char* text) override
+        {
+            *first = highlight;
+            *second = 0;
+            text[0] = 0;
+        }
+
+        int16_t highlight = 0;
+    };
+
+    TEST_F (CStaticTextViewTest, ThePenColourFollowsAPressedHighlightThenThePlateStyle)
+    {
+        const HostExt::RGBColour plain { 0x0000, 0x0000, 0x2222 };
+        const HostExt::RGBColour pressed { 0x0000, 0x6666, 0xFFFF };
+        const struct { const char* name; bool clickableParent; bool isPressed; int16_t highlight; const char* description; HostExt::RGBColour colour; } cases[] = {
+            { "highlight 1: plate state 5", true, true, 1, "!StaticText(('stxt') ())", CCustomView::kPlateColourTable[5][4] },
+            { "highlight 3: plate state 6", true, true, 3, "!StaticText(('stxt') ())", CCustomView::kPlateColourTable[6][4] },
+            { "another highlight number", true, true, 7, "!StaticText(('stxt') ())", pressed },
+            { "not pressed", true, false, 1, "!StaticText(('stxt') ())", plain },
+            { "parent takes no clicks", false, true, 1, "!StaticText(('stxt') ())", pressed },
+            { "style 1", true, false, 1, "!StaticText(('stxt' 1) ())", { 0x0000, 0x6666, 0xFFFF } },
+            { "style 4", true, false, 1, "!StaticText(('stxt' 4) ())", { 0x0000, 0x0000, 0xAAAA } },
+            { "style 2", true, false, 1, "!StaticText(('stxt' 2) ())", plain },
+        };
+
+        for (const auto& c : cases)
+        {
+            HighlightedParent parent;
+            parent.highlight = c.highlight;
+            parent.SetClickable (c.clickableParent);
+            auto* text = Describe (c.description).release();
+            ASSERT_NE (text, nullptr);
+            parent.AddSubView (text, false);
+            text->SetPressed (c.isPressed);
+
+            HostExt::RGBColour colour {};
+            text->GetForeColor (&colour);
+            EXPECT_EQ ((std::vector<uint16_t> { colour.red, colour.green, colour.blue }),
+                       (std::vector<uint16_t> { c.colour.red, c.colour.green, c.colour.blue })) << c.name;
+        }
+    }
+
     //==============================================================================
     class CStaticTextEditingTest : public CStaticTextViewTest
     {
