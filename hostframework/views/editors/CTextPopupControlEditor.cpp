@@ -76,14 +76,7 @@ namespace
 //==============================================================================
 CTextPopupControlEditor::CTextPopupControlEditor() = default;
 
-CTextPopupControlEditor::~CTextPopupControlEditor()
-{
-    if (fClipRegion != nullptr)
-        HostExt::DisposeRgn (fClipRegion);
-
-    if (fMenu != nullptr)
-        HostExt::DisposeMenu (fMenu);
-}
+CTextPopupControlEditor::~CTextPopupControlEditor() = default;
 
 CCustomView* CTextPopupControlEditor::Create()
 {
@@ -93,17 +86,7 @@ CCustomView* CTextPopupControlEditor::Create()
 int32_t CTextPopupControlEditor::Initialize()
 {
     const auto result = CPlugInView::Initialize();
-
-    if (fClipRegion == nullptr)
-        fClipRegion = HostExt::NewRgn();
-
-    ThrowIfNull (fClipRegion);
-
-    if (fMenu == nullptr)
-        HostExt::CreateCustomMenu (&MenuProc, kMenuId, &fMenu);
-
-    ThrowIfNull (fMenu);
-    HostExt::SetMenuRefCon (fMenu, this);
+    fMenu.Create (&MenuProc, kMenuId, this);
     return result;
 }
 
@@ -254,12 +237,8 @@ void CTextPopupControlEditor::MenuProc (int16_t message, HostExt::MenuHandle men
     // Nothing may unwind into the host's menu code, which called this.
     try
     {
-        void* owner = nullptr;
-
-        if (HostExt::GetMenuRefCon (menu, &owner) != 0 || owner == nullptr)
-            return;
-
-        static_cast<CTextPopupControlEditor*> (owner)->HandleMenuMessage (message, menuRect, hitPoint, result);
+        if (auto* owner = static_cast<CTextPopupControlEditor*> (EditorMenu::GetOwner (menu)))
+            owner->HandleMenuMessage (message, menuRect, hitPoint, result);
     }
     catch (...) {}
 }
@@ -285,8 +264,8 @@ void CTextPopupControlEditor::HandleMenuMessage (int16_t message, Rect* menuRect
         {
             Point size {};
             GetMenuSize (&size);
-            HostExt::SetMenuWidth (fMenu, size.h);
-            HostExt::SetMenuHeight (fMenu, size.v);
+            HostExt::SetMenuWidth (fMenu.GetMenu(), size.h);
+            HostExt::SetMenuHeight (fMenu.GetMenu(), size.v);
             break;
         }
 
@@ -378,8 +357,8 @@ void CTextPopupControlEditor::DrawMenu (const Rect& update)
     HostExt::SetBackColour (&kMenuBackColour);
     fLayout.DrawArrows (update);
 
-    HostExt::GetClip (fClipRegion);
-    const AtScopeEnd restoreClip ([this] { HostExt::SetClip (fClipRegion); });
+    HostExt::GetClip (fMenu.GetRegion());
+    const AtScopeEnd restoreClip ([this] { HostExt::SetClip (fMenu.GetRegion()); });
     Rect clip {};
     HostExt::SectRect (&update, &fLayout.visible, &clip);
     HostExt::ClipRect (&clip);
@@ -465,7 +444,7 @@ bool CTextPopupControlEditor::AutoScroll (Point where)
 void CTextPopupControlEditor::ScrollBy (int16_t dh, int16_t dv, bool pause)
 {
     Rect exposed {};
-    fLayout.ScrollItems (dh, dv, fClipRegion, &exposed);
+    fLayout.ScrollItems (dh, dv, fMenu.GetRegion(), &exposed);
     DrawMenu (fLayout.frame);
 
     if (pause)
@@ -481,7 +460,7 @@ void CTextPopupControlEditor::TrackClick (const EventRecord* event, bool simulat
         return;
     }
 
-    if (! HostExt::StillDown() || fMenu == nullptr)
+    if (! HostExt::StillDown() || fMenu.GetMenu() == nullptr)
         return;
 
     Point where = event->where;
@@ -498,9 +477,9 @@ void CTextPopupControlEditor::TrackClick (const EventRecord* event, bool simulat
     const PressedScope pressed (this);
     int32_t chosen = 0;
     {
-        const PopupMenuSession session (fMenu, kMenuId, fTextFont, fTextSize);
-        HostExt::CalcMenuSize (fMenu);
-        chosen = HostExt::PopUpMenuSelect (fMenu, where.v, where.h, static_cast<int16_t> (GetStep() + 1));
+        const PopupMenuSession session (fMenu.GetMenu(), kMenuId, fTextFont, fTextSize);
+        HostExt::CalcMenuSize (fMenu.GetMenu());
+        chosen = HostExt::PopUpMenuSelect (fMenu.GetMenu(), where.v, where.h, static_cast<int16_t> (GetStep() + 1));
     }
 
     const auto menuId = static_cast<int16_t> (static_cast<uint32_t> (chosen) >> 16);

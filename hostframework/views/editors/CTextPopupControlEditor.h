@@ -1,6 +1,7 @@
 #pragma once
 
 #include "views/editors/CControlEditor.h"
+#include "views/editors/EditorMenu.h"
 #include "views/editors/PopupMenuLayout.h"
 
 #include "host_extension/HostMenus.h"
@@ -89,7 +90,7 @@ public:
     /** Where the menu lies since its last placement. */
     const PopupMenuLayout& GetLayout() const noexcept  { return fLayout; }
     int16_t GetItemHeight() const noexcept             { return fItemHeight; }
-    HostExt::MenuHandle GetMenu() const noexcept       { return fMenu; }
+    HostExt::MenuHandle GetMenu() const noexcept       { return fMenu.GetMenu(); }
 
 protected:
     /** Each message of the drawing procedure. */
@@ -119,7 +120,6 @@ private:
     int16_t fItemHeight = 0;
     PopupMenuLayout fLayout;
     Rect fScreen {};
-    HostExt::RgnHandle fClipRegion = nullptr;
-    HostExt::MenuHandle fMenu = nullptr;
+    EditorMenu fMenu;
     bool fLastFindScrolled = false;
 };

@@ -28,12 +28,6 @@ CViewPopupControlEditor::CViewPopupControlEditor() = default;
 
 CViewPopupControlEditor::~CViewPopupControlEditor()
 {
-    if (fRegion != nullptr)
-        HostExt::DisposeRgn (fRegion);
-
-    if (fMenu != nullptr)
-        HostExt::DisposeMenu (fMenu);
-
     delete fPopupView;
 }
 
@@ -45,17 +39,7 @@ CCustomView* CViewPopupControlEditor::Create()
 int32_t CViewPopupControlEditor::Initialize()
 {
     const auto result = CPlugInView::Initialize();
-
-    if (fRegion == nullptr)
-        fRegion = HostExt::NewRgn();
-
-    ThrowIfNull (fRegion);
-
-    if (fMenu == nullptr)
-        HostExt::CreateCustomMenu (&MenuProc, kMenuId, &fMenu);
-
-    ThrowIfNull (fMenu);
-    HostExt::SetMenuRefCon (fMenu, this);
+    fMenu.Create (&MenuProc, kMenuId, this);
     return result;
 }
 
@@ -148,12 +132,8 @@ void CViewPopupControlEditor::MenuProc (int16_t message, HostExt::MenuHandle men
     // Nothing may unwind into the host's menu code, which called this.
     try
     {
-        void* owner = nullptr;
-
-        if (HostExt::GetMenuRefCon (menu, &owner) != 0 || owner == nullptr)
-            return;
-
-        static_cast<CViewPopupControlEditor*> (owner)->HandleMenuMessage (message, menuRect, hitPoint, result);
+        if (auto* owner = static_cast<CViewPopupControlEditor*> (EditorMenu::GetOwner (menu)))
+            owner->HandleMenuMessage (message, menuRect, hitPoint, result);
     }
     catch (...) {}
 }
@@ -183,8 +163,8 @@ void CViewPopupControlEditor::HandleMenuMessage (int16_t message, Rect* menuRect
         {
             Point size {};
             GetViewSize (&size);
-            HostExt::SetMenuWidth (fMenu, size.h);
-            HostExt::SetMenuHeight (fMenu, size.v);
+            HostExt::SetMenuWidth (fMenu.GetMenu(), size.h);
+            HostExt::SetMenuHeight (fMenu.GetMenu(), size.v);
             break;
         }
 
@@ -267,7 +247,7 @@ bool CViewPopupControlEditor::AutoScroll (Point where)
 void CViewPopupControlEditor::ScrollBy (int16_t dh, int16_t dv)
 {
     Rect exposed {};
-    const auto stripsChanged = fLayout.ScrollItems (dh, dv, fRegion, &exposed);
+    const auto stripsChanged = fLayout.ScrollItems (dh, dv, fMenu.GetRegion(), &exposed);
     fPopupView->OffsetBy (dh, dv);
     fPopupView->SetClipRect (fLayout.visible);
     DrawMenu (stripsChanged ? fLayout.frame : exposed);
@@ -308,7 +288,7 @@ void CViewPopupControlEditor::TrackClick (const EventRecord* event, bool simulat
         return;
     }
 
-    if (! HostExt::StillDown() || fMenu == nullptr || fPopupView == nullptr)
+    if (! HostExt::StillDown() || fMenu.GetMenu() == nullptr || fPopupView == nullptr)
         return;
 
     Point where = event->where;
@@ -323,10 +303,10 @@ void CViewPopupControlEditor::TrackClick (const EventRecord* event, bool simulat
     // Undone in reverse order: the cover ends last, redrawing what it kept from drawing.
     const AtScopeEnd endCover ([] { SetCoveredRect (nullptr, nullptr); });
     const AtScopeEnd detachDialog ([this] { fPopupView->SetPort (nullptr); });
-    const PopupMenuSession session (fMenu, kMenuId, fMenuFont, fMenuSize);
-    HostExt::CalcMenuSize (fMenu);
+    const PopupMenuSession session (fMenu.GetMenu(), kMenuId, fMenuFont, fMenuSize);
+    HostExt::CalcMenuSize (fMenu.GetMenu());
 
     const AtScopeEnd detachEditors ([this] { DetachInnerEditors(); });
     AttachInnerEditors();
-    HostExt::PopUpMenuSelect (fMenu, where.v, where.h, 0);
+    HostExt::PopUpMenuSelect (fMenu.GetMenu(), where.v, where.h, 0);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "views/editors/CControlEditor.h"
+#include "views/editors/EditorMenu.h"
 #include "views/editors/PopupMenuLayout.h"
 
 #include "host_extension/HostMenus.h"
@@ -72,7 +73,7 @@ public:
     CControlEditor* GetInnerEditor (int index) const noexcept { return fInnerEditors[static_cast<std::size_t> (index)]; }
     CDialogView* GetPopupView() const noexcept           { return fPopupView; }
     const PopupMenuLayout& GetLayout() const noexcept    { return fLayout; }
-    HostExt::MenuHandle GetMenu() const noexcept         { return fMenu; }
+    HostExt::MenuHandle GetMenu() const noexcept         { return fMenu.GetMenu(); }
 
 protected:
     void HandleMenuMessage (int16_t message, Rect* menuRect, Point hitPoint, HostExt::MenuTrackingData* result);
@@ -87,10 +88,9 @@ private:
     int16_t fMenuFont = kMenuFont;
     int16_t fMenuSize = kMenuSize;
     PopupMenuLayout fLayout;
-    HostExt::RgnHandle fRegion = nullptr;
     CDialogView* fPopupView = nullptr;
     std::array<CControlEditor*, kMaxInnerEditors> fInnerEditors {};
-    HostExt::MenuHandle fMenu = nullptr;
+    EditorMenu fMenu;
     int16_t fDialogId = 0;
     std::array<uint32_t, kMaxInnerEditors> fInnerIds { kNoId, kNoId, kNoId, kNoId };
 };

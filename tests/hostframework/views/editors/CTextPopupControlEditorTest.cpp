@@ -1,6 +1,7 @@
 #include "views/editors/CTextPopupControlEditor.h"
 
 #include "PopupTestViews.h"
+#include "ThrownStatus.h"
 
 #include "host_extension/HostDrawingSimulation.h"
 #include "host_extension/HostExtensionSimulation.h"
@@ -350,5 +351,23 @@ namespace
         root->HandleMouseDownAt (&event);
 
         EXPECT_EQ (text (editor->GetLayout().frame), "104 1050 152 1108");
+    }
+
+    TEST_F (CTextPopupControlEditorTest, WithoutMemoryForItsRegionOrMenuTheEditorIsRefused)
+    {
+        for (const bool regionFails : { true, false })
+        {
+            SCOPED_TRACE (regionFails ? "region" : "menu");
+            HostDrawingSimulation::SetRegionAllocationFails (regionFails);
+            HostMenusSimulation::SetMenuCreationFails (! regionFails);
+            CTextPopupControlEditor failing;
+
+            EXPECT_EQ (ThrownStatus ([&failing] { failing.Initialize(); }), -7053);
+            EXPECT_EQ (failing.GetMenu(), nullptr);
+        }
+
+        HostDrawingSimulation::SetRegionAllocationFails (false);
+        HostMenusSimulation::SetMenuCreationFails (false);
+        EXPECT_EQ (HostMenusSimulation::GetLiveMenuCount(), 0u);
     }
 }

@@ -57,7 +57,7 @@ namespace
             CPlugInView::SetCoveredRect (nullptr, nullptr);
         }
 
-        void Build (const std::string& innerIds = "'sldr'")
+        void Build (const std::string& innerIds = "'sldr'", Point windowOnScreen = { 100, 200 })
         {
             root = std::make_unique<CPlugInView>();
             root->SetFrameRect ({ 0, 0, 300, 400 });
@@ -70,7 +70,7 @@ namespace
             root->AddSubView (editor, false);
             editor->Initialize();
             root->Initialize();
-            root->SetPort (HostDrawingSimulation::NewPort ("window", { 100, 200 }));
+            root->SetPort (HostDrawingSimulation::NewPort ("window", windowOnScreen));
             HostDrawingSimulation::TakeCalls();
         }
 
@@ -152,6 +152,23 @@ namespace
         EXPECT_EQ (text (editor->GetLayout().items), "80 181 180 381");
         EXPECT_EQ (text (editor->GetLayout().frame), "80 181 180 381");
         EXPECT_EQ (editor->GetLayout().arrows, 0);
+    }
+
+    TEST_F (CViewPopupControlEditorTest, NearTheScreensBottomTheDialogScrollsUpIntoItsFrame)
+    {
+        // Clicked at (730, 250): the dialog would run from 680 to 780, so its frame
+        // ends at the screen's margin (763) and starts 100 above, with a lower strip.
+        Build ("'sldr'", { 700, 200 });
+        const Point onLowerStrip { 755, 260 };
+        Click ({ { true, onLowerStrip }, { true, onLowerStrip }, { false, onLowerStrip } });
+
+        const auto record = HostDrawingSimulation::TakeCalls();
+        EXPECT_EQ (Lines (record, "ScrollRect"), Record ({ "ScrollRect 663 181 751 381 by 0 -16", "ScrollRect 663 181 751 381 by 0 -1" }));
+        EXPECT_EQ (Lines (record, "Delay"), Record (2, "Delay 4"));
+        EXPECT_EQ (text (editor->GetLayout().frame), "663 181 763 381");
+        EXPECT_EQ (text (editor->GetLayout().items), "663 181 763 381");
+        EXPECT_EQ (editor->GetLayout().arrows, 0);
+        EXPECT_EQ (editor->GetPopupView()->GetFrameRect().top, 663) << "the dialog moved with its items";
     }
 
     TEST_F (CViewPopupControlEditorTest, AClickOnNoScreenOpensNothingAndAttachesNoEditor)

@@ -28,13 +28,14 @@ TEST_F (EditorDescriptionFuzzTest, MutatedEditorsBuildConnectDrawAndGo)
     const std::vector<std::string> corpus {
         "!Slider(('sldr') ('valu') (reverse))", "!Dial(('dial') ('valu') (cyclical reverse))",
         "!TextEditor(('edit') (reverse 'valu'))", "!RadioGroup(('grup') ('valu') (\"EnableHighlight\"))",
-        "!Slider(('sldr' plate 2) ('NoID') ())" };
+        "!Slider(('sldr' plate 2) ('NoID') ())", "!TextPopup(('popu') ('valu'))", "!ViewPopup(('view') ('valu') (500 'sldr' 'labl'))" };
 
     MutationFuzzer::Options options;
     options.maxInputs = 20000;
     options.maxSeconds = 2.0;
     options.maxSize = 255;
-    options.dictionary = { "Slider", "Dial", "TextEditor", "RadioGroup", "reverse", "cyclical", "'valu'", "'text'", "(", ")", "\"" };
+    options.dictionary = { "Slider", "Dial", "TextEditor", "RadioGroup", "TextPopup", "ViewPopup", "reverse", "cyclical", "'valu'", "'text'",
+                           "(", ")", "\"", "70000" };
 
     const Rect frames[] = { { 10, 10, 40, 110 }, { 10, 10, 10, 10 }, { 40, 110, 10, 10 }, { 0, 0, 1, 300 } };
     auto* port = HostDrawingSimulation::NewPort ("port");
