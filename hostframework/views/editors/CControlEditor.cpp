@@ -228,12 +228,13 @@ void CControlEditor::GetHighlightInfo (int16_t* first, int16_t* second, unsigned
 
 CProcess* CControlEditor::GetBoundProcess (int32_t* index)
 {
-    if (fControlView == nullptr || ! fControlView->IsProcessControlView())
+    auto* view = dynamic_cast<CProcessControlView*> (fControlView);
+
+    if (view == nullptr)
         return nullptr;
 
-    auto* process = static_cast<CProcessControlView*> (fControlView)->GetProcess();
-    *index = fControlView->GetProcessControlIndex();
-    return process;
+    *index = view->GetProcessControlIndex();
+    return view->GetProcess();
 }
 
 //==============================================================================
@@ -260,6 +261,9 @@ void CControlEditor::DisconnectViews()
 //==============================================================================
 void CControlEditor::HandleMouseDown (const EventRecord* event)
 {
+    if (event == nullptr)
+        return;
+
     int32_t index = 0;
     auto* process = GetBoundProcess (&index);
     const GestureBracket gesture (process, index, event->what == kMouseDownEvent);
