@@ -20,16 +20,6 @@ namespace
 }
 
 //==============================================================================
-CTextEditEditor::TextSettingsScope::TextSettingsScope()
-{
-    HostExt::GetTextSettings (currentPort(), &fSaved);
-}
-
-CTextEditEditor::TextSettingsScope::~TextSettingsScope()
-{
-    HostExt::SetTextSettings (&fSaved);
-}
-
 CTextEditEditor::EditColoursScope::EditColoursScope()
 {
     HostExt::ForeColor (HostExt::kBlackColour);

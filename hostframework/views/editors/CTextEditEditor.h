@@ -2,6 +2,7 @@
 
 #include "views/editors/CControlEditor.h"
 #include "views/editors/ColourScope.h"
+#include "views/editors/TextSettingsScope.h"
 
 #include "host_extension/HostTextEdit.h"
 
@@ -46,20 +47,6 @@ public:
     void ReadDescription (CViewDescriptionParser& parser) override;
 
 protected:
-    /** Keeps the current port's text settings and puts them back when it goes. */
-    class TextSettingsScope
-    {
-    public:
-        TextSettingsScope();
-        ~TextSettingsScope();
-
-        TextSettingsScope (const TextSettingsScope&) = delete;
-        TextSettingsScope& operator= (const TextSettingsScope&) = delete;
-
-    private:
-        HostExt::TextSettings fSaved {};
-    };
-
     /** Black on white while the record draws; the previous colours come back after. */
     class EditColoursScope : private ColourScope
     {

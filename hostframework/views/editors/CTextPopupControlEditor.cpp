@@ -5,6 +5,7 @@
 #include "views/editors/ColourScope.h"
 #include "views/editors/PopupMenuSession.h"
 #include "views/editors/PressedScope.h"
+#include "views/editors/TextSettingsScope.h"
 
 #include "util/ErrorChecks.h"
 
@@ -35,31 +36,6 @@ namespace
     constexpr int16_t kBoldFace = 1;
 
     constexpr Colour kBlack { 0, 0, 0 };
-
-    /** Saves the current port's text settings and puts them back however the scope ends. */
-    class TextSettingsScope
-    {
-    public:
-        TextSettingsScope()
-        {
-            HostExt::GrafPtr port = nullptr;
-            HostExt::GetPort (&port);
-            HostExt::GetTextSettings (port, &fSaved);
-        }
-
-        ~TextSettingsScope()
-        {
-            HostExt::SetTextSettings (&fSaved);
-        }
-
-        TextSettingsScope (const TextSettingsScope&) = delete;
-        TextSettingsScope& operator= (const TextSettingsScope&) = delete;
-
-        const HostExt::TextSettings& GetSaved() const noexcept { return fSaved; }
-
-    private:
-        HostExt::TextSettings fSaved {};
-    };
 
     bool meets (const Rect& a, const Rect& b)
     {
