@@ -4,6 +4,7 @@
 #include "DirectPlugIn.h"
 #include "MessagePrefix.h"
 #include "ModulePlugIn.h"
+#include "RenderPipeline.h"
 #include "StereoSource.h"
 #include "StoredState.h"
 #include "WavDestination.h"
@@ -266,34 +267,39 @@ namespace
     bool renderAll (StereoSource& source, RenderedPlugIn& plugin, WavDestination& destination, const SafeFileWriter& wavFile,
                     const RenderCommand::Settings& settings, Statistics& stats, std::string& error)
     {
-        // Streamed in chunks of whole blocks, so memory stays small whatever the length.
-        const auto chunkFrames = settings.blockSize * juce::jmax (1, 16384 / settings.blockSize);
-        juce::AudioBuffer<float> input (2, chunkFrames), output (2, chunkFrames);
-
-        for (;;)
+        // Streamed in chunks of whole blocks, so memory stays small whatever the length;
+        // three, so that reading, playing and writing each have one.
+        struct Chunk
         {
-            const auto count = source.read (input, chunkFrames);
+            juce::AudioBuffer<float> input, output;
+        };
 
-            if (count < 0)
+        const auto chunkFrames = settings.blockSize * juce::jmax (1, 16384 / settings.blockSize);
+        std::vector<Chunk> chunks (3, Chunk { juce::AudioBuffer<float> (2, chunkFrames), juce::AudioBuffer<float> (2, chunkFrames) });
+
+        const auto end = RenderPipeline<Chunk>::run (
+            chunks,
+            [&] (Chunk& chunk) { return source.read (chunk.input, chunkFrames); },
+            [&] (Chunk& chunk, int count)
             {
-                error = "cannot read the samples of " + settings.input->getFullPathName().toStdString();
-                return false;
-            }
+                chunk.output.makeCopyOf (chunk.input, true);
+                processInBlocks (plugin, chunk.output, count, settings.blockSize);
+            },
+            [&] (Chunk& chunk, int count)
+            {
+                if (! destination.write (chunk.output, count))
+                    return false;
 
-            if (count == 0)
+                stats.add (chunk.input, chunk.output, count);
                 return true;
+            });
 
-            output.makeCopyOf (input, true);
-            processInBlocks (plugin, output, count, settings.blockSize);
+        if (end == RenderPipeline<Chunk>::End::readFailed)
+            error = "cannot read the samples of " + settings.input->getFullPathName().toStdString();
+        else if (end == RenderPipeline<Chunk>::End::writeFailed)
+            error = wavFile.writeError().toStdString();
 
-            if (! destination.write (output, count))
-            {
-                error = wavFile.writeError().toStdString();
-                return false;
-            }
-
-            stats.add (input, output, count);
-        }
+        return end == RenderPipeline<Chunk>::End::finished;
     }
 
     std::unique_ptr<SafeFileWriter> openOutput (const juce::File& file, std::string& error)

@@ -1,10 +1,11 @@
 #!/bin/sh
 # Builds everything and runs every test: the whole project, then all of it again
 # (the framework, the plug-in and the command-line host) in a Debug build under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and the render road's thread
-# tests under ThreadSanitizer. The GUI tests run under a virtual X display. Last,
-# the framework's libraries and the platform stand-ins are cross-compiled for
-# 64-bit Windows, without warnings, so that the platform stays one switch away.
+# AddressSanitizer and UndefinedBehaviorSanitizer, and the thread tests of the
+# render road and of the host's render pipeline under ThreadSanitizer. The GUI
+# tests run under a virtual X display. Last, the framework's libraries and the
+# platform stand-ins are cross-compiled for 64-bit Windows, without warnings, so
+# that the platform stays one switch away.
 set -eu
 cd "$(dirname "$0")/.."
 sh tools/install-dependencies.sh
@@ -18,12 +19,14 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTENVARO_SANITIZE=ON
 cmake --build build-sanitize -j "$jobs"
 (cd build-sanitize && xvfb-run -a ctest --output-on-failure -j "$jobs")
 
-# The render road's thread tests once more under ThreadSanitizer, on a build of
-# the framework alone (no JUCE), which stays quick; a race fails the run.
+# The render road's thread tests and the command-line host's render pipeline once
+# more under ThreadSanitizer, on a build of the framework alone (no JUCE), which
+# stays quick; a race fails the run.
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTENVARO_FRAMEWORK_ONLY=ON -DTENVARO_THREAD_SANITIZE=ON
-cmake --build build-tsan -j "$jobs" --target hostframework_module_tests
+cmake --build build-tsan -j "$jobs" --target hostframework_module_tests render_pipeline_tests
 TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/hostframework/entry/hostframework_module_tests \
     --gtest_filter='NativeRenderModuleTest.*'
+TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/tenvaro-host/render_pipeline_tests
 
 cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
       -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON

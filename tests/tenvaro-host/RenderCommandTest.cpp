@@ -889,6 +889,26 @@ namespace
         return WIFEXITED (status) ? WEXITSTATUS (status) : -1;
     }
 
+    TEST (RenderCommand, AWriteThatFailsPartWayEndsTheRenderAndKeepsTheEarlierFile)
+    {
+        Folder folder;
+        const auto path = [&] (const char* name) { return folder[name].getFullPathName().toStdString(); };
+        writeBytes (folder["in.wav"], { 3, 2, 44100, 8, 32, {}, std::vector<uint8_t> (8 * 100000) });   // silence, 100000 frames
+        folder["out.wav"].replaceWithText ("an earlier render");
+
+        // The file-size limit (in blocks of 512 bytes) lets the first chunks through,
+        // so the write fails while later ones are being read and played.
+        const auto status = shell ("ulimit -f 600 && '" TENVARO_HOST_EXECUTABLE "' render --in '" + path ("in.wav") + "' --out '"
+                                   + path ("out.wav") + "' --format float 2> '" + path ("error.txt") + "'");
+
+        EXPECT_EQ (status, 1);
+        // The last line: a debug build's JUCE announces itself first.
+        const auto lines = juce::StringArray::fromLines (folder["error.txt"].loadFileAsString().trimEnd());
+        EXPECT_EQ (lines[lines.size() - 1].toStdString(), "tenvaro-host: cannot write " + path ("out.wav") + ": File too large");
+        EXPECT_EQ (folder["out.wav"].loadFileAsString(), "an earlier render");
+        EXPECT_EQ (folder.root.findChildFiles (juce::File::findFiles, false, "*.tmp", juce::File::FollowSymlinks::no).size(), 0);
+    }
+
     TEST (RenderCommand, TheExecutableKeepsTheConventionsOfCommandLineTools)
     {
         Folder folder;
