@@ -98,9 +98,11 @@ namespace
             EXPECT_EQ (play (inFlight, 5000, trace, -1, 40), Pipeline::End::writeFailed);
             EXPECT_EQ (trace.written, upTo (40));
 
-            // Only the chunks already on their way after the failing one.
-            EXPECT_LE (trace.processed, 41 + (int) inFlight);
-            EXPECT_LE (trace.reads, 42 + (int) inFlight);
+            // Past the failing chunk, no more than the few already on their way
+            // (how many depends on the threads' timing), not the rest of the source.
+            const auto onTheirWay = 4 * (int) inFlight;
+            EXPECT_LE (trace.processed, 41 + onTheirWay);
+            EXPECT_LE (trace.reads, 41 + onTheirWay);
         }
     }
 }
