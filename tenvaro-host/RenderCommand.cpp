@@ -260,6 +260,20 @@ namespace
         return true;
     }
 
+    /** The frames of a chunk of the render: whole blocks, so that memory stays small
+        whatever the length, and no more than a short source needs.
+    */
+    int framesPerChunk (const StereoSource& source, int blockSize)
+    {
+        const auto blocks = juce::jmax (1, 16384 / blockSize);
+
+        if (source.length == WavFileReader::unknownLength)
+            return blocks * blockSize;
+
+        const auto blocksOfSource = juce::jmax ((juce::int64) 1, (source.length + blockSize - 1) / blockSize);
+        return (int) juce::jmin ((juce::int64) blocks, blocksOfSource) * blockSize;
+    }
+
     /** Plays the whole source through the plug-in into `destination`, which writes
         to `wavFile`; false, with `error` saying why, when a read or a write fails.
         The statistics are taken of the samples as the file holds them.
@@ -267,22 +281,28 @@ namespace
     bool renderAll (StereoSource& source, RenderedPlugIn& plugin, WavDestination& destination, const SafeFileWriter& wavFile,
                     const RenderCommand::Settings& settings, Statistics& stats, std::string& error)
     {
-        // Streamed in chunks of whole blocks, so memory stays small whatever the length;
-        // three, so that reading, playing and writing each have one.
+        // Three chunks, so that reading, playing and writing each have one.
         struct Chunk
         {
+            explicit Chunk (int frames) : input (2, frames), output (2, frames) {}
+
             juce::AudioBuffer<float> input, output;
         };
 
-        const auto chunkFrames = settings.blockSize * juce::jmax (1, 16384 / settings.blockSize);
-        std::vector<Chunk> chunks (3, Chunk { juce::AudioBuffer<float> (2, chunkFrames), juce::AudioBuffer<float> (2, chunkFrames) });
+        const auto chunkFrames = framesPerChunk (source, settings.blockSize);
+        std::vector<Chunk> chunks;
+
+        for (int i = 0; i < 3; ++i)
+            chunks.emplace_back (chunkFrames);
 
         const auto end = RenderPipeline<Chunk>::run (
             chunks,
             [&] (Chunk& chunk) { return source.read (chunk.input, chunkFrames); },
             [&] (Chunk& chunk, int count)
             {
-                chunk.output.makeCopyOf (chunk.input, true);
+                for (int channel = 0; channel < 2; ++channel)
+                    chunk.output.copyFrom (channel, 0, chunk.input, channel, 0, count);
+
                 processInBlocks (plugin, chunk.output, count, settings.blockSize);
             },
             [&] (Chunk& chunk, int count)
