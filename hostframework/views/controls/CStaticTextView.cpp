@@ -2,6 +2,7 @@
 
 #include "util/ErrorChecks.h"
 #include "util/HostQueries.h"
+#include "views/controls/ColourScope.h"
 #include "views/controls/DescriptionTokens.h"
 
 #include <algorithm>
@@ -43,30 +44,6 @@ namespace
     {
         return static_cast<int16_t> (r.right - r.left);
     }
-
-    /** The port's pen and background colours, put back when the scope ends. */
-    class SavedColours
-    {
-    public:
-        SavedColours()
-        {
-            HostExt::GetForeColour (&pen);
-            HostExt::GetBackColour (&back);
-        }
-
-        ~SavedColours()
-        {
-            HostExt::SetForeColour (&pen);
-            HostExt::SetBackColour (&back);
-        }
-
-        SavedColours (const SavedColours&) = delete;
-        SavedColours& operator= (const SavedColours&) = delete;
-
-    private:
-        HostExt::RGBColour pen {};
-        HostExt::RGBColour back {};
-    };
 }
 
 CCustomView* CStaticTextView::Create()
@@ -175,7 +152,7 @@ void CStaticTextView::DrawText (const Rect&)
     auto box = GetFrameRect();
     HostExt::InsetRect (&box, kTextInset, kTextInset);
 
-    const SavedColours colours;
+    const ColourScope colours;
     Colour pen {}, back {};
     GetForeColor (&pen);
     GetBackColor (&back);

@@ -1,7 +1,7 @@
 #include "views/editors/CDialControlEditor.h"
 
 #include "views/controls/CControlView.h"
-#include "views/editors/ColourScope.h"
+#include "views/controls/ColourScope.h"
 #include "views/editors/EditorDescription.h"
 #include "views/editors/PressedScope.h"
 

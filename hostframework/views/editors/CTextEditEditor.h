@@ -1,7 +1,7 @@
 #pragma once
 
 #include "views/editors/CControlEditor.h"
-#include "views/editors/ColourScope.h"
+#include "views/controls/ColourScope.h"
 #include "views/editors/TextSettingsScope.h"
 
 #include "host_extension/HostTextEdit.h"

@@ -2,7 +2,7 @@
 
 #include "views/controls/CControlView.h"
 #include "views/editors/AtScopeEnd.h"
-#include "views/editors/ColourScope.h"
+#include "views/controls/ColourScope.h"
 #include "views/editors/PopupMenuSession.h"
 #include "views/editors/PressedScope.h"
 #include "views/editors/TextSettingsScope.h"

@@ -3,7 +3,7 @@
 #include "views/controls/CControlView.h"
 #include "views/controls/CDialogView.h"
 #include "views/editors/AtScopeEnd.h"
-#include "views/editors/ColourScope.h"
+#include "views/controls/ColourScope.h"
 #include "views/editors/PopupMenuSession.h"
 
 #include "host_extension/HostExtension.h"
