@@ -14,9 +14,14 @@ target_link_libraries(juce_modules
     juce::juce_audio_formats
     juce::juce_audio_processors
   PUBLIC
-    juce::juce_recommended_config_flags
-    # Debian's JUCE uses the system libpng/libjpeg, which only juce_add_* targets link.
-    juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+    juce::juce_recommended_config_flags)
+# Debian's JUCE uses the system's libpng and libjpeg, which only juce_add_* targets
+# link; for Windows, the build's own (cmake/WindowsBuild.cmake).
+if(WIN32)
+  target_link_libraries(juce_modules PUBLIC tenvaro_image_libraries)
+else()
+  target_link_libraries(juce_modules PUBLIC juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+endif()
 target_compile_definitions(juce_modules
   PUBLIC
     JUCE_WEB_BROWSER=0

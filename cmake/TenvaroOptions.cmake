@@ -2,7 +2,14 @@
 
 # The dither engine must be bit-exact: no fused multiply-add contraction and no
 # fast-math anywhere. x86-64-v2 (SSE4.2, POPCNT) is assumed of every machine this runs on.
-add_compile_options(-ffp-contract=off -fno-fast-math -march=x86-64-v2)
+# A 32-bit build takes the same instruction set (nehalem's, less 64-bit mode) and does
+# its float arithmetic in SSE, as 64-bit code does, not on the x87 with its wider
+# registers, so that it computes the same bits.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  add_compile_options(-ffp-contract=off -fno-fast-math -march=nehalem -mtune=generic -mfpmath=sse)
+else()
+  add_compile_options(-ffp-contract=off -fno-fast-math -march=x86-64-v2)
+endif()
 
 # Each function and datum in a section of its own, so that the linker can leave out
 # what nothing reaches (see tenvaro_quick_loading below).

@@ -1,6 +1,6 @@
-# Cross-building the framework's libraries for 64-bit Windows with Debian's
-# mingw-w64 (package g++-mingw-w64-x86-64). The posix-thread compilers, because the
-# win32-thread ones have no std::mutex.
+# Building for 64-bit Windows with Debian's mingw-w64 (package
+# g++-mingw-w64-x86-64): everything, run under wine64 by the test run. The
+# posix-thread compilers, because the win32-thread ones have no std::mutex.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)

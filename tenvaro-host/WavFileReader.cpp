@@ -9,8 +9,32 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined (_WIN32)
+ #include <filesystem>
+ #include <io.h>
+#endif
+
 namespace
 {
+   #if defined (_WIN32)
+    /** Windows opens a file as text unless told otherwise, which would change the
+        samples' bytes; its file names are UTF-16.
+    */
+    int openForReading (const std::string& path)
+    {
+        return ::_wopen (std::filesystem::u8path (path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+    }
+
+    using ReadSize = unsigned int;
+   #else
+    int openForReading (const std::string& path)
+    {
+        return ::open (path.c_str(), O_RDONLY | O_CLOEXEC);
+    }
+
+    using ReadSize = size_t;
+   #endif
+
     constexpr size_t readChunkBytes = 1 << 20;
 
     /** The size field of a file written where its length was not known yet. */
@@ -223,7 +247,7 @@ namespace
 //==============================================================================
 std::unique_ptr<WavFileReader> WavFileReader::open (const std::string& path, std::string& error)
 {
-    const auto descriptor = ::open (path.c_str(), O_RDONLY | O_CLOEXEC);
+    const auto descriptor = openForReading (path);
 
     if (descriptor < 0)
     {
@@ -231,8 +255,10 @@ std::unique_ptr<WavFileReader> WavFileReader::open (const std::string& path, std
         return nullptr;
     }
 
+   #if defined (POSIX_FADV_SEQUENTIAL)
     // Read front to back: the kernel may read ahead as far as it likes.
     ::posix_fadvise (descriptor, 0, 0, POSIX_FADV_SEQUENTIAL);
+   #endif
     std::unique_ptr<WavFileReader> reader (new WavFileReader (descriptor));
 
     if (! reader->readHeader (error))
@@ -361,7 +387,7 @@ size_t WavFileReader::readSome (uint8_t* destination, size_t size)
 
     while (done < size)
     {
-        const auto result = ::read (fd, destination + done, std::min (size - done, readChunkBytes));
+        const auto result = ::read (fd, destination + done, static_cast<ReadSize> (std::min (size - done, readChunkBytes)));
 
         if (result < 0 && errno == EINTR)
             continue;

@@ -9,7 +9,7 @@
 #include <type_traits>
 
 #if defined (_WIN32)
- #define TENVARO_EXPORT extern "C" __declspec (dllexport)
+ #define TENVARO_EXPORT extern "C"   // exported by name through ModuleExports.def
 #else
  #define TENVARO_EXPORT extern "C" __attribute__ ((visibility ("default")))
 #endif

@@ -1,18 +1,15 @@
 #include "SafeFileWriter.h"
+#include "FileOperations.h"
 
 #include <array>
 #include <atomic>
 #include <cerrno>
-#include <climits>
-#include <csignal>
 #include <cstring>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace
 {
+    constexpr int standardOutputDescriptor = 1;
+
     juce::String cannotWrite (const juce::String& path, const juce::String& reason)
     {
         return "cannot write " + path + ": " + reason;
@@ -25,7 +22,7 @@ namespace
     struct TemporarySlot
     {
         std::atomic<bool> used { false };
-        char path[PATH_MAX] {};
+        char path[4096] {};
     };
 
     std::array<TemporarySlot, 8> temporarySlots;
@@ -34,7 +31,7 @@ namespace
     {
         const auto bytes = path.getNumBytesAsUTF8();
 
-        for (size_t i = 0; i < temporarySlots.size() && bytes < PATH_MAX; ++i)
+        for (size_t i = 0; i < temporarySlots.size() && bytes < sizeof (TemporarySlot::path); ++i)
         {
             auto& slot = temporarySlots[i];
 
@@ -58,87 +55,30 @@ namespace
     {
         for (auto& slot : temporarySlots)
             if (slot.used)
-                ::unlink (slot.path);
+                FileOperations::remove (slot.path);
 
         // Ends the process as the signal would have, so its parent sees the same.
-        ::signal (signalNumber, SIG_DFL);
-        ::raise (signalNumber);
+        FileOperations::endBySignal (signalNumber);
     }
 
     //==============================================================================
     /** A new file beside `target`, named after it, that no one else has opened. */
     int createTemporary (const juce::String& target, juce::String& path)
     {
-        const auto folder = target.upToLastOccurrenceOf ("/", true, false);
-        const auto name = target.fromLastOccurrenceOf ("/", false, false);
+        const auto folder = FileOperations::folderOf (target);
+        const auto name = FileOperations::nameOf (target);
 
         for (int attempt = 0; attempt < 100; ++attempt)
         {
             path = folder + "." + name + "." + juce::String::toHexString (juce::Random::getSystemRandom().nextInt()) + ".tmp";
 
-            // Created with the permissions any new file gets (the umask applies).
-            const auto descriptor = ::open (path.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            const auto descriptor = FileOperations::createNew (path);
 
             if (descriptor >= 0 || errno != EEXIST)
                 return descriptor;
         }
 
         return -1;
-    }
-
-    /** Where a link that names no existing file leads: the path the new file takes,
-        as a shell's redirection would create it. Any other path comes back as it is.
-    */
-    juce::String followDanglingLinks (juce::String path)
-    {
-        char link[PATH_MAX];
-
-        // As many links as the system itself follows; a loop ends at one of its links.
-        for (int hop = 0; hop < 40; ++hop)
-        {
-            const auto length = ::readlink (path.toRawUTF8(), link, sizeof (link));
-
-            if (length <= 0 || (size_t) length >= sizeof (link))
-                break;
-
-            const auto next = juce::String::fromUTF8 (link, (int) length);
-            path = next.startsWithChar ('/') ? next : path.upToLastOccurrenceOf ("/", true, false) + next;
-        }
-
-        return path;
-    }
-
-    /** One spelling per file: the real path of the file, or of the folder a new
-        file goes into.
-    */
-    juce::String canonical (const juce::String& path, bool exists)
-    {
-        char resolved[PATH_MAX];
-
-        if (exists)
-            return ::realpath (path.toRawUTF8(), resolved) != nullptr ? juce::String::fromUTF8 (resolved) : path;
-
-        const auto folder = path.upToLastOccurrenceOf ("/", false, false);
-
-        if (::realpath ((folder.isEmpty() ? juce::String ("/") : folder).toRawUTF8(), resolved) == nullptr)
-            return path;
-
-        const juce::String folderPath = juce::String::fromUTF8 (resolved);
-        return (folderPath == "/" ? juce::String() : folderPath) + "/" + path.fromLastOccurrenceOf ("/", false, false);
-    }
-
-    bool sameFile (const struct stat& a, const struct stat& b) noexcept
-    {
-        return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-    }
-
-    /** A file whose owner is this process's user but that the user has made
-        read-only, or one this process may not write at all.
-    */
-    bool isWriteProtected (const juce::String& path, const struct stat& status)
-    {
-        return ::access (path.toRawUTF8(), W_OK) != 0
-            || (status.st_uid == ::geteuid() && (status.st_mode & S_IWUSR) == 0);
     }
 }
 
@@ -153,66 +93,64 @@ std::unique_ptr<SafeFileWriter> SafeFileWriter::open (const juce::File& file, ju
         return nullptr;
     };
 
-    struct stat status {};
-    auto exists = ::stat (target.toRawUTF8(), &status) == 0;
+    using Kind = FileOperations::Kind;
+    FileOperations::Status status;
+    auto exists = FileOperations::statusOf (target, status);
 
     if (! exists && errno == ENOENT)
     {
         // A link to a file not made yet: the file goes where it points, and the link stays.
-        target = followDanglingLinks (target);
-        exists = ::stat (target.toRawUTF8(), &status) == 0;
+        target = FileOperations::followDanglingLinks (target);
+        exists = FileOperations::statusOf (target, status);
     }
 
     if (! exists && errno != ENOENT)
-        return refuse (std::strerror (errno));
+        return refuse (FileOperations::describe (errno));
 
     // Where standard output already goes, it is written through its descriptor:
     // replacing the file would lose what the shell has put there.
-    if (struct stat standardOutput {}; exists && ::fstat (STDOUT_FILENO, &standardOutput) == 0 && sameFile (status, standardOutput))
+    if (exists && status.identity == FileOperations::identityOf (standardOutputDescriptor))
         if (auto output = openStandardOutput (target))
             return output;
 
-    if (exists && S_ISDIR (status.st_mode))
+    if (exists && status.kind == Kind::folder)
         return refuse ("it is a folder");
 
-    if (exists && (S_ISCHR (status.st_mode) || S_ISFIFO (status.st_mode)))
+    if (exists && status.kind == Kind::stream)
     {
-        const auto descriptor = ::open (target.toRawUTF8(), O_WRONLY | O_CLOEXEC);
+        const auto descriptor = FileOperations::openForWriting (target);
 
         if (descriptor < 0)
-            return refuse (std::strerror (errno));
+            return refuse (FileOperations::describe (errno));
 
         return std::unique_ptr<SafeFileWriter> (new SafeFileWriter (descriptor, target, {}));
     }
 
-    if (exists && ! S_ISREG (status.st_mode))
+    if (exists && status.kind != Kind::regular)
         return refuse ("it is not a regular file, a character device or a pipe");
 
-    if (exists && isWriteProtected (target, status))
+    if (exists && status.writeProtected)
         return refuse ("it is write-protected");
 
-    target = canonical (target, exists);
+    target = FileOperations::canonical (target, exists);
 
     juce::String temporary;
     const auto descriptor = createTemporary (target, temporary);
 
     if (descriptor < 0)
-        return refuse (std::strerror (errno));
+        return refuse (FileOperations::describe (errno));
 
+    // The new file keeps the permissions of the one it replaces and, where this
+    // process may set it, the owner.
     if (exists)
-    {
-        // The new file keeps the permissions of the one it replaces and, where this
-        // process may set it, the owner.
-        [[maybe_unused]] const auto owned = ::fchown (descriptor, status.st_uid, status.st_gid);
-        ::fchmod (descriptor, status.st_mode & 07777);
-    }
+        FileOperations::copyOwnerAndPermissions (descriptor, status);
 
     return std::unique_ptr<SafeFileWriter> (new SafeFileWriter (descriptor, target, temporary));
 }
 
 std::unique_ptr<SafeFileWriter> SafeFileWriter::openStandardOutput (const juce::String& name)
 {
-    const auto descriptor = ::fcntl (STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+    const auto descriptor = FileOperations::duplicateStandardOutput();
 
     if (descriptor < 0)
         return nullptr;
@@ -237,10 +175,10 @@ SafeFileWriter::SafeFileWriter (int descriptor, juce::String targetPath, juce::S
 SafeFileWriter::~SafeFileWriter()
 {
     if (fd >= 0)
-        ::close (fd);
+        FileOperations::close (fd);
 
     if (temporary.isNotEmpty())
-        ::unlink (temporary.toRawUTF8());
+        FileOperations::remove (temporary.toRawUTF8());
 
     releaseSlot (temporarySlot);
 }
@@ -251,7 +189,7 @@ bool SafeFileWriter::write (const void* data, size_t size)
 
     while (size > 0)
     {
-        const auto written = ::write (fd, bytes, size);
+        const auto written = FileOperations::writeSome (fd, bytes, size);
 
         if (written < 0 && errno == EINTR)
             continue;
@@ -271,7 +209,7 @@ bool SafeFileWriter::write (const void* data, size_t size)
 
 bool SafeFileWriter::rewrite (uint64_t offset, const void* data, size_t size)
 {
-    if (::pwrite (fd, data, size, (off_t) offset) == (ssize_t) size)
+    if (FileOperations::writeAt (fd, offset, data, size))
         return true;
 
     lastError = errno;
@@ -282,14 +220,14 @@ bool SafeFileWriter::commit (juce::String& error)
 {
     // The data reaches the disk before the name does, so a crash cannot leave an
     // empty file where the old one was.
-    const auto synced = temporary.isEmpty() || ::fsync (fd) == 0;
+    const auto synced = temporary.isEmpty() || FileOperations::flushToDisk (fd);
     const auto syncError = errno;
 
     // A full disk can also first show when the file is closed.
-    const auto closed = ::close (fd) == 0;
+    const auto closed = FileOperations::close (fd);
     fd = -1;
 
-    if (! synced || ! closed || (temporary.isNotEmpty() && ::rename (temporary.toRawUTF8(), target.toRawUTF8()) != 0))
+    if (! synced || ! closed || (temporary.isNotEmpty() && ! FileOperations::replace (temporary.toRawUTF8(), target.toRawUTF8())))
     {
         lastError = synced ? errno : syncError;
         error = writeError();
@@ -303,23 +241,25 @@ bool SafeFileWriter::commit (juce::String& error)
 
 bool SafeFileWriter::isStandardOutput() const
 {
-    struct stat output {}, standardOutput {};
-    return fd >= 0 && ::fstat (fd, &output) == 0 && ::fstat (STDOUT_FILENO, &standardOutput) == 0
-        && sameFile (output, standardOutput);
+    return fd >= 0 && FileOperations::identityOf (fd) == FileOperations::identityOf (standardOutputDescriptor);
 }
 
 bool SafeFileWriter::writesSameFileAs (const SafeFileWriter& other) const
 {
-    const auto identity = [] (const SafeFileWriter& writer, struct stat& status)
+    const auto identity = [] (const SafeFileWriter& writer)
     {
-        return writer.temporary.isEmpty() ? ::fstat (writer.fd, &status) == 0
-                                          : ::stat (writer.target.toRawUTF8(), &status) == 0;
+        if (writer.temporary.isEmpty())
+            return FileOperations::identityOf (writer.fd);
+
+        FileOperations::Status status;
+        FileOperations::statusOf (writer.target, status);
+        return status.identity;
     };
 
-    struct stat mine {}, theirs {};
+    const auto mine = identity (*this), theirs = identity (other);
 
-    if (identity (*this, mine) && identity (other, theirs))
-        return sameFile (mine, theirs);
+    if (mine.known && theirs.known)
+        return mine == theirs;
 
     // Two files not made yet are one where their paths agree.
     return target == other.target;
@@ -327,19 +267,10 @@ bool SafeFileWriter::writesSameFileAs (const SafeFileWriter& other) const
 
 juce::String SafeFileWriter::writeError() const
 {
-    return cannotWrite (target, std::strerror (lastError));
+    return cannotWrite (target, FileOperations::describe (lastError));
 }
 
 void SafeFileWriter::removeTemporariesOnSignals()
 {
-    struct sigaction action {};
-    action.sa_handler = removeTemporariesAndEnd;
-    sigemptyset (&action.sa_mask);
-
-    for (const auto signalNumber : { SIGINT, SIGTERM, SIGHUP })
-        ::sigaction (signalNumber, &action, nullptr);
-
-    // Past the file-size limit a write then fails with EFBIG, which is reported
-    // and cleans up like any other failed write.
-    ::signal (SIGXFSZ, SIG_IGN);
+    FileOperations::handleEndingSignals (removeTemporariesAndEnd);
 }

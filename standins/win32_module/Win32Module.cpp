@@ -61,10 +61,17 @@ namespace
         return nullptr;
     }
 
-    /** Whether `module` is in the table; the caller holds the lock. */
-    bool isKnown (Win32ModuleState& s, HMODULE module)
+    /** The module of that handle; the caller holds the lock. A module file is also
+        known by the handle of its mapping, which is what the Windows loader hands
+        the module's entry, and so what the module asks about itself.
+    */
+    Win32ModuleRecord* findByHandle (Win32ModuleState& s, HMODULE module)
     {
-        return std::any_of (s.modules.begin(), s.modules.end(), [module] (const auto& m) { return &m == module; });
+        for (auto& m : s.modules)
+            if (&m == module || (m.mapping != nullptr && m.mapping == static_cast<void*> (module)))
+                return &m;
+
+        return nullptr;
     }
 
     FARPROC exportOf (const Win32ModuleRecord& module, const char* name)
@@ -180,7 +187,9 @@ DWORD GetModuleFileNameA (HMODULE module, char* fileName, DWORD size)
     auto& s = state();
     const std::lock_guard<std::mutex> guard (s.lock);
 
-    if (! isKnown (s, module) || fileName == nullptr || size == 0)
+    module = findByHandle (s, module);
+
+    if (module == nullptr || fileName == nullptr || size == 0)
         return 0;
 
     const auto length = std::min<std::size_t> (module->path.size(), size - 1);
@@ -219,7 +228,9 @@ BOOL FreeLibrary (HMODULE module)
     {
         const std::lock_guard<std::mutex> guard (s.lock);
 
-        if (! isKnown (s, module))
+        module = findByHandle (s, module);
+
+        if (module == nullptr)
         {
             lastError = kErrorModNotFound;
             return 0;
@@ -250,7 +261,8 @@ FARPROC GetProcAddress (HMODULE module, const char* procName)
 {
     auto& s = state();
     const std::lock_guard<std::mutex> guard (s.lock);
-    const auto address = isKnown (s, module) && procName != nullptr ? exportOf (*module, procName) : nullptr;
+    module = findByHandle (s, module);
+    const auto address = module != nullptr && procName != nullptr ? exportOf (*module, procName) : nullptr;
 
     if (address == nullptr)
         lastError = kErrorProcNotFound;

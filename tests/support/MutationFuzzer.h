@@ -81,7 +81,7 @@ namespace MutationFuzzer
         {
             std::string bytes (std::filesystem::file_size (path), '\0');
 
-            if (auto* file = std::fopen (path.c_str(), "rb"))
+            if (auto* file = std::fopen (path.string().c_str(), "rb"))
             {
                 bytes.resize (std::fread (bytes.data(), 1, bytes.size(), file));
                 std::fclose (file);

@@ -7,9 +7,12 @@
 #include <fstream>
 #include <functional>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+
+#if ! defined (_WIN32)
+ #include <sys/resource.h>
+ #include <sys/wait.h>
+ #include <unistd.h>
+#endif
 
 //==============================================================================
 /** Runs a piece of a test in a forked child of the test process, for code whose
@@ -25,6 +28,18 @@
     into the test framework, and gtest assertions made there are lost: `body`
     reports through its exit code.
 */
+#if defined (_WIN32)
+namespace WatchedChild
+{
+    /** Windows cannot copy a process: the tests that need this are named in the
+        list of tests that the Windows run leaves out.
+    */
+    inline std::string run (const std::function<int()>&, unsigned = 10, size_t = 0)
+    {
+        return "not run: Windows has no fork";
+    }
+}
+#else
 namespace WatchedChild
 {
     namespace detail
@@ -73,3 +88,4 @@ namespace WatchedChild
         return "signal " + std::to_string (WTERMSIG (status)) + " (" + strsignal (WTERMSIG (status)) + ")";
     }
 }
+#endif

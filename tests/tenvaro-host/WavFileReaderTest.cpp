@@ -1,15 +1,15 @@
 #include "MutationFuzzer.h"
+#include "TestPlatform.h"
 #include "WavBytes.h"
 #include "WavFileReader.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <random>
 #include <thread>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -20,10 +20,9 @@ namespace
         std::string path;
 
         explicit ScratchPath (const char* name)
-            : path ((std::getenv ("TMPDIR") != nullptr ? std::string (std::getenv ("TMPDIR")) : std::string ("/tmp"))
-                    + "/wav-reader-" + std::to_string (::getpid()) + "-" + name) {}
+            : path ((std::filesystem::temp_directory_path() / ("wav-reader-" + std::to_string (::getpid()) + "-" + name)).string()) {}
 
-        ~ScratchPath()    { ::unlink (path.c_str()); }
+        ~ScratchPath()    { std::remove (path.c_str()); }
 
         void write (std::string_view bytes) const
         {
@@ -104,12 +103,35 @@ namespace
         EXPECT_GT (opened, result.inputsRun / 10);
     }
 
+    // The bytes that a file opened as text would change (a carriage return and
+    // line feed taken as one, 0x1a taken for the end) are samples like any other.
+    TEST (WavFileReader, ReadsEveryByteAsItIsInTheFile)
+    {
+        ScratchPath file ("text-bytes.wav");
+        const std::vector<uint8_t> samples { 0x0d, 0x0a, 0x0a, 0x0d, 0x1a, 0x00, 0x0a, 0x00, 0x0d, 0x0a, 0x1a, 0x1a };
+        const auto bytes = WavBytes { 1, 2, 44100, 4, 16, {}, samples }.build();
+        file.write (std::string_view (reinterpret_cast<const char*> (bytes.data()), bytes.size()));
+
+        std::string error;
+        const auto reader = WavFileReader::open (file.path, error);
+        ASSERT_NE (reader, nullptr) << error;
+        ASSERT_EQ (reader->framesAvailable(), 3);
+
+        std::vector<float> left (3), right (3);
+        float* planes[] { left.data(), right.data() };
+        ASSERT_EQ (reader->read (planes, 3), 3);
+
+        const auto sample = [&] (size_t i) { return (float) (int16_t) (samples[2 * i] | samples[2 * i + 1] << 8) / 32768.0f; };
+        EXPECT_EQ (left, (std::vector<float> { sample (0), sample (2), sample (4) }));
+        EXPECT_EQ (right, (std::vector<float> { sample (1), sample (3), sample (5) }));
+    }
+
     // A pipe cannot seek: chunks before the samples are read past, and how many
     // frames there are shows only when it runs out.
     TEST (WavFileReader, ReadsFromAPipe)
     {
         ScratchPath pipe ("pipe");
-        ASSERT_EQ (::mkfifo (pipe.path.c_str(), 0600), 0);
+        ASSERT_TRUE (TestPlatform::makeFifo (pipe.path));
 
         WavBytes wav { 1, 2, 44100, 4, 16, std::vector<uint8_t> (2), { 0x00, 0x40, 0x00, 0xc0, 0x01, 0x00, 0xff, 0xff }, 400 };
         const auto whole = wav.build();
@@ -124,9 +146,10 @@ namespace
 
         std::thread writer ([&]
         {
-            const auto fd = ::open (pipe.path.c_str(), O_WRONLY);
-            EXPECT_EQ (::write (fd, bytes.data(), bytes.size()), (ssize_t) bytes.size());
-            ::close (fd);
+            auto* file = std::fopen (pipe.path.c_str(), "wb");
+            ASSERT_NE (file, nullptr);
+            EXPECT_EQ (std::fwrite (bytes.data(), 1, bytes.size(), file), bytes.size());
+            std::fclose (file);
         });
 
         std::string error;

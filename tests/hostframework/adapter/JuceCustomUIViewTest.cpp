@@ -12,16 +12,13 @@
 
 #include "process/CProcessType.h"
 
+#include "TestWindowSystem.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <X11/Xlib.h>
-
-// Xlib names an event type KeyPress, which JUCE's class of that name needs back.
-#undef KeyPress
 
 namespace
 {
@@ -60,7 +57,7 @@ namespace
             ResetAdapterHost (true);
             group = std::make_unique<JucePlugInGroup>();
             // The editor's window on a bare X server meets errors a host forgives.
-            ::XSetErrorHandler ([] (::Display*, XErrorEvent*) -> int { return 0; });
+            TestWindowSystem::forgiveErrors();
             ASSERT_EQ (group->Initialize(), 0);
             ASSERT_EQ (group->NewProcessInstance (kType, &id), 0);
             process = dynamic_cast<JucePlugInProcess*> (group->FindTypeById (kType)->FindInstanceById (id));

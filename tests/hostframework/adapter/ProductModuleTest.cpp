@@ -15,9 +15,9 @@
 #include "host_extension/HostDrawingSimulation.h"
 #include "win32_window/Win32WindowSimulation.h"
 
-#include <gtest/gtest.h>
+#include "TestWindowSystem.h"
 
-#include <X11/Xlib.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
@@ -703,7 +703,7 @@ namespace
         void SetUp() override
         {
             // The editor's window on a bare X server meets errors a host forgives.
-            ::XSetErrorHandler ([] (::Display*, XErrorEvent*) -> int { return 0; });
+            TestWindowSystem::forgiveErrors();
             PlugInModuleHost::Setup setup;
             setup.hasSharedDataService = true;
             setup.resources = { { code ("ppat"), 1001, { 1 } }, { code ("ppat"), 1002, { 2 } } };
@@ -780,13 +780,9 @@ namespace
         TakeSentTokens();
         Win32WindowSimulation::TakeCalls();
 
-        auto* display = ::XOpenDisplay (nullptr);
-        ASSERT_NE (display, nullptr);
-        const auto editorWindow = reinterpret_cast<::Window> (Win32WindowSimulation::WindowNamed ("foreign1"));
-        ASSERT_NE (editorWindow, 0u);
-        ::XResizeWindow (display, editorWindow, 300, 260);
-        ::XSync (display, False);
-        ::XCloseDisplay (display);
+        const auto editorWindow = Win32WindowSimulation::WindowNamed ("foreign1");
+        ASSERT_NE (editorWindow, nullptr);
+        ASSERT_TRUE (TestWindowSystem::resizeWindow (editorWindow, 300, 260));
 
         std::vector<std::string> calls;
 

@@ -3,6 +3,7 @@
 
 #include "PlugInModuleHost.h"
 #include "SelectorCalls.h"
+#include "TestPlatform.h"
 
 #include "abi/FourCharCode.h"
 
@@ -536,7 +537,7 @@ namespace
         EXPECT_FALSE (standIn.Load ("/nonexistent/TenvaroTestModule.dpm", error));
         EXPECT_NE (error.find ("No such file"), std::string::npos) << error;
 
-        const auto self = std::filesystem::read_symlink ("/proc/self/exe").string();
+        const auto self = TestPlatform::executablePath();
         EXPECT_FALSE (standIn.Load (self, error));
         EXPECT_NE (error.find ("cannot be loaded"), std::string::npos) << error;
 

@@ -39,8 +39,8 @@ namespace
             {
                 const auto t = (double) i / 44100.0;
                 const auto level = std::pow (10.0, -5.0 * (double) (i % 20000) / 20000.0);
-                s.left.push_back ((float) (0.9 * level * std::sin (2.0 * M_PI * 997.0 * t)));
-                s.right.push_back (i % 5000 < 100 ? 0.0f : (float) (0.001 * (double) uniform (noise) + 0.5 * std::sin (2.0 * M_PI * 60.0 * t)));
+                s.left.push_back ((float) (0.9 * level * std::sin (2.0 * juce::MathConstants<double>::pi * 997.0 * t)));
+                s.right.push_back (i % 5000 < 100 ? 0.0f : (float) (0.001 * (double) uniform (noise) + 0.5 * std::sin (2.0 * juce::MathConstants<double>::pi * 60.0 * t)));
             }
 
             s.left[10] = 1.0f;    s.right[10] = -1.0f;

@@ -2,14 +2,13 @@
 #include "state/StateBlob.h"
 
 #include "TemporaryHome.h"
+#include "TestPlatform.h"
 #include "WatchedChild.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstring>
-#include <sys/resource.h>
-#include <sys/stat.h>
+#include <memory>
 
 namespace
 {
@@ -278,7 +277,7 @@ namespace
         ASSERT_EQ (largest.size(), (size_t) StateBlob::largestBlob);
         ASSERT_TRUE (file ("largest.tdt").replaceWithData (largest.data(), largest.size()));
         ASSERT_TRUE (file ("too large.tdt").replaceWithData (tooLarge.data(), tooLarge.size()));
-        ASSERT_EQ (mkfifo (file ("fifo.tdt").getFullPathName().toRawUTF8(), 0600), 0);
+        ASSERT_TRUE (TestPlatform::makeFifo (file ("fifo.tdt").getFullPathName().toStdString()));
         ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (file ("zero.tdt"), false));
 
         const struct { juce::File file; JucePlugin::SettingsLoad expected; } cases[] =
@@ -316,17 +315,10 @@ namespace
         JucePlugin plugin;
 
         // A file size limit makes the write itself fail, whoever runs the test.
-        rlimit old {};
-        getrlimit (RLIMIT_FSIZE, &old);
-        const auto oldHandler = std::signal (SIGXFSZ, SIG_IGN);
-        rlimit small = old;
-        small.rlim_cur = 64;
-        setrlimit (RLIMIT_FSIZE, &small);
-
+        auto limit = std::make_unique<TestPlatform::FileSizeLimit> (64);
+        ASSERT_TRUE (limit->applied);
         const auto saved = plugin.saveSettingsTo (target);
-
-        setrlimit (RLIMIT_FSIZE, &old);
-        std::signal (SIGXFSZ, oldHandler);
+        limit.reset();
 
         EXPECT_FALSE (saved);
         EXPECT_EQ (target.loadFileAsString().toStdString(), earlier);

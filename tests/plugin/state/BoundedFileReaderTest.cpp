@@ -1,5 +1,6 @@
 #include "state/BoundedFileReader.h"
 
+#include "TestPlatform.h"
 #include "WatchedChild.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ namespace
         ASSERT_TRUE (file ("over").replaceWithText (full + "o"));
         ASSERT_TRUE (file ("empty").create());
         ASSERT_TRUE (file ("folder").createDirectory());
-        ASSERT_EQ (mkfifo (file ("fifo").getFullPathName().toRawUTF8(), 0600), 0);
+        ASSERT_TRUE (TestPlatform::makeFifo (file ("fifo").getFullPathName().toStdString()));
         ASSERT_TRUE (file ("full").createSymbolicLink (file ("link to full"), false));
         ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (file ("link to zero"), false));
 

@@ -2,6 +2,7 @@
 #include "state/DefaultsFile.h"
 
 #include "TemporaryHome.h"
+#include "TestPlatform.h"
 #include "WatchedChild.h"
 
 #include <gtest/gtest.h>
@@ -207,7 +208,7 @@ namespace
         const Case cases[] =
         {
             { "a FIFO",
-              [&] { return mkfifo (path.c_str(), 0600) == 0; },
+              [&] { return TestPlatform::makeFifo (path); },
               [&] { return fs::is_fifo (fs::symlink_status (path)); } },
             { "a link to /dev/zero",
               [&] { return juce::File ("/dev/zero").createSymbolicLink (settingsFile(), false); },
