@@ -35,6 +35,9 @@ struct SPlugInIdentity
     static constexpr int kRecordPlugInId = 12;
 };
 
-static_assert (offsetof (SPlugInIdentity, groupId) == sizeof (HostSlot) * 2
-                   && sizeof (SPlugInIdentity) == sizeof (HostSlot) * 4,
+// Three 32-bit codes, then the two ids in the next pointer-sized slots: on 64 bits
+// the codes take two slots (the last half a slot of padding), on 32 bits three.
+static_assert (offsetof (SPlugInIdentity, groupId)
+                       == (sizeof (int32_t) * 3 + sizeof (HostSlot) - 1) / sizeof (HostSlot) * sizeof (HostSlot)
+                   && sizeof (SPlugInIdentity) == offsetof (SPlugInIdentity, groupId) + sizeof (HostSlot) * 2,
                "the identity the host reads: three 32-bit codes, then the two ids in pointer-sized slots");

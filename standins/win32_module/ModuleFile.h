@@ -33,4 +33,11 @@ namespace ModuleFile
 
     /** Drops one mapping that Map answered. */
     void Unmap (void* mapping);
+
+    /** The file of a mapping that the platform's loader made, as the loader knows
+        it; false where the loader hands out no handles of its own (the stand-in's
+        table then knows every module). A module asks this while the loader runs
+        its entry, before Map has answered.
+    */
+    bool FileOf (void* mapping, std::string& path);
 }

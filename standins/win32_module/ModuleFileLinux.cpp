@@ -99,4 +99,9 @@ namespace ModuleFile
     {
         dlclose (mapping);
     }
+
+    bool FileOf (void*, std::string&)
+    {
+        return false;
+    }
 }

@@ -184,18 +184,27 @@ HMODULE GetModuleHandleA (const char* moduleName)
 
 DWORD GetModuleFileNameA (HMODULE module, char* fileName, DWORD size)
 {
-    auto& s = state();
-    const std::lock_guard<std::mutex> guard (s.lock);
+    std::string path;
+    {
+        auto& s = state();
+        const std::lock_guard<std::mutex> guard (s.lock);
 
-    module = findByHandle (s, module);
+        if (const auto* known = findByHandle (s, module))
+            path = known->path;
+    }
 
-    if (module == nullptr || fileName == nullptr || size == 0)
+    // A module file whose entry the platform's loader is running: not in the
+    // table until the load returns, but known to the loader.
+    if (path.empty() && (module == nullptr || ! ModuleFile::FileOf (static_cast<void*> (module), path)))
         return 0;
 
-    const auto length = std::min<std::size_t> (module->path.size(), size - 1);
-    std::memcpy (fileName, module->path.data(), length);
+    if (fileName == nullptr || size == 0)
+        return 0;
+
+    const auto length = std::min<std::size_t> (path.size(), size - 1);
+    std::memcpy (fileName, path.data(), length);
     fileName[length] = '\0';
-    return length < module->path.size() ? size : static_cast<DWORD> (length);
+    return length < path.size() ? size : static_cast<DWORD> (length);
 }
 
 HMODULE LoadLibraryA (const char* fileName)

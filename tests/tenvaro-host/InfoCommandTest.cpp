@@ -19,7 +19,9 @@ namespace
 
         EXPECT_EQ (result.status, 0) << result.err;
         EXPECT_EQ (result.err, "");
-        EXPECT_EQ (result.out.substr (0, firstLineEnd).rfind ("module: /", 0), 0u) << result.out;
+        const std::string modulePrefix ("module: ");
+        EXPECT_EQ (result.out.rfind (modulePrefix, 0), 0u) << result.out;
+        EXPECT_TRUE (juce::File::isAbsolutePath (result.out.substr (modulePrefix.size(), firstLineEnd - modulePrefix.size()))) << result.out;
         EXPECT_EQ (result.out.substr (firstLineEnd + 1),
                    "exports: NewPlugIn _PI_GetRoutineDescriptor WinPlugInOpen WinPlugInClose\n"
                    "selectors: 165 of 174 served\n"
@@ -84,13 +86,15 @@ namespace
         const auto truncated = folder["truncated.dpm"];
         const auto truncatedSize = writeTruncatedModule (RenderCommand::defaultModulePath(), truncated);
         const auto truncatedPath = truncated.getFullPathName().toStdString();
+        const auto notAModule = folder["text.dpm"].getFullPathName().toStdString();
+        ASSERT_TRUE (folder["text.dpm"].replaceWithText ("no module but a text file of some length"));
 
         struct Case { std::string path; std::string message; };
         const Case cases[] =
         {
             { "/nonexistent/Module.dpm", "tenvaro-host: /nonexistent/Module.dpm: No such file or directory\n" },
             { TENVARO_STANDINS_LIBRARY,  "not a plug-in module: it has no export NewPlugIn\n" },
-            { "/proc/self/status",       "cannot be loaded" },
+            { notAModule,                "cannot be loaded" },
             { truncatedPath,             truncatedPath + ": the file is truncated (" + std::to_string (truncatedSize) + " bytes" },
         };
 

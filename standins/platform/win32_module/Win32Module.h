@@ -60,7 +60,9 @@ HMODULE GetModuleHandleA (const char* moduleName);
 
 /** Copies the module's path into `fileName`, cut to `size` - 1 characters and
     terminated. Returns the number of characters copied, `size` when the path was
-    cut, and 0 for an unknown module or a zero size.
+    cut, and 0 for an unknown module or a zero size. A module file is also known
+    by the handle that the platform's loader gives its entry (on Windows, the
+    system's module handle), from the moment the loader runs the entry.
 */
 DWORD GetModuleFileNameA (HMODULE module, char* fileName, DWORD size);
 

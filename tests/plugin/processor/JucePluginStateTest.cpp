@@ -195,7 +195,7 @@ namespace
         const Case cases[] = { { "mix", "mix.tdt" }, { "mix.tdt", "mix.tdt" }, { "mix.TDT", "mix.TDT" },
                                { "mix.Tdt", "mix.Tdt" }, { "mix.txt", "mix.txt.tdt" }, { "my.mix", "my.mix.tdt" } };
 
-        const auto folder = juce::File ("/music");
+        const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("music");
 
         for (const auto& c : cases)
             EXPECT_EQ (JucePlugin::settingsFileFor (folder.getChildFile (c.chosen)), folder.getChildFile (c.saved)) << c.chosen;
