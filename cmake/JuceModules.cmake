@@ -38,3 +38,7 @@ target_compile_definitions(juce_modules
 target_include_directories(juce_modules SYSTEM
   INTERFACE
     $<TARGET_PROPERTY:juce_modules,INCLUDE_DIRECTORIES>)
+
+# JUCE's own warnings (on Windows, MinGW's "DirectWrite not currently implemented")
+# are not the project's to mend: a build that turns warnings into errors leaves them warnings.
+set_target_properties(juce_modules PROPERTIES COMPILE_WARNING_AS_ERROR OFF)

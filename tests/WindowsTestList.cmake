@@ -27,4 +27,47 @@ set(tenvaro_tests_not_run_under_wine
   # the file-size limit, which Windows does not have
   JucePluginState.AFailedSaveSaysSoAndLeavesTheEarlierFileIntact
   # a FIFO
-  WavFileReader.ReadsFromAPipe)
+  WavFileReader.ReadsFromAPipe
+  # JUCE keeps the per-user defaults file in the user's application data folder,
+  # which Windows names itself, not in $HOME: the tests cannot give each run a
+  # folder of its own, and what one saves as defaults another starts from
+  DefaultsFileTest.OptionsAndKeysAreThoseThatStoredFilesHave
+  DefaultsFileTest.AnUnwritableFolderMakesSaveAsDefaultsFail
+  DefaultsFileTest.AnUnreadableFileIsLeftAsItIs
+  DefaultsFileTest.FirstRunWritesTheFourKeysAndStartsFromZero
+  DefaultsFileTest.StoredDefaultsStartANewInstanceButNotItsSets
+  DefaultsFileTest.SaveAsDefaultsWritesAtOnceAndSurvivesOtherInstances
+  DefaultsFileTest.FilesThatJuceCannotReadSafelyAreLeftAloneAndTheInstanceStartsEmpty
+  SettingsMenuTest.SaveAsDefaultStoresTheThreeStepsAtOnceAndSaysSo
+  InfoCommand.TheProductModuleShowsItsIdentityControlsAndChunks
+  # JUCE built with MinGW (without DirectWrite) names a typeface made from memory
+  # by its full name and gives it no style
+  EmbeddedResources.FacesAreTheFourSourceSansProStyles
+  TenvaroLookAndFeelTest.SourceSansProFontsGetTheEmbeddedFaceOfTheirStyle
+  TenvaroLookAndFeelInstance.IsMadeAgainAfterDeletion
+  # Help reads Windows' own registry, which the registry stand-in does not replace
+  SettingsMenuTest.HelpOpensTheRecordedFileOrSaysWhichIsMissing
+  SettingsMenuTest.TheRegistryKeyMatchesWithoutRegardToCase
+  SettingsMenuTest.HelpFollowsWhatTheInstallStepRecordedInTheValuesFile
+  # JUCE's Windows side reads the modifier keys from the system during a click, so
+  # a test cannot hold Control down; and under wine the editor's texts follow a
+  # host's change before the test turns the message loop
+  JuceEditorTest.ControlAbClickCopiesTheCurrentSetIntoBothAndChangesNothing
+  JuceEditorTest.TheTimerFollowsHostChangesUntilTheEngineHasTakenThem
+  # menus and the about box lose the keyboard focus they need under wine's
+  # window manager
+  JuceEditorGuiTest.TheSettingsMenuOpensBelowItsButtonAndDismissingItChangesNothing
+  JuceEditorGuiTest.TheHostMayCloseTheWindowWhileAMenuIsOpen
+  JuceEditorGuiTest.ChoosingFromTheDitherMenuSetsTheValueAndTheButtonFollows
+  JuceEditorGuiTest.AboutOpensFromTheSettingsMenuAndEscapeClosesIt
+  ScreenshotCommandGuiTest.AnOpenMenuHangsBelowTheEditor
+  ScreenshotCommandGuiTest.TheAboutBoxCoversTheEditor
+  # the X display: its absence (env -u DISPLAY), the hosted window's capture from
+  # the X server, and a resize by the X window system
+  ScreenshotCommand.WindowsOfTheirOwnNeedADisplay
+  ScreenshotCommandGuiTest.TheHostedViewShowsTheEditorInsideTheHostWindow
+  ProductModuleViewTest.AnEditorResizeResizesTheHostWindowAndIsAnnouncedOnceNoButtonIsDown
+  # passes, but its process then at times does not end under wine64 (it loads
+  # and unloads the test module three times with a side-chain instance); not seen
+  # on Linux, under the sanitizers or with the other module tests
+  NativeRenderModuleTest.TheSideChainReachesTheProcessorAsTheInputAfterTheOthersWhateverTheHostsBlock)

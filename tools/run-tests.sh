@@ -3,9 +3,9 @@
 # (the framework, the plug-in and the command-line host) in a Debug build under
 # AddressSanitizer and UndefinedBehaviorSanitizer, and the thread tests of the
 # render road and of the host's render pipeline under ThreadSanitizer. The GUI
-# tests run under a virtual X display. Last, the framework's libraries and the
-# platform stand-ins are cross-compiled for 64-bit Windows, without warnings, so
-# that the platform stays one switch away.
+# tests run under a virtual X display. Last, everything is built for 64-bit
+# Windows and the product module for 32-bit Windows, and the 64-bit build runs
+# under wine64 (tools/windows/run-windows.sh).
 set -eu
 cd "$(dirname "$0")/.."
 sh tools/install-dependencies.sh
@@ -28,6 +28,7 @@ TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/hostframework/entry/hostframework_
     --gtest_filter='NativeRenderModuleTest.*'
 TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/tenvaro-host/render_pipeline_tests
 
-cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-      -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
-cmake --build build-windows -j "$jobs"
+# --- Windows -------------------------------------------------------------------
+# The 64-bit and 32-bit Windows builds, the modules' exports, info and renders
+# under wine64 compared with Linux's, and the tests under wine64.
+sh tools/windows/run-windows.sh "$jobs"

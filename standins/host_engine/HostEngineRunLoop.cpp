@@ -1,6 +1,7 @@
 #include "host_engine/HostEngine.h"
 #include "host_engine/HostEngineObjects.h"
 #include "host_engine/HostEngineSimulation.h"
+#include "host_engine/WindowMessages.h"
 #include "common/FourCharCode.h"
 
 #include <algorithm>
@@ -115,6 +116,7 @@ namespace HostEngineSimulation
 
     int RunMainLoopOnce()
     {
+        WindowMessages::DispatchWaiting();
         int ran = 0;
 
         for (const auto& timer : runLoop().TakeDue())

@@ -54,10 +54,11 @@ namespace HostEngineSimulation
     /** Offers the main-thread run loop through the capability query 'rnlp'. */
     void InstallRunLoop();
 
-    /** Turns the host's main-thread loop once: runs each timer handler that was
+    /** Turns the host's main-thread loop once: dispatches the thread's waiting
+        window messages (on Windows), then runs each timer handler that was
         registered since the last turn or whose interval has passed since it last
-        ran; answers how many ran. Handlers run on the calling thread, without any
-        lock of the stand-in held.
+        ran; answers how many handlers ran. Handlers run on the calling thread,
+        without any lock of the stand-in held.
     */
     int RunMainLoopOnce();
 

@@ -14,9 +14,6 @@ namespace TestPlatform
     /** Makes a FIFO at `path`; false where the platform has none. */
     bool makeFifo (const std::string& path);
 
-    /** The path of the running executable. */
-    std::string executablePath();
-
     /** Limits the size of the files this process writes to `bytes` until the
         object ends, a write past it failing rather than ending the process;
         `applied` is false where the platform has no such limit.

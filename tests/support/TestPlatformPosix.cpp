@@ -1,7 +1,6 @@
 #include "TestPlatform.h"
 
 #include <csignal>
-#include <filesystem>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -11,11 +10,6 @@ namespace TestPlatform
     bool makeFifo (const std::string& path)
     {
         return ::mkfifo (path.c_str(), 0600) == 0;
-    }
-
-    std::string executablePath()
-    {
-        return std::filesystem::read_symlink ("/proc/self/exe").string();
     }
 
     FileSizeLimit::FileSizeLimit (uint64_t bytes)

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,7 +26,7 @@ struct Folder
 inline size_t writeTruncatedModule (const std::string& modulePath, const juce::File& copy)
 {
     juce::MemoryBlock module;
-    juce::File (modulePath).loadFileAsData (module);
+    juce::File (std::filesystem::absolute (modulePath).string()).loadFileAsData (module);
     copy.replaceWithData (module.getData(), module.getSize() / 2);
     return module.getSize() / 2;
 }

@@ -87,12 +87,13 @@ namespace
         const auto truncatedSize = writeTruncatedModule (RenderCommand::defaultModulePath(), truncated);
         const auto truncatedPath = truncated.getFullPathName().toStdString();
         const auto notAModule = folder["text.dpm"].getFullPathName().toStdString();
+        const auto missing = folder["nonexistent"].getChildFile ("Module.dpm").getFullPathName().toStdString();
         ASSERT_TRUE (folder["text.dpm"].replaceWithText ("no module but a text file of some length"));
 
         struct Case { std::string path; std::string message; };
         const Case cases[] =
         {
-            { "/nonexistent/Module.dpm", "tenvaro-host: /nonexistent/Module.dpm: No such file or directory\n" },
+            { missing,                   "tenvaro-host: " + missing + ": No such file or directory\n" },
             { TENVARO_STANDINS_LIBRARY,  "not a plug-in module: it has no export NewPlugIn\n" },
             { notAModule,                "cannot be loaded" },
             { truncatedPath,             truncatedPath + ": the file is truncated (" + std::to_string (truncatedSize) + " bytes" },

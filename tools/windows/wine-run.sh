@@ -2,15 +2,15 @@
 # Runs a program of a 64-bit Windows build under wine64:
 #   tools/windows/wine-run.sh BUILD_FOLDER PROGRAM.exe [ARGUMENTS...]
 # The build's tests run through it (CTest's cross-compiling emulator). The wine
-# prefix lives in the build folder and is made on first use; a program that
-# crashes ends instead of waiting in wine's debugger, and finds the stand-ins'
-# DLL beside the build's executables.
+# prefix lives in the build folder (or at TENVARO_WINEPREFIX) and is made on first
+# use, also when no program is named. A program that crashes ends instead of
+# waiting in wine's debugger, and finds the stand-ins' DLL in the build.
 set -eu
-build=$1
+build=$(cd "$1" && pwd)
 shift
 
 wine=${TENVARO_WINE64:-/usr/lib/wine/wine64}
-export WINEPREFIX="$build/wine-prefix"
+export WINEPREFIX="${TENVARO_WINEPREFIX:-$build/wine-prefix}"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 export WINEPATH="Z:$(echo "$build/standins" | tr / '\\')"
@@ -25,7 +25,9 @@ if [ ! -f "$WINEPREFIX/ready" ]; then
             WINEPREFIX="$WINEPREFIX" /usr/lib/wine/wineserver -w
             touch "$WINEPREFIX/ready"
         fi
-    ) 9> "$build/wine-prefix.lock"
+    ) 9> "$WINEPREFIX.lock"
 fi
 
-exec "$wine" "$@"
+if [ $# -gt 0 ]; then
+    exec "$wine" "$@"
+fi

@@ -3,7 +3,6 @@
 
 #include "PlugInModuleHost.h"
 #include "SelectorCalls.h"
-#include "TestPlatform.h"
 
 #include "abi/FourCharCode.h"
 
@@ -17,6 +16,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <set>
@@ -537,9 +537,12 @@ namespace
         EXPECT_FALSE (standIn.Load ("/nonexistent/TenvaroTestModule.dpm", error));
         EXPECT_NE (error.find ("No such file"), std::string::npos) << error;
 
-        const auto self = TestPlatform::executablePath();
-        EXPECT_FALSE (standIn.Load (self, error));
+        // Windows would load a program as a library: a file of text is no module anywhere.
+        const auto text = std::filesystem::temp_directory_path() / ("tenvaro-text-" + std::to_string (getpid()) + ".dpm");
+        std::ofstream (text) << "no module but a text file of some length";
+        EXPECT_FALSE (standIn.Load (text.string(), error));
         EXPECT_NE (error.find ("cannot be loaded"), std::string::npos) << error;
+        std::filesystem::remove (text);
 
         EXPECT_FALSE (standIn.Load (TENVARO_STANDINS_LIBRARY, error));
         EXPECT_NE (error.find ("no export NewPlugIn"), std::string::npos) << error;
