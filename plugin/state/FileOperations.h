@@ -48,10 +48,9 @@ namespace FileOperations
     /** The identity of what an open descriptor writes. */
     Identity identityOf (int descriptor);
 
-    /** Whether `c` separates a path's folders (Windows takes '\\' and '/'). */
-    bool isSeparator (juce::juce_wchar c) noexcept;
-
-    /** The path's folder, with its last separator (empty for a bare name), and its name. */
+    /** The path's folder, with its last separator (empty for a bare name), and its
+        name; Windows separates folders with '\\' and '/'.
+    */
     juce::String folderOf (const juce::String& path);
     juce::String nameOf (const juce::String& path);
 

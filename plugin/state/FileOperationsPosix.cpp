@@ -65,11 +65,6 @@ namespace FileOperations
         return descriptor >= 0 && ::fstat (descriptor, &info) == 0 ? ::identityOf (info) : Identity {};
     }
 
-    bool isSeparator (juce::juce_wchar c) noexcept
-    {
-        return c == '/';
-    }
-
     juce::String folderOf (const juce::String& path)
     {
         return path.upToLastOccurrenceOf ("/", true, false);

@@ -92,11 +92,6 @@ namespace FileOperations
         return descriptor >= 0 ? ::identityOf (reinterpret_cast<HANDLE> (::_get_osfhandle (descriptor))) : Identity {};
     }
 
-    bool isSeparator (juce::juce_wchar c) noexcept
-    {
-        return c == '\\' || c == '/';
-    }
-
     juce::String folderOf (const juce::String& path)
     {
         return path.substring (0, path.lastIndexOfAnyOf ("\\/") + 1);
