@@ -33,7 +33,9 @@ class Algo : public juce::Timer
 {
 public:
     /** `kernel` is the instruction set of the generator and the requantiser;
-        the fastest the processor runs unless a test asks for another.
+        the fastest the processor runs unless a test asks for another. The random
+        sequence starts from the clock's second, or, for a further engine made in
+        the same second, from a seed of its own (InstanceSeed).
     */
     explicit Algo (EngineSettings& settings, MersenneTwisterBlock::Kernel kernel = MersenneTwisterBlock::fastestKernel());
     ~Algo() override;
