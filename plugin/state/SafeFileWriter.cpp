@@ -1,5 +1,7 @@
 #include "SafeFileWriter.h"
 
+#include "TemporaryFile.h"
+
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -65,25 +67,13 @@ namespace
         ::raise (signalNumber);
     }
 
-    //==============================================================================
-    /** A new file beside `target`, named after it, that no one else has opened. */
-    int createTemporary (const juce::String& target, juce::String& path)
+    /** Whether the process was started with `signalNumber` ignored, as nohup starts
+        it with SIGHUP and a shell starts a background job with SIGINT and SIGQUIT.
+    */
+    bool isIgnored (int signalNumber)
     {
-        const auto folder = target.upToLastOccurrenceOf ("/", true, false);
-        const auto name = target.fromLastOccurrenceOf ("/", false, false);
-
-        for (int attempt = 0; attempt < 100; ++attempt)
-        {
-            path = folder + "." + name + "." + juce::String::toHexString (juce::Random::getSystemRandom().nextInt()) + ".tmp";
-
-            // Created with the permissions any new file gets (the umask applies).
-            const auto descriptor = ::open (path.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-
-            if (descriptor >= 0 || errno != EEXIST)
-                return descriptor;
-        }
-
-        return -1;
+        struct sigaction current {};
+        return ::sigaction (signalNumber, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
     }
 
     /** Where a link that names no existing file leads: the path the new file takes,
@@ -193,8 +183,11 @@ std::unique_ptr<SafeFileWriter> SafeFileWriter::open (const juce::File& file, ju
 
     target = canonical (target, exists);
 
+    // Temporaries of this target that a killed writer left behind go first.
+    TemporaryFile::removeStale (target);
+
     juce::String temporary;
-    const auto descriptor = createTemporary (target, temporary);
+    const auto descriptor = TemporaryFile::create (target, temporary);
 
     if (descriptor < 0)
         return refuse (std::strerror (errno));
@@ -336,8 +329,11 @@ void SafeFileWriter::removeTemporariesOnSignals()
     action.sa_handler = removeTemporariesAndEnd;
     sigemptyset (&action.sa_mask);
 
-    for (const auto signalNumber : { SIGINT, SIGTERM, SIGHUP })
-        ::sigaction (signalNumber, &action, nullptr);
+    // An ignored signal stays ignored: whoever started the process meant it to
+    // survive that signal, and it does, finishing its writes.
+    for (const auto signalNumber : { SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT })
+        if (! isIgnored (signalNumber))
+            ::sigaction (signalNumber, &action, nullptr);
 
     // Past the file-size limit a write then fails with EFBIG, which is reported
     // and cleans up like any other failed write.
