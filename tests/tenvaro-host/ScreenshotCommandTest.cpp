@@ -109,7 +109,7 @@ namespace
         const auto missing = screenshot ({ "--out", folder["a.png"].getFullPathName().toStdString(),
                                            "--state-in", folder["none.state"].getFullPathName().toStdString() });
         EXPECT_EQ (missing.status, 1);
-        EXPECT_EQ (missing.err, "tenvaro-host: cannot read " + folder["none.state"].getFullPathName().toStdString() + "\n");
+        EXPECT_EQ (missing.err, "tenvaro-host: no such file: " + folder["none.state"].getFullPathName().toStdString() + "\n");
         EXPECT_FALSE (folder["a.png"].exists());
 
         const auto junk = screenshot ({ "--out", folder["b.png"].getFullPathName().toStdString(),
