@@ -224,6 +224,18 @@ const char* ScreenshotCommand::usage()
     return "tenvaro-host screenshot --out FILE.png [--menu settings|dither|shaping|bits] [--about] [--state-in FILE] [--hosted]\n";
 }
 
+std::string ScreenshotCommand::help()
+{
+    return std::string ("usage: ") + usage() + "\n"
+           "Opens the plug-in's window as a host does and writes what it shows as a PNG picture.\n\n"
+           "  --out FILE        the PNG file to write (\"-\": standard output)\n"
+           "  --menu WORD       settings, dither, shaping or bits: that button's menu open (needs a display)\n"
+           "  --about           the about box open (needs a display)\n"
+           "  --state-in FILE   a saved state to restore first (\"-\": standard input)\n"
+           "  --hosted          the window inside a host's window, opened through the product module\n"
+           "                    (needs a display: xvfb-run -a tenvaro-host screenshot --hosted ...)\n";
+}
+
 std::optional<ScreenshotCommand::Settings> ScreenshotCommand::parse (const std::vector<std::string>& args, std::string& error)
 {
     const auto line = CommandLine::parseWithOutput ("screenshot", args, { "menu", "state-in" }, { "about", "hosted" }, error);

@@ -6,7 +6,6 @@
 
 namespace
 {
-    constexpr const char* productVersion = "1.0.1";
     constexpr const char* pluginFormat = "Native";
     constexpr const char* buildWidth = "32bit";
 
