@@ -108,13 +108,13 @@ int main (int argc, char** argv)
         return usageError;
     }
 
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h"))
+    if (args[0] == "--help" || args[0] == "-h")
     {
         printHelp (std::cout);
         return 0;
     }
 
-    if (args.size() == 1 && args[0] == "--version")
+    if (args[0] == "--version")
     {
         std::cout << "tenvaro-host (" << productName << " " << productVersion << ")\n";
         return 0;
