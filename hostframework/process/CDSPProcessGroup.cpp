@@ -160,14 +160,29 @@ int32_t CDSPProcessGroup::DeleteProcessInstance (uint32_t typeId, int32_t instan
     int32_t hookStatus = kStatus_NoError;
 
     for (auto* dsp : unused)
-    {
-        fDSPList->Remove (dsp);
-        detachQuietly (*dsp);
-        hookStatus = OnDSPReleased (*dsp);
-        delete dsp;
-    }
+        hookStatus = ReleaseDSPObject (dsp);
 
     return hookStatus;
+}
+
+int32_t CDSPProcessGroup::ReleaseDSPObject (CDSP* dsp)
+{
+    if (! KeepsDSP (dsp))
+        return kStatus_NoError;
+
+    // No list may keep naming the object once it is gone.
+    fDSPList->Remove (dsp);
+    fSecondList->Remove (dsp);
+    fThirdList->Remove (dsp);
+
+    const std::unique_ptr<CDSP> released (dsp);
+    detachQuietly (*dsp);
+    return OnDSPReleased (*dsp);
+}
+
+DSIDSPRecord* CDSPProcessGroup::AllocateCardDSP()
+{
+    return FirstDSPWithoutClient();
 }
 
 int32_t CDSPProcessGroup::OnDSPReleased (CDSP&)
