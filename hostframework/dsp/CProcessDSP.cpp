@@ -147,8 +147,7 @@ int32_t CProcessDSP::SendWord (int32_t value)
 
 int32_t CProcessDSP::SendStateWord (int32_t value)
 {
-    WriteHostWord (value);
-    return 1;
+    return SendWord (value);
 }
 
 int16_t CProcessDSP::InitShell()

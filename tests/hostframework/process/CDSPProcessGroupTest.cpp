@@ -407,7 +407,9 @@ namespace
             CProcessDSP* object = nullptr;
 
             if (c.attached)
+            {
                 ASSERT_EQ (cardGroup->CreateAndAttachProcessDSP (dsp, &object, 5, 6), 0);
+            }
 
             c.release (cardGroup, object);
             EXPECT_EQ (dsp->clientValue, 0);
