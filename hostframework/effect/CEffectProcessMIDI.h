@@ -50,7 +50,7 @@ public:
     int32_t SetChunk (uint32_t chunkId, SFicPlugInChunk* chunk) override;
 
     /** The host is about to delete the instance: the client lets the host go. */
-    int32_t Request144() override;
+    int32_t PrepareForDeletion() override;
 
 private:
     CMidiClient fClient { nullptr };

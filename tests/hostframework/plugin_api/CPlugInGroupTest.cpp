@@ -162,7 +162,7 @@ namespace
         EXPECT_EQ (type->calls.size(), 3u) << "the first refusal ends the broadcast";
         EXPECT_EQ (second->calls.size(), 2u);
 
-        EXPECT_EQ (plugInGroup.Broadcast50 (1), 0) << "a plug-in's own default";
+        EXPECT_EQ (plugInGroup.BroadcastOperation50 (1), 0) << "a plug-in's own default";
     }
 
     TEST_F (CPlugInGroupTest, NamesArePickedFromTheVariantsThatFit)
