@@ -43,8 +43,6 @@ public:
     /** The group answers 1 to this gestalt selector from now on. */
     void AddGestalt (int32_t selector);
 
-    int32_t GetManufacturerID() const noexcept   { return fManufacturerID; }
-
     /** "Plug-Ins/<manufacturer>/<plug-in>/<version code>", each name the longest
         variant of at most 127 characters; made once, at most 255 characters.
     */

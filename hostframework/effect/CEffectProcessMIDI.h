@@ -42,7 +42,6 @@ public:
 
     /** The host's transport, read through the client's record (on the audio thread too). */
     const MidiTransport& GetTransport() const noexcept   { return fTransport; }
-    CMidiClient& GetMidiClient() noexcept         { return fClient; }
 
     //==============================================================================
     int32_t GetChunkSize (uint32_t chunkId, int32_t* size) override;

@@ -121,7 +121,6 @@ public:
     int32_t GetTimeCodeWord2() const noexcept   { return fTimeCode.second; }
     int32_t GetSampleRate() const noexcept      { return fSampleRate; }
     int32_t GetInstanceWord() const noexcept    { return fInstanceWord; }
-    void* GetHostContext() const noexcept       { return fHostContext; }
 
 protected:
     void StoreSampleRate (int32_t sampleRate) noexcept              { fSampleRate = sampleRate; }
