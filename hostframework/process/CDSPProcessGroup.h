@@ -48,8 +48,8 @@ public:
     */
     virtual int32_t GetDSPUsagePercent (int32_t dspId);
 
-    int32_t Request35 (int32_t* value, char** text) override;
-    int32_t Request136 (int16_t code, int32_t* flag, int32_t count, uint32_t* value) override;
+    int32_t ReservedGroupQuery (int32_t* value, char** text) override;
+    int32_t LookUpGroupCode (int16_t code, int32_t* flag, int32_t count, uint32_t* value) override;
 
     int32_t NonDelegatingQueryInterface (const DOA::InterfaceId& id, void** out) override;
 

@@ -224,7 +224,7 @@ void CDSPProcessType::Wire (CDSPProcess& process, int32_t id)
 
 void CDSPProcessType::Unmake (CDSPProcess& process)
 {
-    process.Request144();
+    process.PrepareForDeletion();
     RemoveInstance (&process);
 }
 

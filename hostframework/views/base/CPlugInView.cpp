@@ -898,7 +898,6 @@ void CPlugInView::YieldToHost()
 }
 
 void CPlugInView::SetGroup (CProcessGroupInterface* group) noexcept   { layer().group = group; }
-CProcessGroupInterface* CPlugInView::GetGroup() noexcept              { return layer().group; }
 
 //==============================================================================
 bool CPlugInView::IsHighlighted()

@@ -180,7 +180,6 @@ public:
     CPlugInView* GetFirstSubView() const noexcept    { return fFirstChild; }
     CPlugInView* GetNextSibling() const noexcept     { return fNextSibling; }
     CPlugInView* GetParent() const noexcept          { return fParent; }
-    void SetNextSibling (CPlugInView* view) noexcept { fNextSibling = view; }
     CPlugInView* GetRootView() noexcept;
 
     uint32_t GetId() const noexcept              { return fId; }
@@ -229,7 +228,6 @@ public:
 
     /** The group whose lock views give up while tracking and idling; may be null. */
     static void SetGroup (CProcessGroupInterface* group) noexcept;
-    static CProcessGroupInterface* GetGroup() noexcept;
 
     /** How many redraws wait for the cover to go. */
     static int GetPendingRedrawCount() noexcept;

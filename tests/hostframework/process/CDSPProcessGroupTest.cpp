@@ -213,7 +213,7 @@ namespace
         EXPECT_EQ (face.get(), static_cast<IProcessGroup*> (&group));
 
         int32_t value = 9;
-        EXPECT_EQ (face->Request35 (&value, nullptr), 0);
+        EXPECT_EQ (face->ReservedGroupQuery (&value, nullptr), 0);
         EXPECT_EQ (value, 0);
 
         void* other = &value;

@@ -66,7 +66,7 @@ namespace
     {
         CRecordingProcess::failInitialize = true;
         EXPECT_EQ (ThrownStatus ([&] { group.Create(); }), -1234);
-        EXPECT_EQ (log, (Log { "144", "uninitialize" }));
+        EXPECT_EQ (log, (Log { "prepare for deletion", "uninitialize" }));
         EXPECT_EQ (group.Type().GetNumInstances(), 0);
         EXPECT_EQ (HostEngineSimulation::GetReservedNames(), (Log { "Plug-Ins" }));
         EXPECT_TRUE (DSPManagerSimulation::GetLog().empty());
@@ -120,7 +120,7 @@ namespace
             EXPECT_TRUE (DSPManagerSimulation::GetRegisteredProcesses().empty());
             EXPECT_EQ (group.Type().GetNumInstances(), 0);
             EXPECT_EQ (HostEngineSimulation::GetReservedNames(), (Log { "Plug-Ins" }));
-            EXPECT_EQ (log, (Log { "144", "uninitialize" }));
+            EXPECT_EQ (log, (Log { "prepare for deletion", "uninitialize" }));
 
             DSPManagerSimulation::SetAvailable (true);
             DSPManagerSimulation::SetStatus (c.failing, 0);
