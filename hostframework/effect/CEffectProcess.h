@@ -198,6 +198,7 @@ private:
     int16_t fNumOutputs = 0;
     SFicPlugInStemFormats fStemFormats { -1, -1, -1 };
     int32_t fSideChainPort = 0;
+    uint16_t fDialogId = kDefaultDialogId;
     bool fSideChainConnected = false;
     bool fClipLatched = false;
     bool fNewMeterData = false;

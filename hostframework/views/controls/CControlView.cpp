@@ -4,31 +4,7 @@
 #include "util/ErrorChecks.h"
 #include "util/PString.h"
 
-#include "views/controls/CProcessControlView.h"
-#include "views/controls/CScrollControlView.h"
-
 #include <cstring>
-#include <new>
-
-namespace
-{
-    CCustomView* makeProcessControl()   { return new (std::nothrow) CProcessControlView(); }
-    CCustomView* makeScrollControl()    { return new (std::nothrow) CScrollControlView(); }
-
-    // Here rather than beside each class: whatever uses control views links this file.
-    struct Registration
-    {
-        Registration() { CControlView::RegisterKinds(); }
-    };
-
-    const Registration registration;
-}
-
-void CControlView::RegisterKinds()
-{
-    RegisterViewKind ("ProcessControl", makeProcessControl);
-    RegisterViewKind ("ScrollControl", makeScrollControl);
-}
 
 CControlView::CControlView() = default;
 CControlView::~CControlView()

@@ -28,11 +28,6 @@ public:
     /** Unbinds every editor still attached. */
     ~CControlView() override;
 
-    /** Gives the kinds "ProcessControl" and "ScrollControl" their classes in the
-        description language. Runs once at start-up; safe to run again.
-    */
-    static void RegisterKinds();
-
     /** Reads ("name", steps, value [, default value]) after the base's list. */
     void ReadDescription (CViewDescriptionParser& parser) override;
 

@@ -15,8 +15,6 @@
 
 namespace
 {
-    const bool registered = DescriptionTokens::RegisterKind ("ItemList", CItemListView::Create);
-
     template <typename View>
     std::unique_ptr<View> make()
     {
