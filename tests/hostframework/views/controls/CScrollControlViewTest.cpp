@@ -159,9 +159,32 @@ namespace
         }
     }
 
-    TEST_F (CScrollControlViewTest, ContentStartingInsideTheListIsRefused)
+    /** A first item 20 pixels inside the list, as most dialogs have it: the margin
+        scrolls with the content, which opens unscrolled and scrolls from its own
+        start to its end.
+    */
+    TEST_F (CScrollControlViewTest, AMarginBeforeTheFirstItemOpensAndScrollsWithTheContent)
     {
         Build (kFrame, { 30, 20, 300, 220 });
+        ASSERT_NO_THROW (root.Initialize());
+        EXPECT_EQ (vertical->GetNumSteps(), 3) << "290 of content with its margin in a view of 100";
+        EXPECT_EQ (vertical->GetValue(), INT32_MIN);
+
+        vertical->SetValue (INT32_MAX);
+        EXPECT_EQ (item->GetFrameRect().bottom, kFrame.bottom) << "the content's end in view";
+        vertical->SetValue (INT32_MIN);
+        EXPECT_EQ (item->GetFrameRect().top, 30) << "back at the start, margin and all";
+
+        // Connecting again where the content stands keeps the margin it had.
+        root.DisconnectViews();
+        root.ConnectViews();
+        EXPECT_EQ (vertical->GetNumSteps(), 3);
+        EXPECT_EQ (vertical->GetValue(), INT32_MIN);
+    }
+
+    TEST_F (CScrollControlViewTest, ContentOfNegativeSizeIsRefused)
+    {
+        Build (kFrame, { 300, 20, 30, 220 });
         EXPECT_EQ (ThrownStatus ([this] { root.Initialize(); }), -7400);
     }
 
