@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,11 @@ namespace
     /** Item heights of the text pop-up's menu: the stand-in's font, 9 up and 3 down, and 4. */
     constexpr int16_t kMenuRow = 16;
 
+    /** Where a value token carries its value. */
+    constexpr std::size_t kPayloadAt = 38;
+
+    constexpr int32_t kControlValueMax = INT32_MAX;
+
     /** The touch, value and release tokens a gesture sent, as "touch", "set" and "release". */
     Log gestureTokens()
     {
@@ -52,6 +58,13 @@ namespace
         }
 
         return kinds;
+    }
+
+    /** One touch, then at least `values` values and nothing else, then one release. */
+    bool isOneGesture (const Log& tokens, std::size_t values)
+    {
+        return tokens.size() >= values + 2 && tokens.front() == "touch" && tokens.back() == "release"
+            && std::all_of (tokens.begin() + 1, tokens.end() - 1, [] (const std::string& t) { return t == "set"; });
     }
 
     Log linesStartingWith (const Log& record, const std::string& prefix)
@@ -151,40 +164,61 @@ namespace
             return handled != 0;
         }
 
-        /** The values the host was asked to set, which it sets as a host does. */
-        std::vector<int32_t> applyRequestedValues (int32_t control)
+        /** The gesture since the last look, as its touch, value and release tokens;
+            the host sets `control` to the last value it was asked for, as a host
+            does, and keeps it in `applied`.
+        */
+        Log gestureTokensKeepingValues (int32_t control = kMode)
         {
             std::vector<int32_t> values;
 
             for (const auto& token : HostEngineSimulation::GetDispatchedTokens())
-            {
-                const std::string kind (token.begin() + 4, token.begin() + 12);
+                if (std::string (token.begin() + 4, token.begin() + 12) == "VTESLVAC")   // 'SETV' 'CAVL', least significant byte first
+                    values.push_back (static_cast<int32_t> (word (token, kPayloadAt)));
 
-                if (kind == "VTESLVAC")   // 'SETV' 'CAVL', each word least significant byte first
-                {
-                    int32_t value = 0;
-
-                    for (int i = 3; i >= 0; --i)
-                        value = static_cast<int32_t> ((static_cast<uint32_t> (value) << 8) | token[38 + static_cast<std::size_t> (i)]);
-
-                    values.push_back (value);
-                }
-            }
+            const auto kinds = gestureTokens();
 
             if (! values.empty())
-                EXPECT_EQ (host->Call<99> (kType, id, control, values.back()), 0);
+            {
+                applied = values.back();
+                EXPECT_EQ (host->Call<99> (kType, id, control, applied), 0);
+                TakeSentTokens();
+            }
 
-            return values;
+            return kinds;
         }
 
-        int32_t step (int32_t control, int32_t steps)
+        /** The host's token that tells the instance a control's current value. */
+        void queueCurrentValue (int32_t control, int32_t current)
         {
-            const auto v = value (id, control);
-            return static_cast<int32_t> ((static_cast<int64_t> (v) - INT32_MIN) * (steps - 1) / UINT32_MAX);
+            void* name = nullptr;
+            ASSERT_EQ (host->Call<86> (kType, id, control, &name), 0);
+            std::vector<uint8_t> token (56, 0);
+            const auto put = [&token] (std::size_t at, uint32_t v) { for (std::size_t i = 0; i < 4; ++i) token[at + i] = uint8_t (v >> (8 * i)); };
+            put (0, static_cast<uint32_t> (reinterpret_cast<intptr_t> (name)));
+            put (4, static_cast<uint32_t> (FourCC ("CURV")));
+            put (8, static_cast<uint32_t> (FourCC ("CAVL")));
+            put (kPayloadAt, static_cast<uint32_t> (current));
+            HostEngineSimulation::QueueIncomingToken (token);
+        }
+
+        /** Mode's text: its step. */
+        std::string modeText()
+        {
+            char text[32] {};
+            const SControlSpecifier mode { kType, id, kMode };
+            EXPECT_EQ (host->Call<90> (&mode, value (id, kMode), text, 31), 0);
+            return text;
+        }
+
+        static uint32_t word (const std::vector<uint8_t>& token, std::size_t at)
+        {
+            return uint32_t (token[at]) | uint32_t (token[at + 1]) << 8 | uint32_t (token[at + 2]) << 16 | uint32_t (token[at + 3]) << 24;
         }
 
         int32_t id = 0;
         HostExt::GrafPtr port = nullptr;
+        int32_t applied = 0;
     };
 
     //==============================================================================
@@ -232,5 +266,71 @@ namespace
         EXPECT_EQ (host->Call<126> (kType, id, kBypass, &on, &colour), 0);
         EXPECT_EQ (on, 0);
         EXPECT_EQ (colour, 0);
+    }
+}
+
+namespace
+{
+    /** Every editor kind, gesture by gesture: each changes its control through its
+        control view inside one touch and release, and the host's own value shows in
+        them at the next idle.
+    */
+    TEST_F (ViewModuleTest, EveryEditorChangesItsControlAndShowsTheHostsValue)
+    {
+        attach();
+        const auto startMode = value (id, kMode);
+
+        // The slider's thumb (Mode in the middle) dragged to the right end in two moves.
+        click ({ 50, 109 }, { { 50, 150 }, { 50, 205 } });
+        EXPECT_TRUE (isOneGesture (gestureTokensKeepingValues(), 2)) << "slider";
+        EXPECT_EQ (applied, kControlValueMax) << "slider";
+        EXPECT_EQ (modeText(), "4");
+
+        // A click on the dial at nine o'clock turns it there at once.
+        click ({ 70, 238 });
+        EXPECT_EQ (gestureTokensKeepingValues(), (Log { "touch", "set", "release" })) << "dial";
+        EXPECT_LT (applied, 0) << "dial";
+
+        // The radio group's second button sets Bypass on.
+        click ({ 80, 150 });
+        EXPECT_EQ (gestureTokensKeepingValues (kBypass), (Log { "touch", "set", "release" })) << "radio group";
+        EXPECT_GE (value (id, kBypass), 0) << "on";
+
+        // Typing into the text field: the click brackets nothing but itself, Return sets the value.
+        click ({ 110, 50 });
+        EXPECT_EQ (gestureTokensKeepingValues(), (Log { "touch", "release" })) << "text field click";
+        EXPECT_TRUE (key ('3'));
+        EXPECT_TRUE (key ('\r'));
+        EXPECT_EQ (gestureTokensKeepingValues(), (Log { "touch", "set", "release" })) << "text field";
+        EXPECT_EQ (modeText(), "3");
+
+        // The text pop-up opens with step 3 under the click; one row down chooses step 4.
+        click ({ 140, 60 }, { { 140, 80 }, { 140 + kMenuRow, 80 } });
+        EXPECT_EQ (gestureTokensKeepingValues(), (Log { "touch", "set", "release" })) << "text pop-up";
+        EXPECT_EQ (modeText(), "4");
+
+        // The view pop-up puts its slider's thumb (at the end) under the click; a drag
+        // to the left inside the pop-up lowers Mode.
+        HostDrawingSimulation::TakeCalls();
+        click ({ 140, 190 }, { { 140, 190 }, { 140, 110 } });
+        EXPECT_TRUE (isOneGesture (gestureTokensKeepingValues(), 1)) << "view pop-up";
+        EXPECT_LT (applied, kControlValueMax) << "view pop-up";
+        EXPECT_EQ (linesStartingWith (HostDrawingSimulation::TakeCalls(), "PopUpMenuSelect 1000").size(), 1u);
+
+        // The list's scroll slider scrolls the list and reaches no control of the host.
+        click ({ 214, 218 }, { { 170, 218 } });
+        EXPECT_TRUE (gestureTokensKeepingValues().empty()) << "scroll";
+        EXPECT_FALSE (linesStartingWith (HostDrawingSimulation::TakeCalls(), "ScrollRect 160 10 220 200 by 0 -").empty());
+
+        // The host sets Mode to step 1 and tells the instance; the editors show it at the next idle.
+        EXPECT_NE (value (id, kMode), startMode);
+        const auto stepOne = INT32_MIN / 2;
+        ASSERT_EQ (host->Call<99> (kType, id, kMode, stepOne), 0);
+        ASSERT_EQ (modeText(), "1");
+        queueCurrentValue (kMode, stepOne);
+        HostDrawingSimulation::TakeCalls();
+        ASSERT_EQ (host->Call<3> (kType, id, static_cast<HostExt::EventRecord*> (nullptr)), 0);
+        const auto shown = drawnTexts (HostDrawingSimulation::TakeCalls());
+        EXPECT_NE (std::find (shown.begin(), shown.end(), "1"), shown.end()) << "the text field shows step 1";
     }
 }
