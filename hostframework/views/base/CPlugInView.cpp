@@ -194,6 +194,19 @@ void CPlugInView::RemoveSubView (CPlugInView* child)
 
     child->SetParent (nullptr);
     child->fNextSibling = nullptr;
+
+    for (auto* view = this; view != nullptr; view = view->fParent)
+        view->SubViewRemoved (child);
+}
+
+void CPlugInView::SubViewRemoved (CPlugInView*) {}
+
+bool CPlugInView::Contains (const CPlugInView* view) const noexcept
+{
+    while (view != nullptr && view != this)
+        view = view->fParent;
+
+    return view == this;
 }
 
 void CPlugInView::DeleteSubViews()
