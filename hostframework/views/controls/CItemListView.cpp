@@ -197,6 +197,12 @@ void CItemListView::ConnectViews()
 
 void CItemListView::DisconnectViews()
 {
+    ReleaseScrollControls();
+    CCustomView::DisconnectViews();
+}
+
+void CItemListView::ReleaseScrollControls() noexcept
+{
     if (fHorizontalScroll != nullptr)
         fHorizontalScroll->SetScrolledView (nullptr, CScrollControlView::kHorizontal);
 
@@ -204,7 +210,20 @@ void CItemListView::DisconnectViews()
         fVerticalScroll->SetScrolledView (nullptr, CScrollControlView::kVertical);
 
     fHorizontalScroll = fVerticalScroll = nullptr;
-    CCustomView::DisconnectViews();
+}
+
+CItemListView::~CItemListView()
+{
+    ReleaseScrollControls();
+}
+
+void CItemListView::ForgetScrollControl (const CScrollControlView* control) noexcept
+{
+    if (fHorizontalScroll == control)
+        fHorizontalScroll = nullptr;
+
+    if (fVerticalScroll == control)
+        fVerticalScroll = nullptr;
 }
 
 void CItemListView::Paint (const Rect& area)

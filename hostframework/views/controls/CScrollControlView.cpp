@@ -16,7 +16,11 @@ namespace
 }
 
 CScrollControlView::CScrollControlView() = default;
-CScrollControlView::~CScrollControlView() = default;
+CScrollControlView::~CScrollControlView()
+{
+    if (fScrolledView != nullptr)
+        fScrolledView->ForgetScrollControl (this);
+}
 
 //==============================================================================
 bool CScrollControlView::HasExtent() const noexcept

@@ -23,6 +23,8 @@ public:
     static constexpr uint16_t kVertical = 2;
 
     CScrollControlView();
+
+    /** Unlinks itself from the list it scrolls, which may outlive it. */
     ~CScrollControlView() override;
 
     /** Called by an item list as views connect (with the list) and disconnect (null).

@@ -182,6 +182,31 @@ namespace
         EXPECT_EQ (vertical->GetValue(), INT32_MIN);
     }
 
+    /** The list and its scroll controls point at each other: whichever goes first
+        unlinks itself, so the other never reaches it (ASan sees any read).
+    */
+    TEST_F (CScrollControlViewTest, AListThatGoesFirstIsForgottenByItsScrollControls)
+    {
+        Build (kFrame, { 10, 20, 260, 620 });
+        root.Initialize();
+        root.RemoveSubView (list);
+        delete list;
+        EXPECT_EQ (vertical->GetScrolledView(), nullptr);
+        EXPECT_EQ (horizontal->GetScrolledView(), nullptr);
+        vertical->SetValue (INT32_MAX);
+    }
+
+    TEST_F (CScrollControlViewTest, AScrollControlThatGoesFirstIsForgottenByItsList)
+    {
+        Build (kFrame, { 10, 20, 260, 620 });
+        root.Initialize();
+        root.RemoveSubView (vertical);
+        delete vertical;
+        EXPECT_EQ (horizontal->GetScrolledView(), list);
+        root.DisconnectViews();
+        EXPECT_EQ (horizontal->GetScrolledView(), nullptr);
+    }
+
     TEST_F (CScrollControlViewTest, ContentOfNegativeSizeIsRefused)
     {
         Build (kFrame, { 300, 20, 30, 220 });
