@@ -141,8 +141,11 @@ int32_t CControlView::GetProcessControlIndex()   { return 0; }
 //==============================================================================
 void CControlView::AddEditor (IControlEditor* editor)
 {
-    if (editor == nullptr)
+    if (editor == nullptr || HasEditor (editor))
         return;
+
+    // An editor bound to another view refuses before the list changes.
+    editor->SetControlView (this);
 
     if (fFirstEditor == nullptr)
     {
@@ -158,9 +161,17 @@ void CControlView::AddEditor (IControlEditor* editor)
         last->SetNextEditor (editor);
     }
 
-    editor->SetControlView (this);
-    editor->UpdateFromControl();
     editor->SetNextEditor (nullptr);
+    editor->UpdateFromControl();
+}
+
+bool CControlView::HasEditor (const IControlEditor* editor) const noexcept
+{
+    for (auto* e = fFirstEditor; e != nullptr; e = e->GetNextEditor())
+        if (e == editor)
+            return true;
+
+    return false;
 }
 
 void CControlView::RemoveEditor (IControlEditor* editor)
