@@ -290,6 +290,8 @@ protected:
     void SetActiveFlag (bool active) noexcept    { fActive = active ? 1 : 0; }
 
 private:
+    class DragEnd;
+
     struct DrawingState
     {
         GrafPtr savedPort;
