@@ -99,6 +99,12 @@ public:
     /** The owning type as an effect type; null when it is not one. */
     CEffectType* GetEffectType() const;
 
+    /** The dialog resource the instance's default view is built from; the concrete
+        plug-in names its own before Initialize (in its constructor).
+    */
+    uint16_t GetDialogId() override   { return fDialogId; }
+    void SetDialogId (uint16_t id) noexcept   { fDialogId = id; }
+
     CAOSInfoList& GetStemInfos() noexcept      { return *fStemInfos; }
     CProcessMeters& GetMeters() noexcept       { return fMeters; }
 
@@ -191,6 +197,7 @@ private:
     int16_t fNumOutputs = 0;
     SFicPlugInStemFormats fStemFormats { -1, -1, -1 };
     int32_t fSideChainPort = 0;
+    uint16_t fDialogId = kDefaultDialogId;
     bool fSideChainConnected = false;
     bool fClipLatched = false;
     bool fNewMeterData = false;

@@ -3,6 +3,7 @@
 #include "process/CProcessGroup.h"
 #include "process/CProcessType.h"
 #include "process/PageTable.h"
+#include "process/ProcessViewFactory.h"
 #include "process/SdsControlToken.h"
 #include "util/CEngineError.h"
 #include "util/ErrorChecks.h"
@@ -49,11 +50,12 @@ CProcess::~CProcess()
 //==============================================================================
 void CProcess::Initialize()
 {
-    // A host that opened the module through WinPlugInOpen shows no plug-in window.
-    fView.reset (IsOpenedByWinPlugInOpen() ? nullptr : CreateView());
+    fView.reset (IsHeadless() ? nullptr : CreateView());
 
-    if (fView != nullptr)
+    if (! IsHeadless())
     {
+        ThrowIfNull (fView.get());
+
         try
         {
             fView->Initialize();
@@ -91,7 +93,12 @@ void CProcess::Uninitialize()
 
 IProcessView* CProcess::CreateView()
 {
-    return nullptr;
+    return IsHeadless() ? nullptr : CreateDialogView (GetDialogId());
+}
+
+bool CProcess::IsHeadless() noexcept
+{
+    return IsUserInterfaceSuppressed();
 }
 
 void CProcess::AddControl (CPluginControl* control)

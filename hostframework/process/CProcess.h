@@ -22,10 +22,11 @@ class CProcessType;
     Requests with a bad control index never fail: they answer 0, an empty text or
     the fallback each states; only GetControl and AddControl throw.
 
-    An instance may have a view (CreateView makes it; none here, and none in a
-    module the host opened through WinPlugInOpen, which shows no window), which it
-    owns and to which it passes the host's window requests; without one, every
-    view request gives its answer for an instance without a view.
+    Unless the module is headless (IsHeadless: the host opened it through
+    WinPlugInOpen and shows no window), an instance has a view, which CreateView makes (here the
+    framework's dialog view of the instance's dialog resource), which it owns and
+    to which it passes the host's window requests; a headless instance has none,
+    and every view request gives its answer for an instance without a view.
 
     While the group's shared-data object exists, control changes and touches go
     to the host as tokens (SdsControlToken) and the host's tokens are drained on
@@ -41,7 +42,9 @@ public:
     CProcess();
     ~CProcess() override;
 
-    /** Reserves the shared-data names and listeners when the group's shared-data
+    /** Makes and initialises the view unless headless (no view throws -7053; a
+        view whose initialisation throws is deleted and the error passed on), then
+        reserves the shared-data names and listeners when the group's shared-data
         object exists; a refusal by the host is thrown as its status. Whatever
         was taken before the refusal is given back by Uninitialize.
     */
@@ -52,8 +55,19 @@ public:
     */
     virtual void Uninitialize();
 
-    /** The view Initialize gives the instance; null (no view) here. */
+    /** The view Initialize gives the instance: null when headless, else the
+        framework's dialog view of GetDialogId.
+    */
     virtual IProcessView* CreateView();
+
+    /** The dialog resource ('DLOG') the default view is built from. */
+    static constexpr uint16_t kDefaultDialogId = 1;
+    virtual uint16_t GetDialogId()   { return kDefaultDialogId; }
+
+    /** No window and no view: the host opened the module through WinPlugInOpen,
+        or the module's user interface is suppressed (IsUserInterfaceSuppressed).
+    */
+    static bool IsHeadless() noexcept;
 
     IProcessView* GetView() const noexcept    { return fView.get(); }
 

@@ -174,8 +174,14 @@ public:
     virtual void HandleMouseDown (const EventRecord* event);
 
     //==============================================================================
+    /** Unlinks the child, with its sub-tree; this view and each view above it hear
+        of it (SubViewRemoved), so that none keeps pointing into the sub-tree.
+    */
     void RemoveSubView (CPlugInView* child);
     void DeleteSubViews();
+
+    /** Whether `view` is this view or lies in its sub-tree. */
+    bool Contains (const CPlugInView* view) const noexcept;
 
     CPlugInView* GetFirstSubView() const noexcept    { return fFirstChild; }
     CPlugInView* GetNextSibling() const noexcept     { return fNextSibling; }
@@ -270,6 +276,11 @@ protected:
         CPlugInView& owner;
     };
 
+    /** `gone` and its sub-tree left this view's sub-tree: a view that remembers one
+        of them forgets it here, before it may be deleted. Nothing here.
+    */
+    virtual void SubViewRemoved (CPlugInView* gone);
+
     /** Gives the group lock up for a moment, when there is a group. */
     static void YieldToHost();
 
@@ -277,6 +288,8 @@ protected:
     void SetActiveFlag (bool active) noexcept    { fActive = active ? 1 : 0; }
 
 private:
+    class DragEnd;
+
     struct DrawingState
     {
         GrafPtr savedPort;

@@ -162,6 +162,7 @@ namespace
     TEST (CProcessViewTest, TheInstancePassesTheHostsWindowRequestsToItsView)
     {
         ResetHostForProcesses();
+        SetUserInterfaceSuppressed (false);
         Log log;
         CViewedProcess process (log, false);
         process.Initialize();
@@ -194,6 +195,7 @@ namespace
     TEST (CProcessViewTest, AViewThatFailsToInitialiseIsDeletedAndTheFailurePassedOn)
     {
         ResetHostForProcesses();
+        SetUserInterfaceSuppressed (false);
         Log log;
         CViewedProcess process (log, true);
         EXPECT_EQ (ThrownStatus ([&] { process.Initialize(); }), -7400);

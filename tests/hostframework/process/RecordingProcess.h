@@ -140,6 +140,9 @@ inline void ResetHostForProcesses (bool withSharedData = true)
     SetPlugInFileSpec (spec);
     HostExtensionSimulation::AddResourceFile ("TestPlugIn.rsr", {});
     SetOpenedByWinPlugInOpen (false);
+
+    // The tests of instances drive everything but a window; those of views turn it on again.
+    SetUserInterfaceSuppressed (true);
     CRecordingProcess::failInitialize = false;
     CRecordingProcess::throwOnDeactivate = false;
 }

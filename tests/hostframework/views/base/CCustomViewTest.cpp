@@ -1,4 +1,5 @@
 #include "views/base/CCustomView.h"
+#include "views/editors/ViewKinds.h"
 
 #include "util/ModuleVersion.h"
 #include "util/PlugInResourceFile.h"
@@ -74,6 +75,7 @@ namespace
             HostDrawingSimulation::Reset();
             HostExtensionSimulation::Reset();
             CCustomView::RegisterStandardKinds();
+            ViewKinds::RegisterAll();
         }
 
         /** The plug-in's resource file with both patterns and a string list. */
@@ -217,9 +219,10 @@ namespace
             EXPECT_EQ (view->GetPlateStyle(), c.style);
         }
 
-        // A kind the language knows but no class makes yet is the caller's to handle.
-        const std::string slider = "!Slider(('abcd'))";
-        const auto item = itemOf (slider);
+        // A kind the language knows but no class makes is the caller's to handle.
+        RegisterViewKind ("Unmade", nullptr);
+        const std::string unmade = "!Unmade(('abcd'))";
+        const auto item = itemOf (unmade);
         bool ok = true;
         EXPECT_EQ (ThrownStatus ([&] { CCustomView::CreateFromDescription (&item, &ok); }), -7053);
         EXPECT_EQ (ThrownStatus ([&] { CCustomView::CreateFromDescription (nullptr, &ok); }), -7053);

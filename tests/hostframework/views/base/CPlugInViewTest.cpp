@@ -657,6 +657,22 @@ namespace
         EXPECT_EQ (HostDrawingSimulation::GetLiveRegionCount(), 0u);
     }
 
+    TEST_F (CPlugInViewTrackingTest, ADragThatFailsLeavesTheChildNeitherTrackingNorPressed)
+    {
+        auto* area = add ("area", { 0, 0, 100, 100 });
+        auto* knob = add ("knob", { 40, 40, 50, 50 }, false, area);
+        knob->SetClickForwarded (true);
+        root->SetPort (port);
+        HostExtensionSimulation::SetEventPollHook ([] { throw CEngineError (-7400); });
+
+        HostDrawingSimulation::ScriptMouse ({ { true, { 55, 47 } }, { true, { 60, 47 } } });
+        HostExt::EventRecord grab { 1, 0, 0, { 45, 45 }, 0 };
+        EXPECT_EQ (ThrownStatus ([&] { knob->HandleMouseDown (&grab); }), -7400);
+
+        EXPECT_FALSE (knob->IsTracking());
+        EXPECT_FALSE (knob->IsPressed());
+    }
+
     TEST_F (CPlugInViewTrackingTest, IdleYieldsOncePerViewAfterItsChildren)
     {
         auto* a = add ("a", { 0, 0, 10, 10 });
