@@ -10,6 +10,7 @@
 #include "process/CDSPProcess.h"
 #include "process/CDSPProcessType.h"
 #include "util/DSPManagerInterface.h"
+#include "util/PlugInModule.h"
 #include "util/PlugInResourceFile.h"
 
 #include "dsp_interface/DSPInterfaceSimulation.h"
@@ -64,6 +65,8 @@ namespace
             ForgetDSPManagerInterface();
             HostEngineSimulation::SetSharedDataServiceAvailable (true);
             hostMessages.clear();
+            // The card's road needs no window: the instance is made without its view.
+            SetUserInterfaceSuppressed (true);
 
             static constexpr unsigned char kResourceFile[] = "\016TestPlugIn.rsr";
             HostExt::FSSpec spec {};
@@ -74,6 +77,7 @@ namespace
 
         void TearDown() override
         {
+            SetUserInterfaceSuppressed (false);
             EntryTestFactory::Reset();
             DSPManagerSimulation::Reset();
             ForgetDSPManagerInterface();
