@@ -75,7 +75,6 @@ public:
     int32_t GetKind() const noexcept          { return fKind; }
     int32_t GetProductID() const noexcept     { return fProductID; }
     int32_t GetFamilyID() const noexcept      { return fFamilyID; }
-    int32_t GetCategory() const noexcept      { return fCategory; }
     int16_t GetInputChannels() const noexcept  { return fInputChannels; }
     int16_t GetOutputChannels() const noexcept { return fOutputChannels; }
     SFicPlugInStemFormats GetStemFormatWords() const noexcept   { return { fInputStem, fOutputStem, fThirdStemWord }; }

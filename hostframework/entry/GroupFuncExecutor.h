@@ -58,13 +58,3 @@ using S6ArgGroupFunc = SNArgGroupFunc<A1, A2, A3, A4, A5, A6>;
     memory, a CEngineError's status, or -7401 for anything else thrown.
 */
 int32_t ExecuteGroupFunc (CProcessGroupInterface& group, const SGenFuncRetLong& call, bool lockFlag) noexcept;
-
-inline int32_t ExecuteGroupFuncLocked (CProcessGroupInterface& group, const SGenFuncRetLong& call) noexcept
-{
-    return ExecuteGroupFunc (group, call, true);
-}
-
-inline int32_t ExecuteGroupFuncUnlocked (CProcessGroupInterface& group, const SGenFuncRetLong& call) noexcept
-{
-    return ExecuteGroupFunc (group, call, false);
-}

@@ -47,10 +47,10 @@ public:
 
     /** Keeps the value and broadcasts it to every plug-in's operation 49. */
     virtual int32_t SetBroadcastValue (HostSlot value);
-    virtual int32_t Broadcast50 (HostSlot value);
-    virtual int32_t Broadcast51 (HostSlot value);
-    virtual int32_t Broadcast52 (HostSlot first, HostSlot second);
-    virtual int32_t Broadcast54 (uint8_t value);
+    virtual int32_t BroadcastOperation50 (HostSlot value);
+    virtual int32_t BroadcastOperation51 (HostSlot value);
+    virtual int32_t BroadcastOperation52 (HostSlot first, HostSlot second);
+    virtual int32_t BroadcastOperation54 (uint8_t value);
 
     //==============================================================================
     /** Takes over `type`; the group deletes it. */

@@ -295,14 +295,14 @@ int32_t CProcessType::DefaultAnswer<137u, int32_t, SFicPlugInStemFormats*> (int3
 template <>
 int32_t CProcessType::DefaultAnswer<69u, bool> (bool flag)
 {
-    ForEachInstance ([flag] (CProcess& instance) { instance.SetTypeFlag69 (flag); });
+    ForEachInstance ([flag] (CProcess& instance) { instance.SetTypeFlagA (flag); });
     return kStatus_NoError;
 }
 
 template <>
 int32_t CProcessType::DefaultAnswer<72u, bool> (bool flag)
 {
-    ForEachInstance ([flag] (CProcess& instance) { instance.SetTypeFlag72 (flag); });
+    ForEachInstance ([flag] (CProcess& instance) { instance.SetTypeFlagB (flag); });
     return kStatus_NoError;
 }
 

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -14,6 +15,9 @@
 
 namespace
 {
+    /** The number of the first resource file a plug-in opens. */
+    constexpr int16_t kFirstResourceFile = 100;
+
     struct Block
     {
         std::vector<char> bytes;
@@ -43,7 +47,6 @@ namespace
         std::map<HostExt::Handle, std::unique_ptr<Block>> blocks;
         std::map<std::string, ResourceFile> resourceFiles;
         std::map<int16_t, std::string> openResourceFiles;
-        int16_t nextResourceFile = 100;
         int16_t currentResourceFile = HostExt::kHostResourceFile;
         std::function<void()> eventPollHook;
         std::vector<std::string> namedLookups;
@@ -348,7 +351,18 @@ namespace HostExt
         if (spec == nullptr || call.findFile (path) == nullptr)
             return -1;
 
-        const auto file = call.s.nextResourceFile++;
+        // The smallest number no open file has: closed files' numbers are used again,
+        // so a host that opens and closes files all day never runs out of them.
+        auto file = kFirstResourceFile;
+
+        while (call.s.openResourceFiles.count (file) != 0)
+        {
+            if (file == std::numeric_limits<int16_t>::max())
+                return -1;
+
+            ++file;
+        }
+
         call.s.openResourceFiles.emplace (file, path);
         return file;
     }
@@ -615,7 +629,6 @@ namespace HostExtensionSimulation
         a.s.blocks.clear();
         a.s.resourceFiles.clear();
         a.s.openResourceFiles.clear();
-        a.s.nextResourceFile = 100;
         a.s.currentResourceFile = HostExt::kHostResourceFile;
         a.s.eventPollHook = nullptr;
         a.s.namedLookups.clear();

@@ -174,13 +174,18 @@ public:
     virtual void HandleMouseDown (const EventRecord* event);
 
     //==============================================================================
+    /** Unlinks the child, with its sub-tree; this view and each view above it hear
+        of it (SubViewRemoved), so that none keeps pointing into the sub-tree.
+    */
     void RemoveSubView (CPlugInView* child);
     void DeleteSubViews();
+
+    /** Whether `view` is this view or lies in its sub-tree. */
+    bool Contains (const CPlugInView* view) const noexcept;
 
     CPlugInView* GetFirstSubView() const noexcept    { return fFirstChild; }
     CPlugInView* GetNextSibling() const noexcept     { return fNextSibling; }
     CPlugInView* GetParent() const noexcept          { return fParent; }
-    void SetNextSibling (CPlugInView* view) noexcept { fNextSibling = view; }
     CPlugInView* GetRootView() noexcept;
 
     uint32_t GetId() const noexcept              { return fId; }
@@ -229,7 +234,6 @@ public:
 
     /** The group whose lock views give up while tracking and idling; may be null. */
     static void SetGroup (CProcessGroupInterface* group) noexcept;
-    static CProcessGroupInterface* GetGroup() noexcept;
 
     /** How many redraws wait for the cover to go. */
     static int GetPendingRedrawCount() noexcept;
@@ -272,6 +276,11 @@ protected:
         CPlugInView& owner;
     };
 
+    /** `gone` and its sub-tree left this view's sub-tree: a view that remembers one
+        of them forgets it here, before it may be deleted. Nothing here.
+    */
+    virtual void SubViewRemoved (CPlugInView* gone);
+
     /** Gives the group lock up for a moment, when there is a group. */
     static void YieldToHost();
 
@@ -279,6 +288,8 @@ protected:
     void SetActiveFlag (bool active) noexcept    { fActive = active ? 1 : 0; }
 
 private:
+    class DragEnd;
+
     struct DrawingState
     {
         GrafPtr savedPort;

@@ -47,6 +47,10 @@ public:
     void GetCenter (Point* center) override;
     void TrackClick (const EventRecord* event, bool simulated) override;
 
+protected:
+    /** A thumb that leaves the slider is forgotten; the slider then has none. */
+    void SubViewRemoved (CPlugInView* gone) override;
+
 private:
     bool IsVertical() const noexcept;
 

@@ -56,6 +56,30 @@ namespace
         }
     }
 
+    /** Indexes are 16-bit: a range that would run past 32767 is refused before any
+        index is done, rather than wrapping round to negative indexes.
+    */
+    TEST (DSPRangeOperationsTest, ARangePastTheLastIndexIsRefusedWhole)
+    {
+        struct Case { const char* what; SDSPRange range; int32_t mode; SDSPRange further; int16_t status; size_t done; };
+        const Case cases[]
+        {
+            { "ends at 32767",                  { 32758, 10 },    0, { 0, 0 },      0,     10 },
+            { "runs past 32767",                { 32760, 10 },    0, { 0, 0 },      -7300, 0 },
+            { "the widest from 1",              { 1, 32767 },     0, { 0, 0 },      0,     32767 },
+            { "from below 0, 0 skipped",        { -1, 32767 },    0, { 0, 0 },      0,     32767 },
+            { "the further range runs past",    { 1, 1 },         1, { 32767, 2 },  -7300, 0 },
+            { "an unused further range",        { 1, 1 },         0, { 32767, 2 },  0,     1 },
+        };
+
+        for (const auto& c : cases)
+        {
+            RecordingTarget target;
+            EXPECT_EQ (ApplyDSPRanges (target, nullptr, c.range, c.mode, c.further), c.status) << c.what;
+            EXPECT_EQ (target.log.size(), c.done) << c.what;
+        }
+    }
+
     TEST (DSPRangeOperationsTest, TheCombinedOperationEndsWhatItBeganUnlessItCompletes)
     {
         RecordingTarget first;

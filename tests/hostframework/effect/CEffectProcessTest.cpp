@@ -7,6 +7,7 @@
 #include "controls/CPluginControl_OnOff.h"
 #include "util/ControlValueConversions.h"
 #include "util/PString.h"
+#include "util/PlugInModule.h"
 
 #include "dsp_interface/DSPInterfaceSimulation.h"
 #include "host_engine/HostEngineMIDISimulation.h"
@@ -99,7 +100,15 @@ namespace
             DSPInterfaceSimulation::Reset();
             HostEngineMIDISimulation::Reset();
             HostEngineMIDISimulation::SetHighestVersion (7);
+
+            // These instances are driven without a window: they build no view.
+            SetUserInterfaceSuppressed (true);
             group.Initialize();
+        }
+
+        void TearDown() override
+        {
+            SetUserInterfaceSuppressed (false);
         }
 
         CEffectProcessMIDI& create (const char (&typeId)[5] = "tefx")

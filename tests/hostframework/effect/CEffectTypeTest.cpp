@@ -265,7 +265,7 @@ namespace
             SCOPED_TRACE (testing::Message() << c.format << " " << c.inputs << " " << c.outputs << " " << c.stem);
             auto spec = specifierOf (FourCC ("TSTS"), FourCC ("tsts"));
             const SStemSpecifier in { c.stem, c.inputs }, out { c.stem, c.outputs };
-            EXPECT_EQ (group.StemSpecifierRequest138 (&spec, c.format, &in, &out), c.status);
+            EXPECT_EQ (group.FindTypeForStemSpecifiers (&spec, c.format, &in, &out), c.status);
             EXPECT_EQ (spec.productWord, c.found);
         }
 

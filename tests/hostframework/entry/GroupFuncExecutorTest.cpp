@@ -40,12 +40,12 @@ namespace
         /** The bytes of the flags that the requests taking one received, in order. */
         std::vector<int> flags;
 
-        int32_t SetBypassed (uint32_t, int32_t, int32_t, bool flag) override { return note (flag); }
-        int32_t Request50 (uint32_t, int32_t, int32_t, bool flag) override   { return note (flag); }
-        int32_t Request69 (bool flag) override                               { return note (flag); }
-        int32_t Request70 (bool flag) override                               { return note (flag); }
-        int32_t Request71 (uint32_t, int32_t, int32_t, bool flag) override   { return note (flag); }
-        int32_t Request72 (bool flag) override                               { return note (flag); }
+        int32_t SetBypassed (uint32_t, int32_t, int32_t, bool flag) override            { return note (flag); }
+        int32_t ReservedControlFlagA (uint32_t, int32_t, int32_t, bool flag) override   { return note (flag); }
+        int32_t SetTypeFlagA (bool flag) override                                       { return note (flag); }
+        int32_t ReservedGroupFlag (bool flag) override                                  { return note (flag); }
+        int32_t ReservedControlFlagB (uint32_t, int32_t, int32_t, bool flag) override   { return note (flag); }
+        int32_t SetTypeFlagB (bool flag) override                                       { return note (flag); }
 
     private:
         /** Notes the flag's byte as it is, not as a bool reads it. */

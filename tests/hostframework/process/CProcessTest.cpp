@@ -78,6 +78,20 @@ namespace
         EXPECT_EQ (CProcess::NextChangeCount (INT32_MAX), 0);
     }
 
+    TEST_F (CProcessTest, ADefaultTheInstanceSetsIsTheOneTheHostReads)
+    {
+        int32_t value = 0;
+        EXPECT_EQ (process->SetControlDefaultValue (kMode, INT32_MAX), 0);
+        EXPECT_EQ (process->GetControlDefaultValue (kMode, &value), 0);
+        EXPECT_EQ (value, INT32_MAX);
+
+        for (const int32_t index : { 0, 3, -1 })
+            EXPECT_EQ (process->SetControlDefaultValue (index, INT32_MIN), 0) << index;
+
+        EXPECT_EQ (process->GetControlDefaultValue (kMode, &value), 0);
+        EXPECT_EQ (value, INT32_MAX) << "a bad index changes no control";
+    }
+
     TEST_F (CProcessTest, TextsOfTheControls)
     {
         char text[40] {};
@@ -148,6 +162,7 @@ namespace
     TEST (CProcessViewTest, TheInstancePassesTheHostsWindowRequestsToItsView)
     {
         ResetHostForProcesses();
+        SetUserInterfaceSuppressed (false);
         Log log;
         CViewedProcess process (log, false);
         process.Initialize();
@@ -180,6 +195,7 @@ namespace
     TEST (CProcessViewTest, AViewThatFailsToInitialiseIsDeletedAndTheFailurePassedOn)
     {
         ResetHostForProcesses();
+        SetUserInterfaceSuppressed (false);
         Log log;
         CViewedProcess process (log, true);
         EXPECT_EQ (ThrownStatus ([&] { process.Initialize(); }), -7400);

@@ -96,8 +96,8 @@ namespace
         const auto second = group.Create();
 
         EXPECT_EQ (group.BroadcastSampleRate (96000), 0);
-        EXPECT_EQ (group.Request69 (true), 0);
-        EXPECT_EQ (log, (std::vector<std::string> { "flag69 1", "flag69 1" }));
+        EXPECT_EQ (group.SetTypeFlagA (true), 0);
+        EXPECT_EQ (log, (std::vector<std::string> { "type flag A 1", "type flag A 1" }));
         const SFicTimeCodeInfo info { 7, 8 };
         EXPECT_EQ (group.BroadcastTimeCodeInfo (&info), 0);
 

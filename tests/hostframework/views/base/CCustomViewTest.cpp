@@ -1,4 +1,5 @@
 #include "views/base/CCustomView.h"
+#include "views/editors/ViewKinds.h"
 
 #include "util/ModuleVersion.h"
 #include "util/PlugInResourceFile.h"
@@ -74,6 +75,7 @@ namespace
             HostDrawingSimulation::Reset();
             HostExtensionSimulation::Reset();
             CCustomView::RegisterStandardKinds();
+            ViewKinds::RegisterAll();
         }
 
         /** The plug-in's resource file with both patterns and a string list. */
@@ -217,12 +219,38 @@ namespace
             EXPECT_EQ (view->GetPlateStyle(), c.style);
         }
 
-        // A kind the language knows but no class makes yet is the caller's to handle.
-        const std::string slider = "!Slider(('abcd'))";
-        const auto item = itemOf (slider);
+        // A kind the language knows but no class makes is the caller's to handle.
+        RegisterViewKind ("Unmade", nullptr);
+        const std::string unmade = "!Unmade(('abcd'))";
+        const auto item = itemOf (unmade);
         bool ok = true;
         EXPECT_EQ (ThrownStatus ([&] { CCustomView::CreateFromDescription (&item, &ok); }), -7053);
         EXPECT_EQ (ThrownStatus ([&] { CCustomView::CreateFromDescription (nullptr, &ok); }), -7053);
+    }
+
+    TEST_F (CCustomViewTest, AKindAndAKeywordRegisteredUnderLengthPrefixedNamesAreFoundAndBuilt)
+    {
+        struct CKnobView : public CCustomView {};
+        const auto name = [] (const char* text) { return reinterpret_cast<const unsigned char*> (text); };
+
+        RegisterViewKindP (name ("\004Knob"), [] () -> CCustomView* { return new CKnobView(); });
+        RegisterKeywordP (name ("\006wobbly"), EViewTokenType::kKeyword, 42);
+
+        SViewSymbol symbol {};
+        ASSERT_TRUE (LookupSymbol ("wobbly", &symbol));
+        EXPECT_EQ (symbol.type, EViewTokenType::kKeyword);
+        EXPECT_EQ (symbol.value, 42);
+        ASSERT_TRUE (LookupSymbolP (name ("\004Knob"), &symbol));
+        EXPECT_EQ (symbol.type, EViewTokenType::kViewKind);
+        EXPECT_FALSE (LookupSymbolP (name ("\003Knob"), &symbol)) << "the length byte ends the name";
+        EXPECT_FALSE (LookupSymbolP (nullptr, &symbol));
+
+        const std::string description = "!Knob(('knob'))";
+        const auto item = itemOf (description);
+        bool ok = false;
+        std::unique_ptr<CCustomView> view (CCustomView::CreateFromDescription (&item, &ok));
+        EXPECT_TRUE (ok);
+        EXPECT_NE (dynamic_cast<CKnobView*> (view.get()), nullptr);
     }
 
     TEST_F (CCustomViewTest, APlateStyleOutsideTheTableIsClampedWhenSet)

@@ -422,6 +422,41 @@ namespace
         EXPECT_NE (at, calls.end());
     }
 
+    TEST_F (CPlugInViewTest, TheRootsBackColourShowsThroughEveryViewWhileEachKeepsItsOwnForeColour)
+    {
+        const auto same = [] (const CPlugInView::Colour& a, const CPlugInView::Colour& b)
+        {
+            return a.red == b.red && a.green == b.green && a.blue == b.blue;
+        };
+
+        auto* child = add ("child", { 10, 10, 20, 20 });
+        root->SetBackColor ({ 0x1111, 0x2222, 0x3333 });
+        child->SetBackColor ({ 0x9999, 0x9999, 0x9999 });
+        child->SetForeColor ({ 0x4444, 0x5555, 0x6666 });
+
+        CPlugInView::Colour colour {};
+        child->GetBackColor (&colour);
+        EXPECT_TRUE (same (colour, { 0x1111, 0x2222, 0x3333 })) << "a child's own back colour is never used";
+        child->GetForeColor (&colour);
+        EXPECT_TRUE (same (colour, { 0x4444, 0x5555, 0x6666 }));
+        root->GetForeColor (&colour);
+        EXPECT_FALSE (same (colour, { 0x4444, 0x5555, 0x6666 }));
+
+        child->SetPressed (true);
+        child->GetForeColor (&colour);
+        EXPECT_TRUE (same (colour, { 0x0000, 0x6666, 0xFFFF })) << "pressed";
+
+        // A root erases with the colour it was given.
+        CPlugInView plain;
+        plain.SetFrameRect ({ 0, 0, 20, 30 });
+        plain.SetBackColor ({ 0x1111, 0x2222, 0x3333 });
+        plain.SetPort (port);
+        HostDrawingSimulation::TakeCalls();
+        plain.Invalidate (nullptr);
+        const auto calls = HostDrawingSimulation::TakeCalls();
+        EXPECT_NE (std::find (calls.begin(), calls.end(), "EraseRect 0 0 20 30 colour 1111 2222 3333 pattern 0"), calls.end());
+    }
+
     TEST_F (CPlugInViewTest, AViewsOwnBackgroundPatternIsUsedForTheEraseAndThePortGetsItsOwnBack)
     {
         struct CPatternedView : public CPlugInView
@@ -605,6 +640,8 @@ namespace
         auto* area = add ("area", { 0, 0, 100, 100 });
         auto* knob = add ("knob", { 40, 40, 50, 50 }, false, area);
         knob->SetClickForwarded (true);
+        EXPECT_TRUE (knob->IsClickForwarded());
+        EXPECT_FALSE (area->IsClickForwarded());
         root->SetPort (port);
 
         // Grabbed at (45, 45): the knob may go from 1 to 89 on each axis.
@@ -618,6 +655,22 @@ namespace
         EXPECT_FALSE (knob->IsPressed());
         EXPECT_EQ (yields, 4);
         EXPECT_EQ (HostDrawingSimulation::GetLiveRegionCount(), 0u);
+    }
+
+    TEST_F (CPlugInViewTrackingTest, ADragThatFailsLeavesTheChildNeitherTrackingNorPressed)
+    {
+        auto* area = add ("area", { 0, 0, 100, 100 });
+        auto* knob = add ("knob", { 40, 40, 50, 50 }, false, area);
+        knob->SetClickForwarded (true);
+        root->SetPort (port);
+        HostExtensionSimulation::SetEventPollHook ([] { throw CEngineError (-7400); });
+
+        HostDrawingSimulation::ScriptMouse ({ { true, { 55, 47 } }, { true, { 60, 47 } } });
+        HostExt::EventRecord grab { 1, 0, 0, { 45, 45 }, 0 };
+        EXPECT_EQ (ThrownStatus ([&] { knob->HandleMouseDown (&grab); }), -7400);
+
+        EXPECT_FALSE (knob->IsTracking());
+        EXPECT_FALSE (knob->IsPressed());
     }
 
     TEST_F (CPlugInViewTrackingTest, IdleYieldsOncePerViewAfterItsChildren)

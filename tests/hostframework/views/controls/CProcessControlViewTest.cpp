@@ -92,6 +92,7 @@ namespace
         void SetUp() override
         {
             ResetHostForProcesses (false);
+            SetUserInterfaceSuppressed (false);
             HostDrawingSimulation::Reset();
             port = HostDrawingSimulation::NewPort ("window");
             instance.Initialize();

@@ -69,6 +69,34 @@ namespace
         }
     }
 
+    /** The bottom quarter is the screen's own, also on a screen above the main one,
+        whose coordinates are all negative: there a tall list opens upwards just as
+        it does on the main screen, 768 pixels lower.
+    */
+    TEST_F (PopupMenuLayoutTest, ATallListOpensUpwardsNearTheBottomOfAnyScreen)
+    {
+        const struct { const char* name; Rect screen; int16_t shift; } screens[] = {
+            { "main screen", kScreen, 0 },
+            { "screen above", { -768, 0, 0, 1024 }, -768 },
+        };
+
+        for (const auto& s : screens)
+        {
+            SCOPED_TRACE (s.name);
+            const auto by = [&s] (int16_t v) { return static_cast<int16_t> (v + s.shift); };
+            const auto shifted = [&s] (int top, int left, int bottom, int right)
+            {
+                return std::to_string (top + s.shift) + " " + std::to_string (left) + " " + std::to_string (bottom + s.shift) + " " + std::to_string (right);
+            };
+
+            PopupMenuLayout layout;
+            layout.PlaceList ({ by (730), 410, by (1690), 470 }, s.screen, { by (740), 400 });
+            EXPECT_EQ (text (layout.items), shifted (541, 410, 1501, 470));
+            EXPECT_EQ (text (layout.frame), shifted (541, 410, 763, 470));
+            EXPECT_EQ (layout.arrows, 1);
+        }
+    }
+
     struct ViewCase
     {
         const char* name;
