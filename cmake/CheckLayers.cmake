@@ -34,7 +34,7 @@
 #   platform       the stand-ins' header-only platform contract (standins/platform/)
 #   standins       the stand-ins' simulation, which only the stand-ins' users see
 #   plugin/...     the JUCE plug-in; its engine needs nothing from the processor
-#   host           the module host, which knows a module through abi alone
+#   modulehost     the module host, which knows a module through abi alone
 #   x11            the forgiving X error handler that a JUCE host on Linux installs
 #   tenvaro-host   the command-line host
 #   host-tests     the tests that play the host, which see the framework through
@@ -67,11 +67,11 @@ set(allowedEdges
   "plugin/cpu"
   "plugin/engine    plugin/cpu platform"
   "plugin           plugin/engine plugin/cpu platform"
-  "host             abi platform standins"
+  "modulehost       abi platform standins"
   "x11"
-  "tenvaro-host     x11 host plugin plugin/engine plugin/cpu abi platform standins"
-  "host-tests       tenvaro-host host plugin plugin/engine plugin/cpu abi platform standins test-support"
-  "test-support     x11 host plugin plugin/engine plugin/cpu abi platform standins")
+  "tenvaro-host     x11 modulehost plugin plugin/engine plugin/cpu abi platform standins"
+  "host-tests       tenvaro-host modulehost plugin plugin/engine plugin/cpu abi platform standins test-support"
+  "test-support     x11 modulehost plugin plugin/engine plugin/cpu abi platform standins")
 
 # Where each area's files are: a folder of the project; the longest folder that
 # holds a path names its area. The framework's layers are hostframework/<layer>/.
@@ -81,7 +81,7 @@ set(areaFolders
   "plugin/cpu       plugin/cpu"
   "plugin/engine    plugin/engine"
   "plugin           plugin"
-  "host             host"
+  "modulehost       modulehost"
   "x11              x11"
   "tenvaro-host     tenvaro-host"
   "host-tests       tests/tenvaro-host"
@@ -96,7 +96,7 @@ set(hostTestFiles "^tests/hostframework/[^/]+/[A-Za-z]+ModuleTest\\.cpp$")
 
 # The include roots, in the order the build searches them.
 set(includeRoots
-  hostframework standins/platform standins plugin host x11 tenvaro-host tests/support tests/hostframework/support)
+  hostframework standins/platform standins plugin modulehost x11 tenvaro-host tests/support tests/hostframework/support)
 
 set(juceAllowed
   plugin/ hostframework/adapter/ x11/ tenvaro-host/ bench/
