@@ -1,6 +1,7 @@
 #include "host_extension/HostExtension.h"
 #include "host_extension/HostExtensionSimulation.h"
 #include "common/FourCharCode.h"
+#include "common/RecentLog.h"
 
 #include <algorithm>
 #include <array>
@@ -36,7 +37,7 @@ namespace
     struct HostExtensionState
     {
         std::recursive_mutex lock;
-        std::vector<int32_t> callLog;
+        RecentLog<int32_t> callLog;
         std::array<uint8_t, 16> keyMap {};
         uint64_t ticks = 0;
         uint64_t tickStep = 1;
@@ -65,7 +66,7 @@ namespace
     class Call
     {
     public:
-        explicit Call (int32_t ordinal) : s (state()), guard (s.lock) { s.callLog.push_back (ordinal); }
+        explicit Call (int32_t ordinal) : s (state()), guard (s.lock) { s.callLog.Add (ordinal); }
 
         HostExtensionState& s;
 
@@ -618,7 +619,7 @@ namespace HostExtensionSimulation
     void Reset()
     {
         const Access a;
-        a.s.callLog.clear();
+        a.s.callLog.Clear();
         a.s.keyMap.fill (0);
         a.s.ticks = 0;
         a.s.tickStep = 1;
@@ -714,7 +715,7 @@ namespace HostExtensionSimulation
     std::vector<int32_t> GetCallLog()
     {
         const Access a;
-        return a.s.callLog;
+        return a.s.callLog.GetEntries();
     }
 
     void SetKeyDown (int keyCode, bool isDown)
