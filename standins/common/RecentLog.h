@@ -13,12 +13,12 @@
     Tests read what happened since a Reset or a Clear, far less than this keeps.
     The stand-in's own lock guards it.
 */
-template <typename Entry>
+template <typename Entry, std::size_t Capacity = 1024>
 class RecentLog
 {
 public:
     /** The most entries kept; each entry past it drops the oldest. */
-    static constexpr std::size_t kCapacity = 1024;
+    static constexpr std::size_t kCapacity = Capacity;
 
     void Add (Entry entry)
     {

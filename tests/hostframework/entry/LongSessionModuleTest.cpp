@@ -9,6 +9,7 @@
 #include "common/RecentLog.h"
 #include "dsp_manager/DSPManagerSimulation.h"
 #include "host_engine/HostEngineSimulation.h"
+#include "host_extension/HostDrawingSimulation.h"
 
 #include <gtest/gtest.h>
 
@@ -61,8 +62,10 @@ namespace
     //==============================================================================
     TEST_F (LongSessionModuleTest, ThousandsOfInstancesLeaveTheStandInsLogsNoLarger)
     {
-        // The first instances fill the stand-ins' logs of recent calls.
-        cycle (static_cast<int> (RecentLog<int>::kCapacity));
+        // The first instances fill the stand-ins' logs of recent calls, each instance
+        // adding at least one line to each; the drawing record keeps the most.
+        static_assert (HostDrawingSimulation::kKeptCalls >= RecentLog<int>::kCapacity);
+        cycle (static_cast<int> (HostDrawingSimulation::kKeptCalls));
         const auto before = heapInUse();
         constexpr int64_t instances = 2000;
         cycle (static_cast<int> (instances));
@@ -78,5 +81,6 @@ namespace
         ASSERT_EQ (calls.size(), RecentLog<std::string>::kCapacity);
         EXPECT_EQ (calls.back().rfind ("unregister ", 0), 0u) << calls.back();
         EXPECT_EQ (HostEngineSimulation::GetLockLog().size(), RecentLog<std::string>::kCapacity);
+        EXPECT_EQ (HostDrawingSimulation::GetCalls().size(), HostDrawingSimulation::kKeptCalls);
     }
 }
