@@ -119,11 +119,11 @@ namespace HostExtensionSimulation
             }
 
             /** What follows the next blank, to the end of the line. */
+            /** What follows the words, from its first character that is not a blank,
+                so that the columns of a file can be lined up. */
             std::string Rest()
             {
-                if (fAt < fText.size())
-                    ++fAt;
-
+                SkipBlanks();
                 return fText.substr (std::min (fAt, fText.size()));
             }
 
