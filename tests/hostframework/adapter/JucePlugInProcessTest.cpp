@@ -366,7 +366,7 @@ namespace
 
         const auto seed = save();
         MutationFuzzer::Options options;
-        options.maxSeconds = 2.0;
+        options.inputs = MutationFuzzer::inputsForThisBuild (100000);
         options.dictionary = { "VC2!", "<", "/>", "=\"", "fxDitherType", "A_Buf0" };
 
         const auto result = MutationFuzzer::run ({ std::string (seed.bytes.begin(), seed.bytes.end()) }, [&] (std::string_view input)
@@ -379,7 +379,7 @@ namespace
             EXPECT_EQ (std::string (saved.begin(), saved.begin() + 4), "VC2!");
         }, options);
 
-        EXPECT_GT (result.inputsRun, 100);
+        EXPECT_EQ (result.inputsRun, options.inputs);
     }
 
     TEST_F (JucePlugInProcessTest, TheLatencyIsTheProcessors)

@@ -30,8 +30,7 @@ namespace
         onyx.AttachDSP (dsp);
 
         MutationFuzzer::Options options;
-        options.maxInputs = 20000;
-        options.maxSeconds = 3.0;
+        options.inputs = MutationFuzzer::inputsForThisBuild (2000);
         options.maxSize = 128;
 
         const std::string seed (48, '\x05');
@@ -66,6 +65,6 @@ namespace
             HostExt::DisposeHandle (block);
         }, options);
 
-        EXPECT_GT (result.inputsRun, 20);
+        EXPECT_EQ (result.inputsRun, options.inputs);
     }
 }
