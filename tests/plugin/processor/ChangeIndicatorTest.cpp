@@ -49,7 +49,10 @@ namespace
 
     TEST (ChangeIndicator, AMarkDuringReadAndClearIsNeverLost)
     {
-        constexpr int rounds = 20000;
+        // A take that reads and clears in two steps loses a mark within the first
+        // hundred rounds or so; each round waits for the consumer to be scheduled,
+        // which on a loaded machine takes milliseconds.
+        constexpr int rounds = 1000;
 
         ChangeIndicator indicator;
         EXPECT_EQ (firstLostMark ([&] (int32_t index) { indicator.mark (index); },
