@@ -147,8 +147,7 @@ namespace
         };
 
         MutationFuzzer::Options options;
-        options.maxInputs = 20000;
-        options.maxSeconds = 3600.0;   // the count of inputs ends the run
+        options.inputs = MutationFuzzer::inputsForThisBuild (20000);
         options.maxSize = 1024;
         options.dictionary = { "\n", "    ", "\t", "\r", "#", "dialog", "items", "picture", "pattern", "strings", "inert", "plain",
                                "button", "checkbox", "radio", "control", "static", "edit", "icon", " -32768", " 32767", " 0", " " };
@@ -172,7 +171,7 @@ namespace
             ASSERT_TRUE (resources.empty());
         }, options);
 
-        EXPECT_EQ (result.inputsRun, options.maxInputs);
+        EXPECT_EQ (result.inputsRun, options.inputs);
         EXPECT_GT (read, 0);
         EXPECT_GT (refused, 0);
     }
