@@ -146,8 +146,7 @@ namespace
     //==============================================================================
     TEST (ScreenshotCommandGuiTest, AnOpenMenuHangsBelowTheEditor)
     {
-        if (! haveDisplay())
-            GTEST_SKIP() << "needs a display: run under xvfb-run";
+        ASSERT_TRUE (displayIsPresent());
 
         Folder folder;
         const auto result = screenshot ({ "--out", folder["menu.png"].getFullPathName().toStdString(), "--menu", "settings" });
@@ -161,8 +160,7 @@ namespace
 
     TEST (ScreenshotCommandGuiTest, TheAboutBoxCoversTheEditor)
     {
-        if (! haveDisplay())
-            GTEST_SKIP() << "needs a display: run under xvfb-run";
+        ASSERT_TRUE (displayIsPresent());
 
         Folder folder;
         const auto result = screenshot ({ "--out", folder["about.png"].getFullPathName().toStdString(), "--about" });
@@ -175,8 +173,7 @@ namespace
 
     TEST (ScreenshotCommandGuiTest, TheHostedViewShowsTheEditorInsideTheHostWindow)
     {
-        if (! haveDisplay())
-            GTEST_SKIP() << "needs a display: run under xvfb-run";
+        ASSERT_TRUE (displayIsPresent());
 
         Folder folder;
         const auto hosted = screenshot ({ "--out", folder["hosted.png"].getFullPathName().toStdString(), "--hosted" });

@@ -63,7 +63,7 @@ namespace
         long opened = 0;
 
         MutationFuzzer::Options options;
-        options.maxInputs = 20000;
+        options.inputs = MutationFuzzer::inputsForThisBuild (3000);
         options.dictionary = { "RIFF", "RF64", "WAVE", "fmt ", "data", "ds64", "JUNK", "LIST", std::string ("\xfe\xff", 2),
                                std::string ("\x01\x00", 2), std::string ("\x03\x00", 2), std::string ("\x10\x00\x00\x00", 4) };
 
@@ -98,8 +98,7 @@ namespace
             }
         }, options);
 
-        RecordProperty ("inputsRun", (int) result.inputsRun);
-        EXPECT_GT (result.inputsRun, 100);
+        EXPECT_EQ (result.inputsRun, options.inputs);
         // Enough files stay whole that reading is exercised too.
         EXPECT_GT (opened, result.inputsRun / 10);
     }

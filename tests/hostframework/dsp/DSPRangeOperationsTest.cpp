@@ -36,19 +36,26 @@ namespace
 
     TEST (DSPRangeOperationsTest, RangesAreDoneAndUndoneOnARealFailure)
     {
-        struct Case { SDSPRange range; int32_t mode; std::map<int16_t, int16_t> failures; int16_t status; Strings log; };
+        struct Case { const char* what; SDSPRange range; int32_t mode; std::map<int16_t, int16_t> failures; int16_t status; Strings log; };
         const Case cases[]
         {
-            { { 1, 3 }, 0, {}, 0, { "do 1", "do 2", "do 3" } },
-            { { -2, 3 }, 0, {}, 0, { "do -2", "do -1", "do 1" } },
-            { { 1, 3 }, 0, { { 2, -7103 } }, 0, { "do 1", "do 2", "do 3" } },
-            { { 1, 3 }, 0, { { 3, -5 } }, -5, { "do 1", "do 2", "do 3", "undo 2", "undo 1" } },
-            { { 1, 1 }, 1, { { 8, -6 } }, -6, { "do 1", "do 7", "do 8", "undo 7", "undo 1" } },
-            { { 1, 1 }, 2, { { 8, -6 } }, 0, { "do 1" } },
+            { "a range is done index by index",
+              { 1, 3 }, 0, {}, 0, { "do 1", "do 2", "do 3" } },
+            { "a range across zero leaves index 0 out",
+              { -2, 3 }, 0, {}, 0, { "do -2", "do -1", "do 1" } },
+            { "-7103 is no failure",
+              { 1, 3 }, 0, { { 2, -7103 } }, 0, { "do 1", "do 2", "do 3" } },
+            { "a failure undoes what was done before it",
+              { 1, 3 }, 0, { { 3, -5 } }, -5, { "do 1", "do 2", "do 3", "undo 2", "undo 1" } },
+            { "mode 1: a failure of the further range undoes the first too",
+              { 1, 1 }, 1, { { 8, -6 } }, -6, { "do 1", "do 7", "do 8", "undo 7", "undo 1" } },
+            { "another mode leaves the further range alone",
+              { 1, 1 }, 2, { { 8, -6 } }, 0, { "do 1" } },
         };
 
         for (const auto& c : cases)
         {
+            SCOPED_TRACE (c.what);
             RecordingTarget target;
             target.failures = c.failures;
             EXPECT_EQ (ApplyDSPRanges (target, nullptr, c.range, c.mode, { 7, 2 }), c.status);

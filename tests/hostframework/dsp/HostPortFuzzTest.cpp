@@ -37,8 +37,7 @@ namespace
         onyx.AttachDSP (dsp);
 
         MutationFuzzer::Options options;
-        options.maxInputs = 20000;
-        options.maxSeconds = 3.0;
+        options.inputs = MutationFuzzer::inputsForThisBuild (2000);
         options.maxSize = 128;
 
         long mismatches = 0;
@@ -91,7 +90,7 @@ namespace
             HostExt::DisposeHandle (block);
         }, options);
 
-        EXPECT_GT (result.inputsRun, 20);
+        EXPECT_EQ (result.inputsRun, options.inputs);
         EXPECT_EQ (mismatches, 0) << firstMismatch;
     }
 }

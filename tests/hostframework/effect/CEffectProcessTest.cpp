@@ -447,7 +447,7 @@ namespace
         const auto seed = chunkOf (effect, FourCC ("elck"));
 
         MutationFuzzer::Options options;
-        options.maxSeconds = 2.0;
+        options.inputs = MutationFuzzer::inputsForThisBuild (200000);
         options.dictionary = { "l_mode", "d_gain", "s_", "f_", std::string (4, '\x01') };
 
         const auto result = MutationFuzzer::run ({ std::string (seed.bytes.begin(), seed.bytes.end()) }, [&] (std::string_view input)
@@ -464,7 +464,7 @@ namespace
             EXPECT_EQ (valueOf (effect, kMode), mode.IndexToValue (mode.GetIndex()));
         }, options);
 
-        EXPECT_GT (result.inputsRun, 100);
+        EXPECT_EQ (result.inputsRun, options.inputs);
     }
 
     TEST_F (CEffectProcessTest, OnlyADiscreteControlWithAnIdLeavesTheControlStateAsMasterBypass)

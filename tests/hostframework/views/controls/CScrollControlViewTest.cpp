@@ -293,8 +293,8 @@ namespace
         const std::vector<std::string> corpus = { std::string (bytes.begin(), bytes.end()) };
 
         MutationFuzzer::Options options;
+        options.inputs = MutationFuzzer::inputsForThisBuild (100000);
         options.maxSize = 512;
-        options.maxSeconds = 2.0;
         options.dictionary = { "!", "(", ")", "'hscr'", "'vscr'", "\"", "ScrollControl", "ProcessControl", std::string ("\xff\x7f", 2),
                                std::string ("\x80\x00", 2) };
 
@@ -332,7 +332,7 @@ namespace
             }
         }, options);
 
-        EXPECT_GT (result.inputsRun, 500);
+        EXPECT_EQ (result.inputsRun, options.inputs);
         EXPECT_GT (built, 0);
         EXPECT_GT (connected, 0);
     }
