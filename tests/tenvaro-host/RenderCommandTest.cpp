@@ -4,6 +4,7 @@
 #include "TemporaryHome.h"
 #include "TestSignal.h"
 #include "WavDestination.h"
+#include "WaitUntil.h"
 #include "WavBytes.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -1078,24 +1079,18 @@ namespace
             }
         }
 
-        /** How it ended ("exit N" or "signal N"), or "running" past a deadline of
-            `seconds`, after which it is killed.
+        /** How it ended ("exit N" or "signal N"), or "running" when it has not
+            ended by the deadline, after which it is killed.
         */
-        std::string end (int seconds = 60)
+        std::string end()
         {
-            const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) seconds * 1000;
             int status = 0;
 
-            while (::waitpid (pid, &status, WNOHANG) == 0)
+            if (! waitUntil ([&] { return ::waitpid (pid, &status, WNOHANG) == pid; }))
             {
-                if (juce::Time::getMillisecondCounter() > deadline)
-                {
-                    ::kill (pid, SIGKILL);
-                    ::waitpid (pid, &status, 0);
-                    return "running";
-                }
-
-                juce::Thread::sleep (5);
+                ::kill (pid, SIGKILL);
+                ::waitpid (pid, &status, 0);
+                return "running";
             }
 
             return WIFEXITED (status) ? "exit " + std::to_string (WEXITSTATUS (status))
@@ -1182,12 +1177,7 @@ namespace
             input.open();
             const auto bytes = quietWav (100000);
             EXPECT_TRUE (input.write ({ bytes.begin(), bytes.begin() + 80000 }));
-            const auto deadline = juce::Time::getMillisecondCounter() + 60000;
-
-            while (temporariesIn (folder) == 0 && juce::Time::getMillisecondCounter() < deadline)
-                juce::Thread::sleep (5);
-
-            ASSERT_EQ (temporariesIn (folder), 1) << strsignal (c.signalNumber);
+            ASSERT_TRUE (waitUntil ([&] { return temporariesIn (folder) == 1; })) << strsignal (c.signalNumber);
             ::kill (host.pid, c.signalNumber);
             EXPECT_EQ (host.end(), "signal " + std::to_string (c.signalNumber));
             input.close();
