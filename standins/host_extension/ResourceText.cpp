@@ -28,6 +28,34 @@ namespace HostExtensionSimulation
             { "radio", Builder::kRadioButton }, { "control", Builder::kResourceControl }, { "static", Builder::kStaticText },
             { "edit", Builder::kEditText }, { "icon", Builder::kIcon },       { "picture", Builder::kPicture } };
 
+        /** The most data bytes an item and the most characters a string carry: their lengths are one byte. */
+        constexpr std::size_t kMaxLength = 255;
+
+        /** The most items a list holds (its count, less one, is 16-bit) and the most strings a list holds. */
+        constexpr int kMaxItems = 32768;
+        constexpr int kMaxStrings = 32767;
+
+        /** A word of the text in double quotes, a byte that does not print as \xNN, so
+            that a message stays on one line.
+        */
+        std::string quoted (const std::string& word)
+        {
+            static const char digits[] = "0123456789abcdef";
+            std::string text = "\"";
+
+            for (const auto c : word)
+            {
+                const auto byte = static_cast<unsigned char> (c);
+
+                if (byte >= 0x20 && byte < 0x7F)
+                    text += c;
+                else
+                    text += std::string ("\\x") + digits[byte >> 4] + digits[byte & 0xF];
+            }
+
+            return text + "\"";
+        }
+
         bool takesId (uint8_t kind)
         {
             return kind == Builder::kResourceControl || kind == Builder::kIcon || kind == Builder::kPicture;
@@ -69,7 +97,7 @@ namespace HostExtensionSimulation
                 }
 
                 if (used != word.size() || value < std::numeric_limits<int16_t>::min() || value > std::numeric_limits<int16_t>::max())
-                    throw BadLine ("\"" + word + "\" is no 16-bit number");
+                    throw BadLine (quoted (word) + " is no 16-bit number");
 
                 return static_cast<int16_t> (value);
             }
@@ -91,11 +119,11 @@ namespace HostExtensionSimulation
             }
 
             /** What follows the next blank, to the end of the line. */
+            /** What follows the words, from its first character that is not a blank,
+                so that the columns of a file can be lined up. */
             std::string Rest()
             {
-                if (fAt < fText.size())
-                    ++fAt;
-
+                SkipBlanks();
                 return fText.substr (std::min (fAt, fText.size()));
             }
 
@@ -129,17 +157,43 @@ namespace HostExtensionSimulation
             enum class Kind { kNone, kItems, kStrings } kind = Kind::kNone;
             int16_t id = 0;
             Builder items;
+            int itemCount = 0;
             std::vector<std::string> strings;
         };
 
+        /** Adds a resource; a second one of the same type and id would never be found. */
+        void add (Resource resource, std::vector<Resource>& resources)
+        {
+            for (const auto& other : resources)
+                if (other.type == resource.type && other.id == resource.id)
+                    throw BadLine ("resource '" + StandInFourCC::toText (resource.type) + "' "
+                                   + std::to_string (resource.id) + " is given twice");
+
+            resources.push_back (std::move (resource));
+        }
+
+        /** Ends the list being read; an item list must hold an item, as its count cannot say none. */
         void close (Open& open, std::vector<Resource>& resources)
         {
             if (open.kind == Open::Kind::kItems)
-                resources.push_back (open.items.Build (open.id));
+            {
+                if (open.itemCount == 0)
+                    throw BadLine ("item list " + std::to_string (open.id) + " has no items");
+
+                add (open.items.Build (open.id), resources);
+            }
             else if (open.kind == Open::Kind::kStrings)
-                resources.push_back (StringListResource (open.id, open.strings));
+            {
+                add (StringListResource (open.id, open.strings), resources);
+            }
 
             open = Open {};
+        }
+
+        void checkLength (const std::string& data, const char* what)
+        {
+            if (data.size() > kMaxLength)
+                throw BadLine (std::string (what) + " is longer than 255 bytes");
         }
 
         void readItem (Line& line, Open& open)
@@ -156,9 +210,12 @@ namespace HostExtensionSimulation
             const auto kind = itemKinds.find (word);
 
             if (kind == itemKinds.end())
-                throw BadLine ("\"" + word + "\" is no item kind");
+                throw BadLine (quoted (word) + " is no item kind");
 
             const auto rect = line.Rect();
+
+            if (open.itemCount == kMaxItems)
+                throw BadLine ("an item list holds at most 32768 items");
 
             if (takesId (kind->second))
             {
@@ -167,8 +224,22 @@ namespace HostExtensionSimulation
             }
             else
             {
-                open.items.Add (static_cast<uint8_t> (kind->second | inert), rect, line.Rest());
+                const auto data = line.Rest();
+                checkLength (data, "the item's data");
+                open.items.Add (static_cast<uint8_t> (kind->second | inert), rect, data);
             }
+
+            ++open.itemCount;
+        }
+
+        void readString (const std::string& text, Open& open)
+        {
+            if (static_cast<int> (open.strings.size()) == kMaxStrings)
+                throw BadLine ("a string list holds at most 32767 strings");
+
+            auto string = text.substr (text.find_first_not_of (" \t"));
+            checkLength (string, "the string");
+            open.strings.push_back (std::move (string));
         }
 
         void readIndented (const std::string& text, Open& open)
@@ -178,7 +249,7 @@ namespace HostExtensionSimulation
             if (open.kind == Open::Kind::kItems)
                 readItem (line, open);
             else if (open.kind == Open::Kind::kStrings)
-                open.strings.push_back (text.substr (text.find_first_not_of (" \t")));
+                readString (text, open);
             else
                 throw BadLine ("an indented line belongs to no item list or string list");
         }
@@ -193,7 +264,7 @@ namespace HostExtensionSimulation
             {
                 const auto rect = line.Rect();
                 line.Expect ("items");
-                resources.push_back (DialogResource (id, rect, line.Number()));
+                add (DialogResource (id, rect, line.Number()), resources);
                 line.End();
             }
             else if (word == "items" || word == "strings")
@@ -205,16 +276,16 @@ namespace HostExtensionSimulation
             else if (word == "picture")
             {
                 const auto frame = line.Rect();
-                resources.push_back (PictureResource (id, frame, line.Rest()));
+                add (PictureResource (id, frame, line.Rest()), resources);
             }
             else if (word == "pattern")
             {
                 line.End();
-                resources.push_back ({ typeOf ("ppat"), id, {} });
+                add ({ typeOf ("ppat"), id, {} }, resources);
             }
             else
             {
-                throw BadLine ("\"" + word + "\" is no resource kind");
+                throw BadLine (quoted (word) + " is no resource kind");
             }
         }
     }

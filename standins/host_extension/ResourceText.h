@@ -22,8 +22,14 @@
 
     An item's KIND is plain, button, checkbox, radio, control, static, edit, icon
     or picture; "inert" makes it not clickable. Its DATA is the rest of the line
-    after one blank: a title, a text or a view description ("!Slider(...)"), or
-    for control, icon and picture the resource id as a number.
+    after the blanks that follow the rectangle (so columns may be lined up): a
+    title, a text or a view description ("!Slider(...)"), or for control, icon and
+    picture the resource id as a number.
+
+    What the host's resources cannot carry is refused rather than cut: an item's
+    data or a string longer than 255 bytes, an item list without items, more
+    items or strings than a list's 16-bit count holds, and a second resource of
+    the same type and id.
 */
 namespace HostExtensionSimulation
 {

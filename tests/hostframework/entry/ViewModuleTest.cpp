@@ -93,7 +93,6 @@ namespace
             for (int words = boxed ? 7 : 1; words > 0; --words)
                 line = line.substr (line.find (' ') + 1);
 
-            line = line.substr (std::min (line.size(), line.find_first_not_of (' ')));
             texts.push_back (boxed ? line : line.substr (0, line.rfind (" at ")));
         }
 

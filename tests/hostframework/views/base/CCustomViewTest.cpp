@@ -121,6 +121,7 @@ namespace
             { "'' 'a' '\\n' '\\''", "c:0 c:97 c:10 c:39" },
             { "'a\\tbc'", "4:a\tbc" },
             { "\"two words\\t\\\\\"", "s:\"two words\t\\\"" },
+            { "\"\\a\\b\\f\\r\\v\"", "s:\"\a\b\f\r\v\"" },
             { "[1 (2 [])]", "(i:1 (i:2 ()))" },
             { "left right top bottom center default reverse cyclical plate normal clicked disabled inversePlate editable",
               "k:0 k:1 k:2 k:3 k:4 k:5 k:6 k:7 k:8 k:9 k:10 k:11 k:12 k:13" },

@@ -182,6 +182,22 @@ namespace
         EXPECT_EQ (view.GetNumSteps(), 1);
     }
 
+    TEST_F (CProcessControlViewTest, ABoundViewKeepsTheControlsValueWhenItLetsGo)
+    {
+        // The control has its value before the view is bound, and keeps it throughout.
+        instance.SetControlValue (kMode, INT32_MAX);
+        auto& view = *instance.mode;
+        log.clear();
+
+        ASSERT_EQ (instance.SetViewPort (port), 0);
+        ASSERT_EQ (instance.SetViewPort (nullptr), 0);
+
+        EXPECT_EQ (view.GetProcessControlIndex(), 0);
+        EXPECT_EQ (view.GetValue(), INT32_MAX);
+        EXPECT_EQ (log, (Log { "update e " + std::to_string (INT32_MAX), "update e " + std::to_string (INT32_MAX) }))
+            << "the editors show the control's value while bound and after";
+    }
+
     TEST_F (CProcessControlViewTest, OnlyProcessControlViewsAreBoundToTheInstance)
     {
         // The control's key names a view that keeps its own value, or one that

@@ -97,6 +97,41 @@ namespace
         }
     }
 
+    struct QuarterCase
+    {
+        const char* name;
+        Rect screen;
+        Rect items;
+        Point where;
+        const char* placedItems;
+        const char* frame;
+    };
+
+    /** A list opens upwards when the room below its frame's top, 4 times over, is
+        less than the screen's height less its bottom margin (763 on the main
+        screen), and only when its rows run on below the screen. A list wider than
+        the screen is not moved onto it, so that its height alone decides.
+    */
+    TEST_F (PopupMenuLayoutTest, AListOpensUpwardsOnlyFromTheBottomQuarterAndOnlyWhenItRunsOnBelow)
+    {
+        const QuarterCase cases[] = {
+            { "190 below: in the quarter",  kScreen, { 573, 410, 1533, 470 }, { 580, 400 }, "384 410 1344 470", "384 410 763 470" },
+            { "191 below: above it",        kScreen, { 572, 410, 1532, 470 }, { 580, 400 }, "572 410 1532 470", "572 410 763 470" },
+            { "on the quarter's edge",      { 0, 0, 769, 1024 }, { 573, 410, 1533, 470 }, { 580, 400 }, "573 410 1533 470", "573 410 764 470" },
+            { "rows that end at the margin", kScreen, { 573, 10, 763, 1110 }, { 580, 1 }, "573 10 763 1110", "573 5 763 1019" },
+            { "rows one beyond it",         kScreen, { 573, 10, 764, 1110 }, { 580, 1 }, "384 10 575 1110", "384 5 763 1019" },
+        };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.name);
+            PopupMenuLayout layout;
+            layout.PlaceList (c.items, c.screen, c.where);
+            EXPECT_EQ (text (layout.items), c.placedItems);
+            EXPECT_EQ (text (layout.frame), c.frame);
+        }
+    }
+
     struct ViewCase
     {
         const char* name;
