@@ -53,7 +53,7 @@ namespace
     TEST (WideText, AnyBytesConvertAndSettleAfterOneRoundTrip)
     {
         MutationFuzzer::Options options;
-        options.maxInputs = 20000;
+        options.inputs = MutationFuzzer::inputsForThisBuild (20000);
         options.maxSize = 64;
         options.dictionary = { "\xC3\xBC", "\xE2\x82\xAC", "\xF0\x9D\x84\x9E", "\xED\xA0\x80", "\xF4\x90" };
 
@@ -65,6 +65,6 @@ namespace
                 std::abort();
         }, options);
 
-        EXPECT_GT (result.inputsRun, 1000);
+        EXPECT_EQ (result.inputsRun, options.inputs);
     }
 }
