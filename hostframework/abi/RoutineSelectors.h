@@ -63,7 +63,7 @@
     BROADCAST         (22,  ReservedBroadcastShort,     kLockAlways,  kStatus_NoError,              (int16_t* value), (value)) \
     INSTANCE          (23,  SetInputFormat16,           kLockAlways,  kStatus_NoError,              (uint32_t typeId, int32_t instanceId, int16_t format), (typeId, instanceId, format)) \
     INSTANCE          (24,  SetOutputFormat16,          kLockAlways,  kStatus_NoError,              (uint32_t typeId, int32_t instanceId, int16_t format), (typeId, instanceId, format)) \
-    TYPE              (25,  ReservedTypeWord,           kLockAlways,  kStatus_NoError,              (uint32_t typeId, int32_t* value), (typeId, value)) \
+    TYPE              (25,  GetTypeValue,               kLockAlways,  kStatus_NoError,              (uint32_t typeId, int32_t* value), (typeId, value)) \
     UNSERVED          (26) \
     INSTANCE          (27,  IsInputConnected,           kLockAlways,  kStatus_NoError,              (uint32_t typeId, int32_t instanceId, int32_t index, uint8_t* connected), (typeId, instanceId, index, connected)) \
     INSTANCE          (28,  IsConnectedOutputPort,      kLockAlways,  kStatus_NoError,              (uint32_t typeId, int32_t instanceId, int32_t index, uint8_t* answer), (typeId, instanceId, index, answer)) \

@@ -111,8 +111,11 @@ protected:
     /** The factory's instance, or null without a factory. */
     CDSPProcess* CreateProcessObject() override;
 
-    /** The sample-rate gestalt of a DSP type, from the cards installed: this host
-        has none, so the answer passed in stays.
+    /** The sample-rate gestalt of a DSP type, by the cards installed: with a Mux2
+        card and a "321" chip, the support word of 29 (that of 26 when it is 1);
+        else with a card of type 26, that card type's word; else with one of type
+        21, its word; without any of them the answer passed in stays. A DSP
+        driver that cannot start is thrown as its status.
     */
     virtual int32_t GetDSPSampleRateSupport (int32_t passedIn);
 

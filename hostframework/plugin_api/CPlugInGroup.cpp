@@ -4,9 +4,10 @@
 
 #include "process/GroupRequestDefaults.h"
 #include "abi/EngineStatus.h"
+#include "abi/FourCharCode.h"
 
 CPlugInGroup::CPlugInGroup (HostSlot groupId)
-    : fGroupId (groupId), fDefaultType (this)
+    : fManufacturerCode (FourCC ("HVnd")), fGroupId (groupId), fDefaultType (this)
 {
     fManufacturerNames.Add ("Host Vendor Inc.");
     PlugInRegistryRegister (this, kPlugInKind_Group);

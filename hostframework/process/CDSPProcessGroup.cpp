@@ -306,7 +306,7 @@ int32_t CDSPProcessGroup::CreateAndAttachProcessDSP (DSIDSPRecord* dsp, CProcess
         created->AttachDSP (dsp);
         created->SetOwnerData (b);
         isAttached = true;
-        ThrowIfFailed (SendHostMessage13 (a, b, created->GetDSPId()));
+        ThrowIfFailed (AnnounceProcessDSP (a, b, created->GetDSPId()));
         created->LoadShellCode (static_cast<int16_t> (code), kCodeResourceIndex);
     }
     catch (...)
@@ -323,9 +323,9 @@ int32_t CDSPProcessGroup::CreateAndAttachProcessDSP (DSIDSPRecord* dsp, CProcess
     return kStatus_NoError;
 }
 
-int32_t CDSPProcessGroup::SendHostMessage13 (int32_t first, int32_t second, int32_t third) const
+int32_t CDSPProcessGroup::AnnounceProcessDSP (int32_t hostWord, int32_t ownerData, int32_t dspId) const
 {
-    return SendDSPHostMessage13 (GetHostCallback(), first, second, third);
+    return ::AnnounceProcessDSP (GetHostCallback(), hostWord, ownerData, dspId);
 }
 
 int32_t CDSPProcessGroup::AskDSPManagerAboutGroup (int32_t* answer)

@@ -74,8 +74,8 @@ public:
     /** A new, unattached DSP object of the class that fits the DSP. */
     virtual CProcessDSP* CreateDSPObject (int32_t cardType, int32_t coreType, DSIDSPRecord* dsp);
 
-    /** Makes the DSP object for `dsp`, keeps it, attaches it, tells the host (message
-        13 with a, b and the DSP's id) and loads its code; `object` receives it. What
+    /** Makes the DSP object for `dsp`, keeps it, attaches it, announces it to the host
+        (with a, b and the DSP's id) and loads its code; `object` receives it. What
         fails is thrown, with the object released from its DSP and deleted.
     */
     virtual int32_t CreateAndAttachProcessDSP (DSIDSPRecord* dsp, CProcessDSP** object, int32_t a, int32_t b);
@@ -92,8 +92,10 @@ public:
     */
     int32_t ReleaseDSPObject (CDSP* dsp);
 
-    /** Message 13 to the host through its callback. */
-    int32_t SendHostMessage13 (int32_t first, int32_t second, int32_t third) const;
+    /** Tells the host, through its callback, that a new process DSP stands on the
+        DSP `dspId`, made for the code description (hostWord, ownerData).
+    */
+    int32_t AnnounceProcessDSP (int32_t hostWord, int32_t ownerData, int32_t dspId) const;
 
     /** Asks the host's DSP manager about the group (0, with `answer` cleared, without
         a manager), or hands it a word (0 without a manager).

@@ -359,16 +359,26 @@ int32_t CDSPProcessType::CreateProcessDSP (CDSP** dsp, int32_t* hostWord, int32_
     if (fDSPGroup == nullptr || fSecondDSPList == nullptr)
         throw CEngineError (kStatus_NoDSPSideObject);
 
-    auto* record = fDSPGroup->AllocateCardDSP();
+    auto* made = PlaceDSPObject (word, data);
 
-    if (record == nullptr)
+    if (made == nullptr)
         return kStatus_NoDSPAvailable;
 
-    CProcessDSP* made = nullptr;
-    fDSPGroup->CreateAndAttachProcessDSP (record, &made, word, data);
     fSecondDSPList->Add (made);
     WriteAnswer<CDSP*> (dsp, made);
     return kStatus_NoError;
+}
+
+CProcessDSP* CDSPProcessType::PlaceDSPObject (int32_t hostWord, int32_t ownerData)
+{
+    auto* record = fDSPGroup->AllocateCardDSP();
+
+    if (record == nullptr)
+        return nullptr;
+
+    CProcessDSP* made = nullptr;
+    fDSPGroup->CreateAndAttachProcessDSP (record, &made, hostWord, ownerData);
+    return made;
 }
 
 void CDSPProcessType::GetDSPCodeDescription (int32_t* hostWord, int32_t* ownerData)
@@ -406,7 +416,21 @@ int32_t CDSPProcessType::CreateDSP (CDSP** dsp)
     if (fDSPGroup == nullptr || fDSPList == nullptr)
         throw CEngineError (kStatus_NoDSPSideObject);
 
-    return kStatus_NoDSPAvailable;
+    int32_t word = 0;
+    int32_t data = 0;
+    GetDSPCodeDescription (&word, &data);
+    auto* made = PlaceDSPObject (word, data);
+
+    if (made == nullptr)
+        return kStatus_NoDSPAvailable;
+
+    // The group keeps its objects in the list it handed over as the type's DSP
+    // list, where the object is already; a list of the type's own takes it here.
+    if (std::find (fDSPList->begin(), fDSPList->end(), made) == fDSPList->end())
+        fDSPList->Add (made);
+
+    WriteAnswer<CDSP*> (dsp, made);
+    return kStatus_NoError;
 }
 
 void CDSPProcessType::DropDSP (CDSP* dsp)

@@ -7,6 +7,7 @@
 class CDSP;
 class CDSPProcess;
 class CDSPProcessGroup;
+class CProcessDSP;
 
 //==============================================================================
 /** The process type the host engine talks to directly, through IProcessType2.
@@ -121,7 +122,7 @@ public:
     virtual int32_t CreateProcessDSP (CDSP** dsp, int32_t* hostWord, int32_t* ownerData);
 
     /** What the type tells the host about its DSP code when a DSP object is made for
-        it (the first two words of message 13): the type's id and its number here.
+        it (the first two words with which it is announced): the type's id and its number here.
     */
     virtual void GetDSPCodeDescription (int32_t* hostWord, int32_t* ownerData);
 
@@ -131,8 +132,9 @@ public:
     */
     virtual int32_t ResetInstancesDSPState();
 
-    /** A new DSP from the group: -7027 (thrown) without a group or list, -7077 when
-        the group has none.
+    /** A new DSP from the group, placed as CreateProcessDSP places one and joined
+        to the type's DSP list: -7027 (thrown) without a group or list, -7077 when
+        no DSP of the host is free; what the group's building throws passes on.
     */
     virtual int32_t CreateDSP (CDSP** dsp);
 
@@ -168,6 +170,11 @@ protected:
 
 private:
     int32_t SmallestFreeId() const;
+
+    /** The group's object on the host's first free DSP, built with the type's code
+        description; null when every DSP is taken.
+    */
+    CProcessDSP* PlaceDSPObject (int32_t hostWord, int32_t ownerData);
     void Wire (CDSPProcess& process, int32_t id);
 
     /** Undoes a creation whose instance is in the list already. */

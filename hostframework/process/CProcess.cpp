@@ -579,10 +579,20 @@ int32_t CProcess::GetControlKey (int32_t index, int32_t* key)
 {
     WriteAnswer (key, kNoKey);
 
-    if (! fControls.IsValidIndex (index))
+    if (fControls.IsValidIndex (index))
+    {
+        WriteAnswer (key, GetControl (index)->GetId());
+        return kStatus_NoError;
+    }
+
+    // An index that is none of the instance's controls may still be shown by a
+    // view of its window: the key is then that view's id.
+    uint32_t id = 0;
+
+    if (IsHeadless() || fView == nullptr || ! fView->FindProcessControlViewId (index, &id))
         return kStatus_IndexOutOfRange;
 
-    WriteAnswer (key, GetControl (index)->GetId());
+    WriteAnswer (key, static_cast<int32_t> (id));
     return kStatus_NoError;
 }
 

@@ -190,7 +190,10 @@ public:
     virtual int32_t GetControlSdsName (int32_t index, char* text);
     virtual int32_t SetControlDefaultValue (int32_t index, int32_t value);
 
-    /** Writes the control's four-character key; 'NONE' and -7300 for a bad index. */
+    /** Writes the control's four-character key. For an index that is no control,
+        the id of the first view under the root of the instance's view that shows
+        control `index`; 'NONE' and -7300 when there is none (or no view).
+    */
     virtual int32_t GetControlKey (int32_t index, int32_t* key);
 
     /** Called after a control's value was stored; nothing here. */

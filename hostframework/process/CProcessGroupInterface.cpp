@@ -75,6 +75,16 @@ int32_t CProcessGroupInterface::GetVersion()
     return 1;
 }
 
+int32_t CProcessGroupInterface::ReservedGroupOperation()
+{
+    return kStatus_NoError;
+}
+
+int32_t CProcessGroupInterface::ReservedConnectionRequest()
+{
+    return kStatus_ConnectionNotServed;
+}
+
 #define TENVARO_DEFINE_DEFAULT_REQUEST(sel, name, lock, status, params, args) \
     int32_t CProcessGroupInterface::name params { return DefaultRequest<sel, status>::Answer args; }
 TENVARO_FOR_EACH_GROUP_REQUEST (TENVARO_DEFINE_DEFAULT_REQUEST)

@@ -37,6 +37,12 @@ public:
 
     virtual int32_t GetVersion();
 
+    /** Reserved operations that no selector reaches: 0, and -7102 for a connection
+        request the group does not serve.
+    */
+    virtual int32_t ReservedGroupOperation();
+    virtual int32_t ReservedConnectionRequest();
+
     //==============================================================================
     /** The host requests, one per request row of the routine table, and the
         requests that the specifier routines call.

@@ -315,6 +315,43 @@ int32_t CProcessType::DefaultAnswer<125u, int32_t> (int32_t value)
     return kStatus_NoError;
 }
 
+/** Selector 25 answers the type's value. */
+template <>
+int32_t CProcessType::DefaultAnswer<25u, int32_t*> (int32_t* value)
+{
+    WriteAnswer (value, fTypeValue);
+    return kStatus_NoError;
+}
+
+/** Selector 92 answers 0 into a word the host must give. */
+template <>
+int32_t CProcessType::DefaultAnswer<92u, int32_t*> (int32_t* value)
+{
+    if (value == nullptr)
+        return kStatus_NullOutput;
+
+    *value = 0;
+    return kStatus_NoError;
+}
+
+/** Selector 133 answers 1 in its last argument. */
+template <>
+int32_t CProcessType::DefaultAnswer<133u, int32_t, uint32_t, uint32_t, int32_t*> (int32_t, uint32_t, uint32_t, int32_t* answer)
+{
+    WriteAnswer (answer, 1);
+    return kStatus_NoError;
+}
+
+int32_t CProcessType::ReservedTypeFlagAndWord (uint8_t* flag, int32_t* word)
+{
+    if (flag == nullptr || word == nullptr)
+        return kStatus_NullOutput;
+
+    *flag = 0;
+    *word = 0;
+    return kStatus_NoError;
+}
+
 double CProcessType::GetDSPLoadOn (int32_t)
 {
     return 0.0;

@@ -95,8 +95,9 @@ private:
     void clearShapingState() noexcept;
 
     /** The settings' bypass, dither type and curve are read again every this many
-        samples (under 1.5 ms at 44.1 kHz), so a change takes effect within
-        the block in which it arrives.
+        samples (under 1.5 ms at 44.1 kHz), so a change takes effect at the next
+        chunk of the block in which it arrives (in blocks this short or shorter,
+        at the next block).
     */
     static constexpr int framesPerModeCheck = 64;
 

@@ -983,5 +983,24 @@ void CPlugInView::GetControlIndexAt (Point where, int32_t* index)
         view->GetControlIndex (index);
 }
 
+bool CPlugInView::FindProcessControlViewId (int32_t index, uint32_t* id)
+{
+    if (index < 1)
+        return false;
+
+    for (auto* child = GetFirstSubView(); child != nullptr; child = child->GetNextSibling())
+    {
+        auto* shown = child->IsProcessControlView() ? dynamic_cast<IControlValueView*> (child) : nullptr;
+
+        if (shown != nullptr && shown->GetProcessControlIndex() == index)
+        {
+            *id = child->GetId();
+            return true;
+        }
+    }
+
+    return false;
+}
+
 void CPlugInView::GetControlIndex (int32_t* index)   { *index = 0; }
 bool CPlugInView::IsProcessControlView()             { return false; }

@@ -96,6 +96,11 @@ public:
     /** The view at the point, or the first clickable view above it, answers. */
     void GetControlIndexAt (Point where, int32_t* index) override;
 
+    /** Looks among this view's children only (not deeper), in order. Index 0
+        names no control: a process control view bound to none shows 0.
+    */
+    bool FindProcessControlViewId (int32_t index, uint32_t* id) override;
+
     /** Parks the view far to the right, or brings it back; twice changes nothing. */
     virtual void Show();
     virtual void Hide();

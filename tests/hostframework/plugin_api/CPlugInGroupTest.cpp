@@ -1,5 +1,7 @@
 #include "plugin_api/CPlugInGroup.h"
 
+#include "abi/FourCharCode.h"
+
 #include "RecordingRegistry.h"
 
 #include <cstring>
@@ -211,6 +213,8 @@ namespace
         text.capacity = 63;
         plugInGroup.GetManufacturerName (&text);
         EXPECT_STREQ (buffer, "Host Vendor Inc.");
+        EXPECT_EQ (plugInGroup.GetManufacturerCode(), FourCC ("HVnd"));
+        EXPECT_EQ (plugInGroup.GetGroupWord(), 1);
 
         std::strcpy (buffer, "junk");
         plugInGroup.GetName (&text);

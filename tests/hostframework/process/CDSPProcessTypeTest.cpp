@@ -366,7 +366,8 @@ namespace
         const int32_t perInstance = std::max<int32_t> (outputs, 1);
 
         auto* record = DSPInterfaceSimulation::AddDSP (DSPInterfaceSimulation::AddCard (20));
-        auto* dsp = new CDSP();   // the group's list owns it
+        record->client = &group;   // the host's only DSP is taken: no new one can be made
+        auto* dsp = new CDSP();    // the group's list owns it
         dsp->AttachDSP (record);
         type.GetDSPList()->Add (dsp);
         const auto budget = [&] (int32_t cycles) { record->info.words[17] = cycles * 2 * group.GetSampleRate(); };
@@ -538,6 +539,32 @@ namespace
         CDSP* another = dsp;
         EXPECT_EQ (type->AcquireDSP (&another, 0), -7077);
         EXPECT_EQ (another, nullptr);
+    }
+
+    /** Without a DSP in the type's list that can take an instance, one is placed on
+        the host's free DSP, announced and kept in the list; the next request finds
+        it once it has room, and -7077 when it has none and no DSP is free.
+    */
+    TEST_F (CDSPCardTypeTest, AUsableDSPIsMadeOnAFreeDSPWhenTheListHasNone)
+    {
+        CDSP* dsp = nullptr;
+        ASSERT_EQ (type->GetUsableDSP (&dsp), 0);
+        ASSERT_NE (dsp, nullptr);
+        EXPECT_EQ (dsp->GetDSP(), freeDSP);
+        EXPECT_EQ (freeDSP->clientValue, reinterpret_cast<intptr_t> (dsp));
+        EXPECT_EQ (hostMessages, (std::vector<std::vector<int32_t>> { { 13, CTestDSPProcessType::kTypeId, type->GetTypeNumber(), 808 } }));
+        EXPECT_EQ (type->GetDSPList(), group.GetDSPList());
+        EXPECT_EQ (group.GetDSPList()->Count(), 1);
+        EXPECT_EQ (group.GetSecondList()->Count(), 0);
+
+        CDSP* found = reinterpret_cast<CDSP*> (&group);
+        EXPECT_EQ (type->GetUsableDSP (&found), -7077) << "no budget on the DSP made, and none free";
+        EXPECT_EQ (found, nullptr);
+
+        freeDSP->info.words[17] = 2 * group.GetSampleRate();
+        EXPECT_EQ (type->GetUsableDSP (&found), 0);
+        EXPECT_EQ (found, dsp);
+        EXPECT_EQ (group.GetDSPList()->Count(), 1);
     }
 
     TEST_F (CDSPCardTypeTest, ACreationThatFailsKeepsNothing)

@@ -88,6 +88,8 @@ namespace
         EXPECT_EQ (group.GetGroupConstant(), 3);
         EXPECT_EQ (group.ReservedInstanceTriple (0, 0, 0, 0, 0, nullptr), -7304);
         EXPECT_EQ (group.GetGroupInfo (1, 0, nullptr), -7000);
+        EXPECT_EQ (group.ReservedGroupOperation(), 0);
+        EXPECT_EQ (group.ReservedConnectionRequest(), -7102);
 
         int16_t answer = 5;
         const SParamSpecifier parameter { 0, 0, { 1, 2, 3 } };

@@ -86,6 +86,35 @@ namespace
         EXPECT_EQ (formats.third, -100);
     }
 
+    TEST (CProcessType, TheRequestsTheTypeAnswersItself)
+    {
+        CProcessType type;
+        int32_t word = 5;
+        uint8_t flag = 5;
+
+        EXPECT_EQ (type.GetTypeValue (&word), 0);
+        EXPECT_EQ (word, 0);
+
+        word = 5;
+        EXPECT_EQ (type.ReservedTypeInstancePair (1, 2, 3, &word), 0);
+        EXPECT_EQ (word, 1);
+
+        // These two refuse a missing answer rather than skip it.
+        word = 5;
+        EXPECT_EQ (type.ReservedTypeQuery (&word), 0);
+        EXPECT_EQ (word, 0);
+        EXPECT_EQ (type.ReservedTypeQuery (nullptr), -9013);
+
+        word = 5;
+        EXPECT_EQ (type.ReservedTypeFlagAndWord (&flag, &word), 0);
+        EXPECT_EQ (flag, 0);
+        EXPECT_EQ (word, 0);
+        flag = 5;
+        EXPECT_EQ (type.ReservedTypeFlagAndWord (&flag, nullptr), -9013);
+        EXPECT_EQ (type.ReservedTypeFlagAndWord (nullptr, &word), -9013);
+        EXPECT_EQ (flag, 5);
+    }
+
     TEST (CProcessType, TypeWideValuesReachEveryInstance)
     {
         ResetHostForProcesses (false);
