@@ -19,6 +19,13 @@ std::optional<CommandLine> CommandLine::parse (const std::vector<std::string>& w
 
         const auto name = word.substr (2);
 
+        // Given twice, an option would leave the user guessing which one counts.
+        if (line.has (name))
+        {
+            error = "option " + word + " is given more than once";
+            return std::nullopt;
+        }
+
         if (flags.count (name) != 0)
         {
             line.setFlags.insert (name);
@@ -91,4 +98,11 @@ std::optional<juce::File> CommandLine::fileValue (const std::string& name, const
         return juce::File::getCurrentWorkingDirectory().getChildFile (*path);
 
     return std::nullopt;
+}
+
+bool CommandLine::readsStandardInput (const std::string& name) const
+{
+    static const std::set<std::string> namesOfStandardInput { "-", standardInput, "/dev/fd/0", "/proc/self/fd/0" };
+    const auto path = value (name);
+    return path && namesOfStandardInput.count (*path) != 0;
 }

@@ -12,7 +12,8 @@
 /** The options of one command: "--name value" pairs and "--flag" switches.
 
     Parsing checks the words against the names the command accepts, so a typo
-    is an error rather than an option that is silently ignored.
+    is an error rather than an option that is silently ignored, and refuses an
+    option given twice.
 */
 class CommandLine
 {
@@ -48,6 +49,9 @@ public:
     */
     std::optional<juce::File> fileValue (const std::string& name, const char* dash = nullptr) const;
     const std::vector<std::string>& positional() const noexcept    { return positionals; }
+
+    /** Whether an option's value names standard input, which can be read only once. */
+    bool readsStandardInput (const std::string& name) const;
 
 private:
     std::map<std::string, std::string> values;

@@ -16,8 +16,11 @@ namespace
     constexpr int screenY = 100;
     constexpr int stripHeight = 28;
 
-    /** How long host and plug-in get to draw, and the step of the host's idle calls. */
+    /** How long the host idles before it looks, the most it waits for the plug-in's
+        window to show, and the step of its idle calls.
+    */
     constexpr int settleMs = 800;
+    constexpr int timeoutMs = 10000;
     constexpr int idleStepMs = 20;
 
     constexpr uint32_t visibleWindowStyle = 0x10CF0000;
@@ -30,7 +33,7 @@ namespace
     public:
         void paint (juce::Graphics& g) override
         {
-            g.fillAll (juce::Colour (0xFF30343C));
+            g.fillAll (background);
             g.setColour (juce::Colour (0xFF4A505C));
             g.fillRect (0, 0, getWidth(), stripHeight);
             g.setColour (juce::Colours::white.withAlpha (0.85f));
@@ -38,6 +41,7 @@ namespace
             g.drawText ("Insert 1: " + name, 10, 0, getWidth() - 20, stripHeight, juce::Justification::centredLeft);
         }
 
+        static inline const juce::Colour background { 0xFF30343C };
         juce::String name;
     };
 
@@ -130,19 +134,30 @@ juce::Image captureHostedEditor (const std::string& modulePath, std::string& err
         return {};
     }
 
-    // The host's idle calls drive the plug-in's window; this host draws its own meanwhile.
-    for (int elapsed = 0; elapsed < settleMs; elapsed += idleStepMs)
+    // The host's idle calls drive the plug-in's window; this host draws its own
+    // meanwhile. On a loaded machine the display may draw the plug-in's window late,
+    // so the host goes on idling until the display shows it there, where the host's
+    // own colour stood.
+    const auto plugInCentre = juce::Point<int> ((viewRect.right - viewRect.left) / 2, kHostedClientHeight - (viewRect.bottom - viewRect.top) / 2);
+    juce::Image picture;
+
+    for (int elapsed = 0; elapsed < timeoutMs; elapsed += idleStepMs)
     {
         HostDrawingSimulation::SetElapsedMilliseconds (static_cast<uint32_t> (elapsed));
         HostExt::EventRecord event {};
         host.Call<3> (module.typeId, module.instanceId, &event);
         pump (idleStepMs);
+
+        if (elapsed < settleMs)
+            continue;
+
+        picture = captureNativeWindow (window.getWindowHandle(), kHostedClientWidth, kHostedClientHeight);
+
+        if (picture.isValid() && picture.getPixelAt (plugInCentre.x, plugInCentre.y) != HostWindow::background)
+            return picture;
     }
 
-    auto picture = captureNativeWindow (window.getWindowHandle(), kHostedClientWidth, kHostedClientHeight);
-
-    if (! picture.isValid())
-        error = "the host window could not be read from the display";
-
-    return picture;
+    error = picture.isValid() ? "the plug-in's window did not show in the host window"
+                              : "the host window could not be read from the display";
+    return {};
 }

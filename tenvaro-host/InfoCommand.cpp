@@ -327,3 +327,10 @@ const char* InfoCommand::usage()
 {
     return "tenvaro-host info MODULE\n";
 }
+
+std::string InfoCommand::help()
+{
+    return std::string ("usage: ") + usage() + "\n"
+           "Loads a built plug-in module through its exports, opens it as a host does, and prints what it\n"
+           "answers: its group, its types and their capabilities, and each type's controls and chunks.\n";
+}

@@ -35,6 +35,9 @@ public:
 
     static const char* usage();
 
+    /** The usage line, then what the command prints. */
+    static std::string help();
+
     /** Never: info reads modules through their exports, and a module brings its own JUCE. */
     static bool runsPlugInHere (const Settings&)    { return false; }
 

@@ -5,7 +5,7 @@
 #include "abi/NormalisedControlValue.h"
 #include "abi/SFicPlugInChunk.h"
 
-#include <cstring>
+#include <algorithm>
 
 namespace
 {
@@ -93,12 +93,17 @@ int32_t ModulePlugIn::controlOf (ParameterIndex index) const noexcept
 //==============================================================================
 bool ModulePlugIn::setStateChunk (const juce::MemoryBlock& blob)
 {
-    std::vector<uint8_t> bytes ((size_t) kChunkHeaderSize + blob.getSize());
-    auto& chunk = *reinterpret_cast<SFicPlugInChunk*> (bytes.data());
-    WriteChunkSize (chunk, static_cast<int32_t> (bytes.size()));
+    const auto size = (size_t) kChunkHeaderSize + blob.getSize();
+    const auto bytes = std::make_unique<uint8_t[]> (size);
+    auto& chunk = *reinterpret_cast<SFicPlugInChunk*> (bytes.get());
+    WriteChunkSize (chunk, static_cast<int32_t> (size));
     WriteChunkHeaderWords (chunk, { 0, static_cast<int32_t> (manufacturerId), static_cast<int32_t> (productId),
                                     static_cast<int32_t> (typeId), static_cast<int32_t> (kStateChunk) });
-    std::memcpy (ChunkData (chunk), blob.getData(), blob.getSize());
+    // An empty blob (an empty file) has no data, not even an address, to copy:
+    // its chunk is a bare header, which the instance accepts and which changes nothing.
+    const auto* data = static_cast<const uint8_t*> (blob.getData());
+    std::copy_n (data, blob.getSize(), static_cast<uint8_t*> (ChunkData (chunk)));
+
     return host.Call<67> (typeId, instanceId, kStateChunk, &chunk) == 0;
 }
 

@@ -5,21 +5,18 @@
 #include "MessagePrefix.h"
 #include "ModulePlugIn.h"
 #include "RenderPipeline.h"
+#include "RenderStatistics.h"
+#include "ShapingCurveResponse.h"
 #include "StereoSource.h"
 #include "StoredState.h"
 #include "WavDestination.h"
 
-#include "system_clock/SystemClock.h"
-
 #include <cmath>
-#include <cstring>
 #include <iomanip>
 #include <limits>
 #include <memory>
-
-#if defined (__SSE4_1__)
- #include <smmintrin.h>
-#endif
+#include <random>
+#include <sstream>
 
 namespace
 {
@@ -70,82 +67,6 @@ namespace
         return text;
     }
 
-    /** The peak of the output and the energy of output minus input. */
-    struct Statistics
-    {
-        double peak = 0.0, errorSquares = 0.0;
-        juce::int64 frames = 0;
-
-        void add (const juce::AudioBuffer<float>& input, const juce::AudioBuffer<float>& output, int count)
-        {
-            for (int channel = 0; channel < 2; ++channel)
-                addChannel (input.getReadPointer (channel), output.getReadPointer (channel), count);
-
-            frames += count;
-        }
-
-        double errorRms() const    { return frames > 0 ? std::sqrt (errorSquares / (2.0 * (double) frames)) : 0.0; }
-
-    private:
-        static constexpr int lanes = 4;
-        static constexpr uint32_t magnitudeBits = 0x7fffffff, infinityBits = 0x7f800000;
-
-        /** Sums in four independent lanes, so that four samples go through the
-            vector unit at once. The peak is taken over the magnitudes' bit
-            patterns, which order as the magnitudes do; NaN, whose patterns lie
-            above infinity's, counts as silence.
-        */
-        void addChannel (const float* in, const float* out, int count)
-        {
-            alignas (16) uint32_t peaks[lanes] = {};
-            alignas (16) double squares[lanes] = {};
-            int i = 0;
-
-           #if defined (__SSE4_1__)
-            auto peakLanes = _mm_setzero_si128();
-            auto squaresLow = _mm_setzero_pd(), squaresHigh = _mm_setzero_pd();
-            const auto magnitude = _mm_set1_epi32 ((int) magnitudeBits), infinity = _mm_set1_epi32 ((int) infinityBits);
-
-            for (; i + lanes <= count; i += lanes)
-            {
-                const auto output = _mm_loadu_ps (out + i), input = _mm_loadu_ps (in + i);
-                auto bits = _mm_and_si128 (_mm_castps_si128 (output), magnitude);
-                bits = _mm_andnot_si128 (_mm_cmpgt_epi32 (bits, infinity), bits);
-                peakLanes = _mm_max_epu32 (peakLanes, bits);
-
-                const auto errorLow = _mm_sub_pd (_mm_cvtps_pd (output), _mm_cvtps_pd (input));
-                const auto errorHigh = _mm_sub_pd (_mm_cvtps_pd (_mm_movehl_ps (output, output)), _mm_cvtps_pd (_mm_movehl_ps (input, input)));
-                squaresLow = _mm_add_pd (squaresLow, _mm_mul_pd (errorLow, errorLow));
-                squaresHigh = _mm_add_pd (squaresHigh, _mm_mul_pd (errorHigh, errorHigh));
-            }
-
-            _mm_store_si128 (reinterpret_cast<__m128i*> (peaks), peakLanes);
-            _mm_store_pd (squares, squaresLow);
-            _mm_store_pd (squares + 2, squaresHigh);
-           #endif
-
-            for (; i < count; ++i)
-            {
-                const auto lane = i % lanes;
-                uint32_t bits;
-                std::memcpy (&bits, out + i, sizeof (bits));
-                bits &= magnitudeBits;
-                peaks[lane] = std::max (peaks[lane], bits > infinityBits ? 0 : bits);
-
-                const auto error = (double) out[i] - (double) in[i];
-                squares[lane] += error * error;
-            }
-
-            for (int lane = 0; lane < lanes; ++lane)
-            {
-                float laneMagnitude;
-                std::memcpy (&laneMagnitude, peaks + lane, sizeof (laneMagnitude));
-                peak = std::max (peak, (double) laneMagnitude);
-                errorSquares += squares[lane];
-            }
-        }
-    };
-
     //==============================================================================
     void processInBlocks (RenderedPlugIn& plugin, juce::AudioBuffer<float>& audio, int count, int blockSize)
     {
@@ -180,7 +101,7 @@ namespace
     }
 
     /** The word length of the plug-in's output: the bits it reduces to, or the
-        24 bits it works in.
+        24 bits it works in; 0 while it is bypassed.
     */
     int outputGridBits (RenderedPlugIn& plugin)
     {
@@ -189,30 +110,54 @@ namespace
         return plugin.getStep (fxBypass) == 0 && step >= 0 && step < 3 ? gridOfStep[step] : 0;
     }
 
-    void printSummary (std::ostream& out, const RenderCommand::Settings& s, RenderedPlugIn& plugin, double sampleRate,
-                       uint32_t seed, const Statistics& stats, const WavDestination& destination, const juce::String& outputName)
+    /** The file's format: the one asked for, or the narrowest that holds the
+        plug-in's output exactly: 16-bit words for 16 bits, 24-bit words for 20,
+        float for the 24-bit grid (whose values may pass full scale) or a bypass.
+    */
+    RenderCommand::Format fileFormat (const RenderCommand::Settings& settings, RenderedPlugIn& plugin)
     {
-        out << "frames: " << stats.frames << " at " << sampleRate << " Hz, blocks of " << s.blockSize << "\n"
+        using Format = RenderCommand::Format;
+
+        if (settings.format)
+            return *settings.format;
+
+        const auto grid = outputGridBits (plugin);
+        return grid == 16 ? Format::pcm16 : grid == 20 ? Format::pcm24 : Format::float32;
+    }
+
+    int bitsOf (RenderCommand::Format format)
+    {
+        return formatBits[(size_t) format];
+    }
+
+    void printSummary (std::ostream& out, const RenderCommand::Settings& s, RenderedPlugIn& plugin, double sampleRate, uint32_t seed,
+                       const RenderStatistics& stats, const WavDestination& destination, RenderCommand::Format format, const juce::String& outputName)
+    {
+        out << "frames: " << stats.frames() << " at " << sampleRate << " Hz, blocks of " << s.blockSize << "\n"
             << "settings: dither " << stepWord (plugin, fxDitherType)
             << ", shaping " << stepWord (plugin, fxNoiseShaping)
             << ", bits " << stepWord (plugin, fxBitDepth)
             << ", bypass " << stepWord (plugin, fxBypass)
-            << ", seed " << seed << (s.seed ? "" : " (from the clock; --seed " + std::to_string (seed) + " repeats it)") << "\n"
-            << "peak: " << decibels (stats.peak) << "\n"
+            << ", seed " << seed << (s.seed ? "" : " (drawn at random; --seed " + std::to_string (seed) + " repeats it)") << "\n"
+            << "peak: " << decibels (stats.peak()) << "\n"
             << "error RMS (file - input): " << decibels (stats.errorRms()) << "\n";
+
+        if (stats.nanInInput() > 0 || stats.nanInFile() > 0)
+            out << "NaN: " << stats.nanInInput() << " samples in the input, " << stats.nanInFile() << " in the file; the peak "
+                << "leaves out the file's, the error RMS every sample where either is NaN\n";
 
         if (destination.clippedSamples() > 0)
             out << "clipped: " << destination.clippedSamples() << " samples\n";
 
-        out << "wrote " << outputName << " (" << formatWords[(size_t) s.format] << ")\n";
+        out << "wrote " << outputName << " (" << formatWords[(size_t) format] << ")\n";
     }
 
     /** What the file's word length did to the plug-in's output, where it did
         something: samples clipped, or rounded without dither.
     */
-    void warnAboutTheFile (std::ostream& err, const RenderCommand::Settings& s, RenderedPlugIn& plugin, const WavDestination& destination)
+    void warnAboutTheFile (std::ostream& err, RenderCommand::Format format, RenderedPlugIn& plugin, const WavDestination& destination)
     {
-        const auto fileBits = formatBits[(size_t) s.format];
+        const auto fileBits = bitsOf (format);
 
         if (destination.clippedSamples() > 0)
             err << messagePrefix << destination.clippedSamples() << " samples lay beyond the range of " << fileBits
@@ -225,6 +170,48 @@ namespace
         err << messagePrefix << "the plug-in's output " << (grid > 0 ? "(" + std::to_string (grid) + "-bit) " : std::string())
             << "was rounded to the file's " << fileBits << "-bit words without dither in " << destination.roundedSamples()
             << " samples; " << (fileBits == 16 && grid > 0 ? "--bits 16 dithers to them" : "--format float keeps every value") << "\n";
+    }
+
+    std::string kilohertz (double hertz)
+    {
+        std::ostringstream text;
+        text << std::fixed << std::setprecision (1) << hertz / 1000.0;
+        return text.str();
+    }
+
+    /** Settings that will not do what they seem to: dither or shaping without a
+        word length to reduce to, and a curve at a rate it was not made for.
+    */
+    void warnAboutTheSettings (std::ostream& err, RenderedPlugIn& plugin, double sampleRate)
+    {
+        if (plugin.getStep (fxBypass) != 0)
+            return;
+
+        const auto dither = plugin.getStep (fxDitherType), shaping = plugin.getStep (fxNoiseShaping);
+
+        if (plugin.getStep (fxBitDepth) == 0 && (dither != 0 || shaping != 0))
+        {
+            const auto both = dither != 0 && shaping != 0;
+            const auto asked = both        ? "dither " + stepWord (plugin, fxDitherType) + " and shaping " + stepWord (plugin, fxNoiseShaping)
+                             : dither != 0 ? "dither " + stepWord (plugin, fxDitherType)
+                                           : "shaping " + stepWord (plugin, fxNoiseShaping);
+            err << messagePrefix << "with bits off, " << asked << (both ? " change" : " changes") << " nothing: the plug-in "
+                << "then only cuts each sample to its 24-bit grid, toward zero, and leaves no error to dither or shape; "
+                << "--bits 16 or --bits 20 reduces the word length\n";
+            return;
+        }
+
+        const auto* curve = NoiseShapingCurves::forType (shaping);
+
+        if (curve == nullptr || ShapingCurveResponse::isDesignRate (sampleRate))
+            return;
+
+        const auto here = ShapingCurveResponse::landmarks (*curve, sampleRate);
+        const auto designed = ShapingCurveResponse::landmarks (*curve, 44100.0);
+        err << messagePrefix << "curve " << shaping << " was made for 44.1 and 48 kHz; at " << sampleRate
+            << " Hz it is applied as it is, lowering the noise most near " << kilohertz (here.deepestCutHz)
+            << " kHz and raising it above " << kilohertz (here.raisedAboveHz) << " kHz (at 44.1 kHz: near "
+            << kilohertz (designed.deepestCutHz) << " and above " << kilohertz (designed.raisedAboveHz) << " kHz)\n";
     }
 
     std::unique_ptr<RenderedPlugIn> openPlugIn (const RenderCommand::Settings& settings, double sampleRate, uint32_t seed, std::string& error)
@@ -279,7 +266,7 @@ namespace
         The statistics are taken of the samples as the file holds them.
     */
     bool renderAll (StereoSource& source, RenderedPlugIn& plugin, WavDestination& destination, const SafeFileWriter& wavFile,
-                    const RenderCommand::Settings& settings, Statistics& stats, std::string& error)
+                    const RenderCommand::Settings& settings, RenderStatistics& stats, std::string& error)
     {
         // Three chunks, so that reading, playing and writing each have one.
         struct Chunk
@@ -344,6 +331,54 @@ const char* RenderCommand::usage()
            "                    [--load FILE.tdt] [--state-in FILE] [--state-out FILE] [--module MODULE.dpm | --direct]\n";
 }
 
+std::string RenderCommand::help()
+{
+    std::ostringstream text;
+    text << "usage: " << usage() << "\n"
+         << "Plays a stereo WAV file through Tenvaro Dither as an audio host plays the plug-in, writes the result\n"
+         << "and sums it up: frames, settings, seed, peak and the error of the file against the input.\n\n"
+         << "  --out FILE        the WAV file to write (\"-\": standard output); a file there is replaced only\n"
+         << "                    once the new one is whole\n"
+         << "  --in FILE         the stereo WAV file to read (\"-\": standard input); without it, a built-in\n"
+         << "                    ten-second test signal at 44.1 kHz\n"
+         << "  --dither WORD     off (default): none; tpdf: triangular dither of up to one step of the\n"
+         << "                    target word length; hp-tpdf: the same with its noise rising toward high\n"
+         << "                    frequencies (each draw minus the previous one)\n"
+         << "  --shaping WORD    off (default), or a curve that moves the requantisation noise from where\n"
+         << "                    hearing is most sensitive toward the top of the band (at 44.1 kHz):\n";
+
+    for (int number = 1; number <= 3; ++number)
+    {
+        const auto& curve = *NoiseShapingCurves::forType (number);
+        const auto marks = ShapingCurveResponse::landmarks (curve, 44100.0);
+        text << "                    " << number << ": " << curve.taps << " taps, the noise " << std::lround (marks.deepestCutDb)
+             << " dB near " << kilohertz (marks.deepestCutHz) << " kHz, raised above " << kilohertz (marks.raisedAboveHz)
+             << " kHz (+" << std::lround (marks.topDb) << " dB at the top)\n";
+    }
+
+    text << "                    The curves are made for 44.1 and 48 kHz; at other rates they apply as they are,\n"
+         << "                    their frequencies moving with the rate, and render warns\n"
+         << "  --bits WORD       16 or 20: the word length to reduce to; off (default): no reduction, the\n"
+         << "                    plug-in only cuts each sample to its 24-bit grid, toward zero, so dither and\n"
+         << "                    shaping change nothing\n"
+         << "  --bypass          the plug-in passes the input unchanged (default: off)\n"
+         << "  --block N         frames per block handed to the plug-in, 1 to " << maxBlockSize << " (default 512);\n"
+         << "                    the result is the same at any block size\n"
+         << "  --seed N          the seed of the dither's random sequence, 0 to 4294967295; the same seed gives\n"
+         << "                    the same file bit for bit. Default: drawn at random and printed\n"
+         << "  --format WORD     the file's samples: float (32-bit float), pcm16 or pcm24. Default: pcm16 with\n"
+         << "                    --bits 16, pcm24 with --bits 20, float otherwise (and when bypassed)\n"
+         << "  --load FILE       applies a settings file (*.tdt) as the editor's Load does (\"-\": standard input)\n"
+         << "  --state-in FILE   restores a saved state before rendering, as a host restores a session\n"
+         << "                    (\"-\": standard input); options given on the command line win over it\n"
+         << "  --state-out FILE  saves the plug-in's state after rendering (\"-\": standard output)\n"
+         << "  --module FILE     plays this module instead of the product module\n"
+         << "  --direct          plays the processor in this process instead of through the module, to the\n"
+         << "                    same result\n\n"
+         << "Exit status: 0 on success, 1 for input or output that cannot be used, 2 for a bad command line.\n";
+    return text.str();
+}
+
 std::optional<RenderCommand::Settings> RenderCommand::parse (const std::vector<std::string>& args, std::string& error)
 {
     const auto line = CommandLine::parseWithOutput ("render", args,
@@ -366,6 +401,19 @@ std::optional<RenderCommand::Settings> RenderCommand::parse (const std::vector<s
     if (settings.module && settings.direct)
     {
         error = "--module and --direct exclude each other";
+        return std::nullopt;
+    }
+
+    // Standard input holds one stream, which one reader takes to its end.
+    std::vector<std::string> readingStandardInput;
+
+    for (const auto* input : { "in", "state-in", "load" })
+        if (line->readsStandardInput (input))
+            readingStandardInput.push_back ("--" + std::string (input));
+
+    if (readingStandardInput.size() > 1)
+    {
+        error = readingStandardInput[0] + " and " + readingStandardInput[1] + " both name standard input, which can be read only once";
         return std::nullopt;
     }
 
@@ -456,15 +504,10 @@ int RenderCommand::run (const Settings& settings, std::ostream& out, std::ostrea
     if (stateFile != nullptr && stateFile->writesSameFileAs (*wavFile))
         return fail ("--out and --state-out name the same file");
 
-    const auto length = source->length == WavFileReader::unknownLength ? std::nullopt : std::optional<uint64_t> ((uint64_t) source->length);
-    WavDestination destination (*wavFile, (uint32_t) source->sampleRate, formatBits[(size_t) settings.format], length);
-
-    if (! destination.begin())
-        return fail (wavFile->writeError().toStdString());
-
-    // Without a seed the dither starts where the clock is, as in a host; the
-    // summary gives that seed, so the render can be repeated.
-    const auto seed = settings.seed.value_or (static_cast<uint32_t> (GetSystemClockSeconds()));
+    // Without a seed the render draws one, so that renders started together, even
+    // in the same second, do not share a dither; the summary gives it, so the
+    // render can be repeated.
+    const auto seed = settings.seed.value_or (std::random_device()());
     auto plugin = openPlugIn (settings, source->sampleRate, seed, error);
 
     if (plugin == nullptr)
@@ -473,10 +516,20 @@ int RenderCommand::run (const Settings& settings, std::ostream& out, std::ostrea
     if (! applySettings (settings, *plugin, err))
         return 1;
 
+    // The file's word length follows the plug-in's, which a stored state may set.
+    const auto format = fileFormat (settings, *plugin);
+    const auto length = source->length == WavFileReader::unknownLength ? std::nullopt : std::optional<uint64_t> ((uint64_t) source->length);
+    WavDestination destination (*wavFile, (uint32_t) source->sampleRate, bitsOf (format), length);
+
+    if (! destination.begin())
+        return fail (wavFile->writeError().toStdString());
+
+    warnAboutTheSettings (err, *plugin, source->sampleRate);
+
     if (! plugin->prepare (source->sampleRate, settings.blockSize, error))
         return fail (error);
 
-    Statistics stats;
+    RenderStatistics stats;
 
     if (! renderAll (*source, *plugin, destination, *wavFile, settings, stats, error))
         return fail (error);
@@ -496,11 +549,11 @@ int RenderCommand::run (const Settings& settings, std::ostream& out, std::ostrea
     if (! wavFile->commit (committed) || (stateFile != nullptr && ! stateFile->commit (committed)))
         return fail (committed.toStdString());
 
-    if (source->promised != WavFileReader::unknownLength && stats.frames < source->promised)
-        err << messagePrefix << settings.input->getFullPathName() << " ends after " << stats.frames << " of the "
+    if (source->promised != WavFileReader::unknownLength && stats.frames() < source->promised)
+        err << messagePrefix << settings.input->getFullPathName() << " ends after " << stats.frames() << " of the "
             << source->promised << " frames its header gives; those were rendered\n";
 
-    warnAboutTheFile (err, settings, *plugin, destination);
-    printSummary (summary, settings, *plugin, source->sampleRate, seed, stats, destination, settings.output.getFullPathName());
+    warnAboutTheFile (err, format, *plugin, destination);
+    printSummary (summary, settings, *plugin, source->sampleRate, seed, stats, destination, format, settings.output.getFullPathName());
     return 0;
 }

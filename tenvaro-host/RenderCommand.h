@@ -20,8 +20,10 @@
     `--direct` plays the processor in this process instead, through its own calls.
 
     The parameters are set before the first block and no shaping reset is pending
-    when it starts, so a render depends only on its input and options; with a seed
-    the two ways give the same samples.
+    when it starts, so a render depends only on its input, its options and its
+    seed: the same seed gives the same samples both ways, at any block size.
+    Without `--seed` the render draws one at random, so that renders started
+    together do not share a dither, and prints it.
 */
 class RenderCommand
 {
@@ -45,7 +47,11 @@ public:
 
         int blockSize = 512;
         std::optional<uint32_t> seed;
-        Format format = Format::float32;
+
+        /** The file's samples; without one, the word length the plug-in reduces to
+            (16-bit words for 16 bits, 24-bit words holding 20 bits), or float.
+        */
+        std::optional<Format> format;
 
         /** The module to play in place of the product module, or the processor in
             this process.
@@ -67,6 +73,9 @@ public:
 
     /** The usage lines of the command. */
     static const char* usage();
+
+    /** The usage lines, then what each option means and what it is without it. */
+    static std::string help();
 
     /** Whether the render runs the plug-in's JUCE code in this process (`--direct`). */
     static bool runsPlugInHere (const Settings& settings)    { return settings.direct; }

@@ -27,8 +27,7 @@ namespace
         { "bits",     ButtonId::bitDepth },
     };
 
-    /** How long a window may take to appear, and the most the whole picture may take. */
-    constexpr int settleMs = 300;
+    /** The most a window, its focus or a menu may take to appear. */
     constexpr int timeoutMs = 5000;
 
     const juce::Colour screenColour (0xFF808080);
@@ -38,51 +37,39 @@ namespace
         return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
     }
 
-    void pump (int milliseconds)
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-    }
-
-    /** Pumps messages until `done`, for at most `milliseconds`. */
+    /** Runs the message loop until `done`, checking it every few milliseconds, for
+        at most `milliseconds`; whether it came.
+    */
     bool pumpUntil (const std::function<bool()>& done, int milliseconds)
     {
-        for (auto waited = 0; waited < milliseconds && ! done(); waited += 20)
-            pump (20);
+        const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (milliseconds);
+
+        while (! done() && juce::Time::getMillisecondCounter() < end)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
 
         return done();
     }
 
-    /** Puts the editor in a window of its own and waits until it has the keyboard
-        focus, as in a host's plug-in window: JUCE closes a menu at once while none
-        of the process's windows has it.
+    /** Puts the editor in a window of its own, without the desktop's title bar, as a
+        host puts it into its plug-in window, and waits until it has the keyboard
+        focus: JUCE closes a menu at once while none of the process's windows has it,
+        and the menus of a window with a title bar whenever the window manager
+        moves it, which its first paint does.
     */
     bool showOnDesktop (JuceEditor& editor)
     {
-        editor.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+        editor.addToDesktop (0);
         editor.setTopLeftPosition (180, 120);
         editor.setVisible (true);
 
-        const auto hasFocus = [&editor] { return juce::Process::isForegroundProcess() && editor.hasKeyboardFocus (true); };
-
-        // Every request for the focus brings the X server's answer later, so the
-        // focus counts only once it has stayed put while those answers came in.
-        for (auto waited = 0; waited < timeoutMs; waited += settleMs)
+        return pumpUntil ([&editor]
         {
-            if (! hasFocus())
-                editor.grabKeyboardFocus();
+            if (juce::Process::isForegroundProcess() && editor.hasKeyboardFocus (true))
+                return true;
 
-            pump (settleMs);
-
-            if (hasFocus())
-            {
-                pump (settleMs);
-
-                if (hasFocus())
-                    return true;
-            }
-        }
-
-        return false;
+            editor.grabKeyboardFocus();
+            return false;
+        }, timeoutMs);
     }
 
     /** What the screen shows of the editor's window and every window of the plug-in
@@ -124,47 +111,66 @@ namespace
         return false;
     }
 
+    /** Runs a step from the message loop as soon as its condition holds, checked
+        every few milliseconds, inside the modal loops of menus and dialogs too.
+    */
+    class StepWhenReady final : private juce::Timer
+    {
+    public:
+        StepWhenReady (std::function<bool()> conditionToMeet, std::function<void()> stepToRun)
+            : condition (std::move (conditionToMeet)), step (std::move (stepToRun))
+        {
+            startTimer (5);
+        }
+
+        ~StepWhenReady() override    { stopTimer(); }
+
+    private:
+        void timerCallback() override
+        {
+            if (! condition())
+                return;
+
+            stopTimer();
+            step();
+        }
+
+        std::function<bool()> condition;
+        std::function<void()> step;
+    };
+
     /** Clicks the button as the mouse does and takes the picture while its menu is
         open. The editor shows menus modally, so the picture is taken from inside
-        the menu's loop, which then gets dismissed.
-
-        Without a window manager JUCE sometimes closes a new menu at once, as if the
-        focus had moved; nothing is chosen then, so the click is simply repeated.
+        the menu's loop as soon as the menu shows, and the menu is then dismissed;
+        a menu that never shows leaves no picture.
     */
     juce::Image captureMenu (JuceEditor& editor, ButtonId button)
     {
-        constexpr int maxAttempts = 5;
+        juce::Image picture;
+        bool taken = false;
 
-        for (int attempt = 0; attempt < maxAttempts; ++attempt)
+        const StepWhenReady capture (isMenuShowing, [&]
         {
-            auto picture = std::make_shared<juce::Image>();
-            auto looked = std::make_shared<bool> (false);
+            picture = captureWindows (editor);
+            taken = true;
+            juce::PopupMenu::dismissAllActiveMenus();
+        });
 
-            juce::Timer::callAfterDelay (settleMs, [&editor, picture, looked]
-            {
-                if (isMenuShowing())
-                    *picture = captureWindows (editor);
+        editor.getButton (button).triggerClick();
 
-                *looked = true;
-                juce::PopupMenu::dismissAllActiveMenus();
-            });
+        if (! pumpUntil ([&taken] { return taken && juce::Component::getCurrentlyModalComponent() == nullptr; }, timeoutMs))
+            juce::PopupMenu::dismissAllActiveMenus();
 
-            editor.getButton (button).triggerClick();
-            pumpUntil ([looked] { return *looked && juce::Component::getCurrentlyModalComponent() == nullptr; }, timeoutMs);
-
-            if (picture->isValid())
-                return *picture;
-        }
-
-        return {};
+        return picture;
     }
 
     juce::Image captureAbout (JuceEditor& editor)
     {
         juce::Component::SafePointer<juce::DialogWindow> dialog (AboutDialog::launchAsync (&editor));
-        pump (settleMs);
+        juce::Image picture;
 
-        auto picture = captureWindows (editor);
+        if (pumpUntil ([&dialog] { return dialog != nullptr && dialog->isShowing(); }, timeoutMs))
+            picture = captureWindows (editor);
 
         if (dialog != nullptr)
             dialog->exitModalState (0);
@@ -222,6 +228,18 @@ namespace
 const char* ScreenshotCommand::usage()
 {
     return "tenvaro-host screenshot --out FILE.png [--menu settings|dither|shaping|bits] [--about] [--state-in FILE] [--hosted]\n";
+}
+
+std::string ScreenshotCommand::help()
+{
+    return std::string ("usage: ") + usage() + "\n"
+           "Opens the plug-in's window as a host does and writes what it shows as a PNG picture.\n\n"
+           "  --out FILE        the PNG file to write (\"-\": standard output)\n"
+           "  --menu WORD       settings, dither, shaping or bits: that button's menu open (needs a display)\n"
+           "  --about           the about box open (needs a display)\n"
+           "  --state-in FILE   a saved state to restore first (\"-\": standard input)\n"
+           "  --hosted          the window inside a host's window, opened through the product module\n"
+           "                    (needs a display: xvfb-run -a tenvaro-host screenshot --hosted ...)\n";
 }
 
 std::optional<ScreenshotCommand::Settings> ScreenshotCommand::parse (const std::vector<std::string>& args, std::string& error)

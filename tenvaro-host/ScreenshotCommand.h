@@ -50,6 +50,9 @@ public:
     /** The usage lines of the command. */
     static const char* usage();
 
+    /** The usage lines, then what each option means. */
+    static std::string help();
+
     /** Always: the editor opens in this process. */
     static bool runsPlugInHere (const Settings&)    { return true; }
 

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -58,6 +59,12 @@ namespace
     bool isTag (const uint8_t* p, const char* tag) noexcept
     {
         return std::memcmp (p, tag, 4) == 0;
+    }
+
+    /** Whether four bytes can be a chunk's name: printable characters. */
+    bool isChunkName (const uint8_t* p) noexcept
+    {
+        return std::all_of (p, p + 4, [] (uint8_t c) { return c >= 0x20 && c <= 0x7e; });
     }
 
     constexpr uint16_t formatPcm = 1, formatFloat = 3, formatExtensible = 0xfffe;
@@ -132,7 +139,14 @@ namespace
             return std::nullopt;
         }
 
-        if (channels == 0 || sampleRate == 0 || blockAlign == 0 || blockAlign % channels != 0)
+        // Named, since a reader of the message would otherwise look for the fault elsewhere.
+        if (sampleRate == 0)
+        {
+            error = "has a sample rate of 0 Hz";
+            return std::nullopt;
+        }
+
+        if (channels == 0 || blockAlign == 0 || blockAlign % channels != 0)
         {
             error = "is not a WAV file";
             return std::nullopt;
@@ -291,11 +305,38 @@ bool WavFileReader::readHeader (std::string& error)
     std::optional<Format> format;
     std::optional<uint64_t> dataSize64;
 
+    // A chunk of odd size is followed by a pad byte. Some writers leave it out:
+    // where the bytes after the chunk read as a chunk's name only without the pad,
+    // there is none. What is read ahead to tell is carried into the next header.
+    uint8_t ahead[5];
+    size_t carried = 0;
+
+    const auto skipPadding = [this, &ahead, &carried] (uint32_t size)
+    {
+        if ((size & 1) == 0)
+            return true;
+
+        const auto got = readSome (ahead, sizeof (ahead));
+
+        if (got == (size_t) -1)
+            return false;
+
+        const auto padLeftOut = got == sizeof (ahead) && ! isChunkName (ahead + 1) && isChunkName (ahead);
+
+        if (! padLeftOut && got > 0)
+            std::memmove (ahead, ahead + 1, got - 1);
+
+        carried = padLeftOut ? got : (got > 0 ? got - 1 : 0);
+        return true;
+    };
+
     for (;;)
     {
         uint8_t header[8];
+        const auto start = std::exchange (carried, 0);
+        std::memcpy (header, ahead, start);
 
-        if (! readExactly (header, sizeof (header)))
+        if (! readExactly (header + start, sizeof (header) - start))
             return notWav();
 
         const auto size = littleEndian32 (header + 4);
@@ -304,7 +345,7 @@ bool WavFileReader::readHeader (std::string& error)
         {
             uint8_t fmt[1024];
 
-            if (! readExactly (fmt, size) || ! skip (size & 1))
+            if (! readExactly (fmt, size) || ! skipPadding (size))
                 return notWav();
 
             if (format = formatOf (fmt, size, error); ! format)
@@ -314,7 +355,7 @@ bool WavFileReader::readHeader (std::string& error)
         {
             uint8_t ds64[1024];
 
-            if (! readExactly (ds64, size) || ! skip (size & 1))
+            if (! readExactly (ds64, size) || ! skipPadding (size))
                 return notWav();
 
             dataSize64 = littleEndian64 (ds64 + 8);
@@ -335,7 +376,7 @@ bool WavFileReader::readHeader (std::string& error)
 
             return true;
         }
-        else if (! skip ((uint64_t) size + (size & 1)))
+        else if (! skip (size) || ! skipPadding (size))
         {
             return notWav();
         }

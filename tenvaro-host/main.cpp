@@ -6,6 +6,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include "processor/ProductInfo.h"
 #include "state/SafeFileWriter.h"
 
 #include <algorithm>
@@ -29,7 +30,7 @@ namespace
     {
         if (asksForHelp (args))
         {
-            std::cout << "usage: " << CommandType::usage();
+            std::cout << CommandType::help();
             return 0;
         }
 
@@ -62,13 +63,14 @@ namespace
         const char* name;
         int (*run) (const std::vector<std::string>&);
         const char* (*usage)();
+        std::string (*help)();
     };
 
     const Command commands[] =
     {
-        { "render",     runCommand<RenderCommand>,     RenderCommand::usage },
-        { "screenshot", runCommand<ScreenshotCommand>, ScreenshotCommand::usage },
-        { "info",       runCommand<InfoCommand>,       InfoCommand::usage },
+        { "render",     runCommand<RenderCommand>,     RenderCommand::usage,     RenderCommand::help },
+        { "screenshot", runCommand<ScreenshotCommand>, ScreenshotCommand::usage, ScreenshotCommand::help },
+        { "info",       runCommand<InfoCommand>,       InfoCommand::usage,       InfoCommand::help },
     };
 
     void printUsage (std::ostream& out)
@@ -77,6 +79,19 @@ namespace
 
         for (const auto& command : commands)
             out << "  " << command.usage();
+
+        out << "  tenvaro-host --help | --version\n";
+    }
+
+    /** Every command's help, the main one first. */
+    void printHelp (std::ostream& out)
+    {
+        out << "tenvaro-host plays the Tenvaro Dither plug-in as its audio host does.\n";
+
+        for (const auto& command : commands)
+            out << "\n" << command.help();
+
+        out << "\ntenvaro-host --version prints the plug-in's version.\n";
     }
 }
 
@@ -87,10 +102,22 @@ int main (int argc, char** argv)
     // An interrupted or oversized write leaves no temporary file behind.
     SafeFileWriter::removeTemporariesOnSignals();
 
-    if (args.empty() || args[0] == "--help" || args[0] == "-h")
+    if (args.empty())
     {
-        printUsage (args.empty() ? std::cerr : std::cout);
-        return args.empty() ? usageError : 0;
+        printUsage (std::cerr);
+        return usageError;
+    }
+
+    if (args[0] == "--help" || args[0] == "-h")
+    {
+        printHelp (std::cout);
+        return 0;
+    }
+
+    if (args[0] == "--version")
+    {
+        std::cout << "tenvaro-host (" << productName << " " << productVersion << ")\n";
+        return 0;
     }
 
     for (const auto& command : commands)

@@ -5,8 +5,30 @@
 # replaces system libraries and runs no 32-bit code on this kernel anyway).
 set -eu
 export DEBIAN_FRONTEND=noninteractive
-apt-get update
-apt-get install -y --no-install-recommends \
+
+# Another apt at work (an unattended upgrade, another build on the machine) holds
+# apt's locks for a while: wait for it, up to ten minutes, rather than fail at once.
+# Installing waits on dpkg's lock by itself; updating the lists needs asking again.
+lock_wait=600
+apt_get() {
+    errors=$(mktemp)
+    waited=0
+    until apt-get -o DPkg::Lock::Timeout="$lock_wait" "$@" 2> "$errors"; do
+        cat "$errors" >&2
+        if ! grep -q "Could not get lock" "$errors" || [ "$waited" -ge "$lock_wait" ]; then
+            rm -f "$errors"
+            return 1
+        fi
+        echo "install-dependencies: waiting for another apt to finish" >&2
+        sleep 5
+        waited=$((waited + 5))
+    done
+    cat "$errors" >&2
+    rm -f "$errors"
+}
+
+apt_get update
+apt_get install -y --no-install-recommends \
     juce-modules-source cmake make g++ pkg-config \
     libgtest-dev libgmock-dev libbenchmark-dev \
     libsox-dev libswresample-dev libavutil-dev \

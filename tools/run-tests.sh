@@ -11,18 +11,28 @@ cd "$(dirname "$0")/.."
 sh tools/install-dependencies.sh
 jobs=$(nproc)
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+# Each configure names every option the run relies on: a build folder keeps the
+# options of its last configure, and one left with TENVARO_FRAMEWORK_ONLY=ON would
+# otherwise build and test without the plug-in, and pass.
+configure() {
+    folder=$1
+    shift
+    cmake -S . -B "$folder" -DTENVARO_FRAMEWORK_ONLY=OFF -DTENVARO_BENCHMARKS=ON \
+          -DTENVARO_SANITIZE=OFF -DTENVARO_THREAD_SANITIZE=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=OFF "$@"
+}
+
+configure build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$jobs"
 (cd build && xvfb-run -a ctest --output-on-failure -j "$jobs")
 
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTENVARO_SANITIZE=ON
+configure build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTENVARO_SANITIZE=ON
 cmake --build build-sanitize -j "$jobs"
 (cd build-sanitize && xvfb-run -a ctest --output-on-failure -j "$jobs")
 
 # The render road's thread tests and the command-line host's render pipeline once
 # more under ThreadSanitizer, on a build of the framework alone (no JUCE), which
 # stays quick; a race fails the run.
-cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTENVARO_FRAMEWORK_ONLY=ON -DTENVARO_THREAD_SANITIZE=ON
+configure build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTENVARO_FRAMEWORK_ONLY=ON -DTENVARO_THREAD_SANITIZE=ON
 cmake --build build-tsan -j "$jobs" --target hostframework_module_tests render_pipeline_tests
 TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/hostframework/entry/hostframework_module_tests \
     --gtest_filter='NativeRenderModuleTest.*'

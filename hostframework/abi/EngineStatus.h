@@ -48,7 +48,7 @@
     X (kStatus_NoMessageService,         -7176, "the host's message service failed or gave nothing") \
     X (kStatus_DSPFlagNoDSP,             -7201, "DSP flag wait without a DSP") \
     X (kStatus_DSPFlagTimedOut,          -7218, "DSP flag wait timed out") \
-    X (kStatus_IndexOutOfRange,          -7300, "index outside 1..count in a pointer array or control lookup") \
+    X (kStatus_IndexOutOfRange,          -7300, "index outside 1..count in a pointer array or control lookup, or a DSP range past index 32767") \
     X (kStatus_RequestNotServed,         -7304, "request not served by this plug-in") \
     X (kStatus_ConditionFalse,           -7400, "a required condition was false") \
     X (kStatus_Unexpected,               -7401, "unexpected exception, or a host handle could not be obtained") \

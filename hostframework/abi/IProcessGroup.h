@@ -11,8 +11,8 @@
 class IProcessGroup : public DOA::IUnknown
 {
 public:
-    virtual int32_t Request35 (int32_t* value, char** text) = 0;
-    virtual int32_t Request136 (int16_t code, int32_t* flag, int32_t count, uint32_t* value) = 0;
+    virtual int32_t ReservedGroupQuery (int32_t* value, char** text) = 0;
+    virtual int32_t LookUpGroupCode (int16_t code, int32_t* flag, int32_t count, uint32_t* value) = 0;
 };
 
 /** {E01FF6A0-3865-11D2-B4BE-B87E918E1B5A} */

@@ -27,9 +27,6 @@ public:
     HostRunLoopPump (const HostRunLoopPump&) = delete;
     HostRunLoopPump& operator= (const HostRunLoopPump&) = delete;
 
-    /** Whether the host's run loop took the pump. */
-    bool IsRegistered() const noexcept   { return fRunLoop != nullptr; }
-
     /** Dispatches what JUCE has pending, when called on its message thread; any
         other caller that turns the host's loop (the view's idle call) uses it too.
     */

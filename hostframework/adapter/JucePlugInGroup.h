@@ -46,9 +46,6 @@ public:
     /** "Tenvaro Dither" and "Dither": the product name, then its short form. */
     static juce::String getPlugInNames();
 
-    /** Whether the host's main thread runs JUCE's message loop through its run loop. */
-    bool IsMessageLoopPumped() const noexcept   { return runLoopPump.IsRegistered(); }
-
 private:
     HostRunLoopPump runLoopPump;
 };

@@ -52,7 +52,6 @@ public:
     void SetRange (double min, double max) noexcept;
     int32_t GetPrecision() const noexcept { return fPrecision; }
     void SetPrecision (int32_t precision) noexcept { fPrecision = precision; }
-    const std::string& GetUnit() const noexcept { return fUnit; }
     void SetUnit (const char* unit) { fUnit = unit != nullptr ? unit : ""; }
 
 private:

@@ -84,8 +84,18 @@ CDSP::CDSP()
 
 CDSP::~CDSP()
 {
+    ForgetClientValue();
+
     if (fShell != nullptr)
-        DsiShimDestroyShell (fShell);
+        DsiShimDestroyShell (fShell, fShellMadeByLibrary);
+}
+
+void CDSP::ForgetClientValue() noexcept
+{
+    intptr_t client = 0;
+
+    if (fDSP != nullptr && DsiShimGetDSPClientVal (fDSP, &client) == 0 && client == reinterpret_cast<intptr_t> (this))
+        DsiShimSetDSPClientVal (fDSP, 0);
 }
 
 void CDSP::AttachDSP (DSIDSPRecord* dsp)
@@ -119,9 +129,9 @@ void CDSP::CreateShell()
 {
     // A shell of an earlier attach would otherwise be lost.
     if (fShell != nullptr)
-        DsiShimDestroyShell (std::exchange (fShell, nullptr));
+        DsiShimDestroyShell (std::exchange (fShell, nullptr), fShellMadeByLibrary);
 
-    fShell = DsiShimCreateShell();
+    fShell = DsiShimCreateShell (fShellMadeByLibrary);
 
     if (fShell == nullptr)
         throw CEngineError (kStatus_NullPointer);
@@ -139,29 +149,27 @@ void CDSP::RestoreStandardShell()
         return;
 
     ClearHostControlBit (kStandardShellControlBit);
-    DSIShellRecord* standardShells = nullptr;
-    ThrowIfNonZero (_GetShellList (&standardShells));
-    ThrowIfNonZero (_DsiLoadShell (fDSP, standardShells, nullptr));
+
+    // The DSP is given back whatever the host answers: no routine may reach this
+    // object through the record any more.
+    try
+    {
+        DSIShellRecord* standardShells = nullptr;
+        ThrowIfNonZero (_GetShellList (&standardShells));
+        ThrowIfNonZero (_DsiLoadShell (fDSP, standardShells, nullptr));
+    }
+    catch (...)
+    {
+        DsiShimSetDSPClientVal (fDSP, 0);
+        throw;
+    }
+
     DsiShimSetDSPClientVal (fDSP, 0);
 }
 
 DSIDSPRecord* CDSP::FindFreeDSP()
 {
-    DSIDSPRecord* dsp = nullptr;
-    ThrowIfNonZero (_GetDSPList (&dsp));
-
-    while (dsp != nullptr)
-    {
-        void* client = nullptr;
-
-        if (DsiShimGetDSPClient (dsp, &client) == 0 && client == nullptr)
-            return dsp;
-
-        DSIDSPRecord* next = nullptr;
-        dsp = DsiShimGetNextDSP (dsp, &next) == 0 ? next : nullptr;
-    }
-
-    return nullptr;
+    return FirstDSPWithoutClient();
 }
 
 void CDSP::LoadShellCode (int16_t resourceId, int16_t index)
@@ -248,7 +256,7 @@ void CDSP::FlushHostPort()
         ReadRegister (kFlushRegister);
 }
 
-int32_t CDSP::SetHostPort (DSIHostPort* port)
+void CDSP::StoreHostPort (DSIHostPort* port)
 {
     if (fIsDSIMode)
         port = nullptr;
@@ -258,6 +266,11 @@ int32_t CDSP::SetHostPort (DSIHostPort* port)
     const auto cardType = GetCardType();
     fIsCardType18 = cardType == 18;
     fIsCardType18or19 = cardType == 18 || cardType == 19;
+}
+
+int32_t CDSP::SetHostPort (DSIHostPort* port)
+{
+    StoreHostPort (port);
 
     if (fIsDSIMode)
         return 1;
@@ -281,7 +294,7 @@ int16_t CDSP::HostCommand (int32_t vector)
         return 0;
 
     if (fIsDSIMode)
-        return DsiDoHostCommand (fDSP, fVectorBase + vector, kDSILongTimeout);
+        return DsiDoHostCommand (fDSP, GetDSICommandWord (vector), kDSILongTimeout);
 
     FlushHostPort();
     PollRegister (kCommandRegister, kCommandBusy, false);
@@ -298,7 +311,7 @@ int16_t CDSP::HostCommandOnEmptyHostPort (int32_t vector)
         return 0;
 
     if (fIsDSIMode)
-        return DsiDoHostCommandOnEmptyHostPort (fDSP, fVectorBase + vector, kDSILongTimeout);
+        return DsiDoHostCommandOnEmptyHostPort (fDSP, GetDSICommandWord (vector), kDSILongTimeout);
 
     PollRegister (kStatusRegister, kTransmitterReady, true);
     return HostCommand (vector);
@@ -386,7 +399,7 @@ int16_t CDSP::SendWithData (int32_t vector, bool dataFirst, int32_t readCount, i
         sendCount = 0;
 
     if (fIsDSIMode && fDSP != nullptr)
-        return DsiDoHostCommandWithDataList (fDSP, fVectorBase + vector, dataFirst ? 1 : 0,
+        return DsiDoHostCommandWithDataList (fDSP, GetDSICommandWord (vector), dataFirst ? 1 : 0,
                                              readCount, readBuffer, sendCount, words);
 
     if (! dataFirst)

@@ -16,7 +16,8 @@
 
     Without a DSP record the host-port readers answer -1 and everything else does
     nothing. The object counts the instances that use it; the group owns it and
-    deletes it through this class.
+    deletes it through this class. An object that goes leaves no DSP record naming
+    it as its client, so that no host routine can reach it afterwards.
 */
 class CDSP
 {
@@ -32,11 +33,18 @@ public:
     */
     virtual void AttachDSP (DSIDSPRecord* dsp);
 
-    /** Puts the host's standard shells back onto the DSP. */
+    /** Puts the host's standard shells back onto the DSP; the DSP names no client
+        afterwards, also when the host refuses the standard shells (thrown).
+    */
     virtual void DetachDSP();
 
     virtual bool BeginAccess()   { return false; }
     virtual void EndAccess()     {}
+
+    /** A request of three words that the host's card software may make of the
+        object; it does nothing.
+    */
+    virtual void IgnoreRequest (int32_t, int32_t, int32_t)   {}
 
     /** The first DSP of the host whose client is 0; null when every DSP is taken. */
     DSIDSPRecord* FindFreeDSP();
@@ -69,6 +77,9 @@ public:
 
     /** The type of the DSP's card; 0 without a record. */
     int32_t GetCardType();
+
+    /** The version of the card object that the host's card software sees: 2. */
+    virtual int32_t GetCardInterfaceVersion()   { return 2; }
 
     DSIDSPRecord* GetDSP() const noexcept           { return fDSP; }
     void SetDSP (DSIDSPRecord* dsp) noexcept        { fDSP = dsp; }
@@ -136,10 +147,10 @@ public:
     void WriteHostFlag0 (bool on)   { WriteHostFlag (0, on); }
     void WriteHostFlag1 (bool on)   { WriteHostFlag (1, on); }
 
-    int32_t GetHostStatusBit (int32_t bit);
-    int32_t GetHostControlBit (int32_t bit);
-    void SetHostControlBit (int32_t bit);
-    void ClearHostControlBit (int32_t bit);
+    virtual int32_t GetHostStatusBit (int32_t bit);
+    virtual int32_t GetHostControlBit (int32_t bit);
+    virtual void SetHostControlBit (int32_t bit);
+    virtual void ClearHostControlBit (int32_t bit);
 
     bool IsCardType18() const noexcept        { return fIsCardType18; }
     bool IsCardType18or19() const noexcept    { return fIsCardType18or19; }
@@ -161,6 +172,20 @@ protected:
     /** The vector that HostCommand adds to each command (18 here). */
     void SetVectorBase (int16_t base) noexcept   { fVectorBase = base; }
     int16_t GetVectorBase() const noexcept       { return fVectorBase; }
+
+    /** The command word that the library's command entries get for `vector`: the
+        vector base plus the vector here.
+    */
+    virtual int32_t GetDSICommandWord (int32_t vector) const noexcept   { return fVectorBase + vector; }
+
+    /** Stores `port` (none in DSI mode) and the card's flags; touches no register. */
+    void StoreHostPort (DSIHostPort* port);
+
+    /** The host flags as CDSP reads and writes them; a chip with other registers
+        overrides both.
+    */
+    virtual int32_t ReadHostFlag (int32_t flag);
+    virtual void WriteHostFlag (int32_t flag, bool on);
 
     /** Register bytes of the host port, each access between flushes. */
     uint8_t ReadRegister (int32_t offset);
@@ -188,9 +213,10 @@ private:
 
     /** The bit of a register, or in DSI mode the library's host bit of that number. */
     int32_t ReadRegisterBit (int32_t offset, int32_t bit);
-    int32_t ReadHostFlag (int32_t flag);
-    void WriteHostFlag (int32_t flag, bool on);
     void ChangeControlBit (int32_t bit, bool on);
+
+    /** Clears the record's client value when it still names this object. */
+    void ForgetClientValue() noexcept;
 
     DSIHostPort* fHostPort = nullptr;
     DSIDSPInfo fInfo {};
@@ -198,6 +224,7 @@ private:
     int32_t fInfoWords[3] {};
     DSIDSPRecord* fDSP = nullptr;
     DSIShellRecord* fShell = nullptr;
+    bool fShellMadeByLibrary = false;
     int16_t fUserCount = 0;
     bool fIsCardType18 = false;
     bool fIsCardType18or19 = false;

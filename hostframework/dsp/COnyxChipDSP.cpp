@@ -17,6 +17,9 @@ namespace
     constexpr FlagBit kFlagBits[] { { 8, 4 }, { 16, 5 }, { 32, 6 } };
     constexpr FlagBit kStatusFlagBits[] { { 8, 7 }, { 16, 8 } };
 
+    // Host flags 0 and 1 as flag-register bits, 2 and 3 as status bits.
+    constexpr int32_t kHostFlagMasks[] { 8, 16, 8, 16 };
+
     int32_t signExtend24 (uint32_t word)
     {
         return static_cast<int32_t> ((word & 0xFFFFFFu) ^ 0x800000u) - 0x800000;
@@ -77,11 +80,8 @@ void COnyxChipDSP::WaitRegisterIdle()
 
 int16_t COnyxChipDSP::HostCommand (int32_t vector)
 {
-    if (GetDSP() == nullptr)
-        return 0;
-
-    if (IsDSIMode())
-        return DsiDoHostCommand (GetDSP(), CommandWord (vector), kDSILongTimeout);
+    if (! IsRegisterLevel())
+        return CGenericDSP::HostCommand (vector);
 
     try
     {
@@ -99,11 +99,8 @@ int16_t COnyxChipDSP::HostCommand (int32_t vector)
 
 int16_t COnyxChipDSP::HostCommandOnEmptyHostPort (int32_t vector)
 {
-    if (GetDSP() == nullptr)
-        return 0;
-
-    if (IsDSIMode())
-        return DsiDoHostCommandOnEmptyHostPort (GetDSP(), CommandWord (vector), kDSILongTimeout);
+    if (! IsRegisterLevel())
+        return CGenericDSP::HostCommandOnEmptyHostPort (vector);
 
     WaitHostFlag (kTransmitEmpty);
     return HostCommand (vector);
@@ -256,4 +253,49 @@ int16_t COnyxChipDSP::ChangeSpaceBits (int32_t space, int32_t address, int32_t m
         case 2:  return ChangePBits (address, mask, bits);
         default: return 0;
     }
+}
+
+int32_t COnyxChipDSP::SetHostPort (DSIHostPort* port)
+{
+    StoreHostPort (port);
+    return IsDSIMode() ? 1 : 0;
+}
+
+int32_t COnyxChipDSP::ReadHostFlag (int32_t flag)
+{
+    // Flags 0 and 1 are the library's host bits 4 and 5, as on the generic port.
+    if (flag >= 2)
+        return GetStatusFlag (kHostFlagMasks[flag]);
+
+    if (! IsRegisterLevel())
+        return CGenericDSP::ReadHostFlag (flag);
+
+    return (ReadRegister32 (kFlagRegister) & static_cast<uint32_t> (kHostFlagMasks[flag])) != 0 ? 1 : 0;
+}
+
+void COnyxChipDSP::WriteHostFlag (int32_t flag, bool on)
+{
+    ChangeFlags (kHostFlagMasks[flag], on);
+}
+
+int32_t COnyxChipDSP::GetHostStatusBit (int32_t bit)
+{
+    return IsRegisterLevel() ? 0 : CGenericDSP::GetHostStatusBit (bit);
+}
+
+int32_t COnyxChipDSP::GetHostControlBit (int32_t bit)
+{
+    return IsRegisterLevel() ? 0 : CGenericDSP::GetHostControlBit (bit);
+}
+
+void COnyxChipDSP::SetHostControlBit (int32_t bit)
+{
+    if (! IsRegisterLevel())
+        CGenericDSP::SetHostControlBit (bit);
+}
+
+void COnyxChipDSP::ClearHostControlBit (int32_t bit)
+{
+    if (! IsRegisterLevel())
+        CGenericDSP::ClearHostControlBit (bit);
 }

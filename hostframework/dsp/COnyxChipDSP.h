@@ -9,7 +9,12 @@
     between reads and gives up after 30 ticks of the host's tick counter.
 
     Status bits: 1 transmit empty, 4 receive full; flag bits 8, 16 and 32 (the
-    library's host bits 4, 5 and 6 in DSI mode).
+    library's host bits 4, 5 and 6 in DSI mode). Host flags 0 and 1 are the flag
+    bits 8 and 16, host flags 2 and 3 the status bits 8 and 16.
+
+    The chip has none of the byte-wide registers of the generic host port: outside
+    DSI mode attaching writes no register, and the control and status bit
+    operations of the generic port answer 0 or do nothing.
 */
 class COnyxChipDSP : public CGenericDSP
 {
@@ -67,6 +72,14 @@ public:
 
     int16_t SetLeftRightBit (int32_t) override   { return 0; }
 
+    /** Stores the port (none in DSI mode) and nothing else. */
+    int32_t SetHostPort (DSIHostPort* port) override;
+
+    int32_t GetHostStatusBit (int32_t bit) override;
+    int32_t GetHostControlBit (int32_t bit) override;
+    void SetHostControlBit (int32_t bit) override;
+    void ClearHostControlBit (int32_t bit) override;
+
     /** Whether the waits give the processor away between polls. */
     static void SetIdleYield (bool yield) noexcept;
 
@@ -77,12 +90,21 @@ public:
 protected:
     void SetOnyxVectorBase (int16_t base) noexcept   { fOnyxVectorBase = base; }
 
+    /** ((vector + vector base) x 2), as the chip takes a command, also in DSI mode. */
+    int32_t GetDSICommandWord (int32_t vector) const noexcept override   { return CommandWord (vector); }
+
+    int32_t ReadHostFlag (int32_t flag) override;
+    void WriteHostFlag (int32_t flag, bool on) override;
+
 private:
     /** Throws CTimedOutException when the command register stays busy for 30 ticks. */
     void WaitRegisterIdle();
     int16_t ChangeSpaceBits (int32_t space, int32_t address, int32_t mask, int32_t bits);
     void ChangeFlags (int32_t mask, bool on);
     int32_t CommandWord (int32_t vector) const noexcept   { return (vector + fOnyxVectorBase) * 2; }
+
+    /** Attached and outside DSI mode: the module reaches the registers itself. */
+    bool IsRegisterLevel() const noexcept   { return GetDSP() != nullptr && ! IsDSIMode(); }
 
     int16_t fOnyxVectorBase = 58;
 };

@@ -117,12 +117,15 @@ bool CProcessDSP::BeginAccess()
 
 void CProcessDSP::EndAccess()
 {
-    // Only an access that BeginAccess counted is uncounted.
+    // Only an access that BeginAccess counted is uncounted: it counted while
+    // profiling, which may have ended since.
+    if (fAccessCount == 0)
+        return;
+
+    --fAccessCount;
+
     if (IsProfiling())
-    {
-        --fAccessCount;
         profilingService()->EndProfiledAccess (fProfilingId);
-    }
 }
 
 void CProcessDSP::EndProfiling()
@@ -134,6 +137,17 @@ void CProcessDSP::EndProfiling()
     service->EndProfiledAccess (fProfilingId);
     service->ReleaseProfilingClient (fProfilingId);
     fProfilingId = 0;
+}
+
+int32_t CProcessDSP::SendWord (int32_t value)
+{
+    WriteHostWord (value);
+    return 1;
+}
+
+int32_t CProcessDSP::SendStateWord (int32_t value)
+{
+    return SendWord (value);
 }
 
 int16_t CProcessDSP::InitShell()

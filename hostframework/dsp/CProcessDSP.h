@@ -33,7 +33,10 @@ public:
     */
     bool BeginAccess() override;
 
-    /** Ends an access that BeginAccess counted. */
+    /** Ends an access: uncounts one that BeginAccess counted (none is uncounted
+        once the count is 0, as after EndProfiling) and tells the profiler while it
+        is there.
+    */
     void EndAccess() override;
 
     int16_t InitShell() override;
@@ -82,6 +85,14 @@ public:
 
     /** Gives the profiling client back. */
     void EndProfiling();
+
+    /** Whether the DSP code takes commands and state data: always here. */
+    virtual bool AcceptsCommands()    { return true; }
+    virtual bool AcceptsStateData()   { return true; }
+
+    /** One word to the DSP code outside any command, through WriteHostWord; 1. */
+    virtual int32_t SendWord (int32_t value);
+    virtual int32_t SendStateWord (int32_t value);
 
     int32_t GetMemoryConstant() const noexcept           { return fMemoryConstant; }
     void SetHostCommandVector (int16_t vector) noexcept  { fCommandVector = vector; }

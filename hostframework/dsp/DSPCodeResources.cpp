@@ -10,6 +10,7 @@
 namespace
 {
     constexpr char kDSPCodeType[] = "DSPCODE";
+    constexpr int8_t kReadPermission = 1;
 
     std::atomic<bool> penResourceFlag { false };
 
@@ -82,6 +83,21 @@ HostExt::Handle CopyDSPResource (uint32_t type, int16_t id)
 HostExt::Handle LoadDSPCodeResource (int16_t id)
 {
     return withResourceFile ([&] { return copyAndRelease (HostExt::GetTypedResource (kDSPCodeType, id)); }, HostExt::Handle {});
+}
+
+HostExt::Handle LoadDSPCodeResourceFromFile (const HostExt::FSSpec& file, int16_t id)
+{
+    const auto previous = HostExt::CurResFile();
+    const auto opened = HostExt::OpenResFile (&file, kReadPermission);
+
+    if (opened <= 0)
+        return nullptr;
+
+    HostExt::UseResFile (opened);
+    auto code = copyAndRelease (HostExt::GetTypedResource (kDSPCodeType, id));
+    HostExt::CloseResFile (opened);
+    HostExt::UseResFile (previous);
+    return code;
 }
 
 void ReleaseDSPCode (void* code)

@@ -26,5 +26,11 @@ HostExt::Handle CopyDSPResource (uint32_t type, int16_t id);
 /** A copy of the "DSPCODE" resource with `id`; null when there is none. */
 HostExt::Handle LoadDSPCodeResource (int16_t id);
 
+/** The same from the resource file `file` names, opened for the lookup and closed
+    again; the file current before stays current. Null when the file cannot be
+    opened or holds no such resource.
+*/
+HostExt::Handle LoadDSPCodeResourceFromFile (const HostExt::FSSpec& file, int16_t id);
+
 /** Gives back a block that one of the above answered; null is ignored. */
 void ReleaseDSPCode (void* code);

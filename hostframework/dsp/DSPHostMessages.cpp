@@ -15,16 +15,18 @@ namespace
     static_assert (sizeof (SWords<3>) == 12 && sizeof (SWords<2>) == 8 && sizeof (SWords<4>) == 16, "message blocks");
 }
 
-int32_t SendDSPHostMessage13 (HostCallback callback, int32_t first, int32_t second, int32_t third)
+int32_t AnnounceProcessDSP (HostCallback callback, int32_t hostWord, int32_t ownerData, int32_t dspId)
 {
-    SWords<3> record { { first, second, third } };
-    return SendHostMessage (callback, 13, record);
+    constexpr int16_t kMessage = 13;
+    SWords<3> record { { hostWord, ownerData, dspId } };
+    return SendHostMessage (callback, kMessage, record);
 }
 
-int32_t SendDSPHostMessage15 (HostCallback callback, int32_t value, int32_t* answer)
+int32_t AskDriverTypeValue (HostCallback callback, int32_t driverType, int32_t* answer)
 {
-    SWords<2> record { { value, 0 } };
-    const auto status = SendHostMessage (callback, 15, record);
+    constexpr int16_t kMessage = 15;
+    SWords<2> record { { driverType, 0 } };
+    const auto status = SendHostMessage (callback, kMessage, record);
 
     if (status == 0 && answer != nullptr)
         *answer = record.words[1];
@@ -32,16 +34,10 @@ int32_t SendDSPHostMessage15 (HostCallback callback, int32_t value, int32_t* ans
     return status;
 }
 
-int32_t SendDSPHostMessage19 (HostCallback callback, int32_t first, int32_t second, int32_t third)
+int32_t SendDSPHostMessage (HostCallback callback, int16_t message, int32_t first, int32_t second, int32_t third)
 {
     SWords<4> record { { first, second, third, 0 } };
-    return SendHostMessage (callback, 19, record);
-}
-
-int32_t SendDSPHostMessage20 (HostCallback callback, int32_t first, int32_t second)
-{
-    SWords<4> record { { first, second, 0, 0 } };
-    return SendHostMessage (callback, 20, record);
+    return SendHostMessage (callback, message, record);
 }
 
 int32_t QueryDriverTypeValue (HostCallback callback, DSIDSPRecord* dsp)
@@ -50,7 +46,7 @@ int32_t QueryDriverTypeValue (HostCallback callback, DSIDSPRecord* dsp)
     DsiShimDSPToDriverType (dsp, &driverType);
     int32_t answer = 0;
 
-    if (const auto status = SendDSPHostMessage15 (callback, driverType, &answer); status != 0)
+    if (const auto status = AskDriverTypeValue (callback, driverType, &answer); status != 0)
         throw CEngineError (status);
 
     return answer;

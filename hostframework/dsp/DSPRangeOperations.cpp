@@ -4,6 +4,7 @@
 
 #include "abi/EngineStatus.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace
@@ -24,6 +25,20 @@ namespace
         }
 
         return indexes;
+    }
+
+    /** Whether every index of the range is a 16-bit index. */
+    bool fitsIndexes (SDSPRange range)
+    {
+        if (range.count <= 0)
+            return true;
+
+        auto last = int32_t { range.start } + range.count - 1;
+
+        if (range.start < 0 && last >= 0)
+            ++last;   // index 0 is skipped
+
+        return last <= INT16_MAX;
     }
 
     /** Does each index, noting it in `done`; the first real failure is answered. */
@@ -78,6 +93,9 @@ int16_t ApplyDSPRange (IDSPRangeTarget& target, DSIDSPRecord* dsp, SDSPRange ran
 
 int16_t ApplyDSPRanges (IDSPRangeTarget& target, DSIDSPRecord* dsp, SDSPRange range, int32_t mode, SDSPRange further)
 {
+    if (! fitsIndexes (range) || (mode == 1 && ! fitsIndexes (further)))
+        return static_cast<int16_t> (kStatus_IndexOutOfRange);
+
     std::vector<int16_t> done;
     auto status = doAll (target, dsp, range, done);
 

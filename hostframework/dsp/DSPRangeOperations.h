@@ -11,7 +11,8 @@
     for `count` indexes; a range that starts below 0 skips index 0. The status
     -7103 (an index the target has nothing for) counts as success; at the first
     other failure the indexes already done are undone, last first, and that status
-    is answered.
+    is answered. A range that runs past index 32767 is refused with -7300 before
+    anything is done.
 */
 class IDSPRangeTarget
 {

@@ -23,13 +23,22 @@ namespace
         return 0;
     }
 
+    /** The object that the DSP record names as its client; null when none, with
+        `status` the status of asking.
+    */
+    CDSP* objectOf (DSIDSPRecord* dsp, int16_t& status)
+    {
+        intptr_t value = 0;
+        status = DsiShimGetDSPClientVal (dsp, &value);
+        return reinterpret_cast<CDSP*> (value);
+    }
+
     /** The object on the DSP record, or the status of asking for it. */
     template <typename Run>
     int16_t onObject (DSIDSPRecord* dsp, Run run)
     {
-        intptr_t value = 0;
-        const auto status = DsiShimGetDSPClientVal (dsp, &value);
-        auto* object = reinterpret_cast<CDSP*> (value);
+        int16_t status = 0;
+        auto* object = objectOf (dsp, status);
         return object != nullptr ? run (*object) : status;
     }
 
@@ -136,4 +145,25 @@ DSIRoutine GetDSPRoutine (int32_t selector)
         return reinterpret_cast<DSIRoutine> (routineHook (1, 0, selector, reinterpret_cast<intptr_t> (routine)));
 
     return routine;
+}
+
+//==============================================================================
+int16_t HostCommandOnDSP (DSIDSPRecord* dsp, int32_t vector)
+{
+    return onObject (dsp, [vector] (CDSP& object) { return object.HostCommand (vector); });
+}
+
+int32_t ReadHostWordOfDSP (DSIDSPRecord* dsp)
+{
+    int16_t status = 0;
+    auto* object = objectOf (dsp, status);
+    return object != nullptr ? object->ReadHostWord() : -1;
+}
+
+void WriteHostWordToDSP (DSIDSPRecord* dsp, int32_t value)
+{
+    int16_t status = 0;
+
+    if (auto* object = objectOf (dsp, status))
+        object->WriteHostWord (value);
 }

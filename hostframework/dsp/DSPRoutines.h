@@ -17,3 +17,11 @@
     the group lock when the lock is on.
 */
 DSIRoutine GetDSPRoutine (int32_t selector);
+
+/** The host port of the CDSP object that a host's DSP record names as its client:
+    a command (the object's status; without an object the status of asking for it),
+    a word read (-1 without an object) and a word written (nothing without one).
+*/
+int16_t HostCommandOnDSP (DSIDSPRecord* dsp, int32_t vector);
+int32_t ReadHostWordOfDSP (DSIDSPRecord* dsp);
+void WriteHostWordToDSP (DSIDSPRecord* dsp, int32_t value);

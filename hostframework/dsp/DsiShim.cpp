@@ -11,6 +11,8 @@ namespace
 {
     constexpr int32_t kCore321Bit = 0x200;
     constexpr int32_t kMux2CardQuery = 29;
+    constexpr int32_t kDSPIdWord = 8;
+    constexpr int32_t kCardIdWord = 11;
 
     constexpr int16_t kNoRecord = static_cast<int16_t> (kStatus_NullPointer);
 
@@ -232,9 +234,11 @@ int16_t DsiShimDSPToDriverType (DSIDSPRecord* dsp, int32_t* type)
     });
 }
 
-DSIShellRecord* DsiShimCreateShell()
+DSIShellRecord* DsiShimCreateShell (bool& madeByLibrary)
 {
-    if (IsDSIModeOn())
+    madeByLibrary = IsDSIModeOn();
+
+    if (madeByLibrary)
     {
         DSIShellRecord* shell = nullptr;
         return DsiCreateShell (&shell) == 0 ? shell : nullptr;
@@ -243,9 +247,9 @@ DSIShellRecord* DsiShimCreateShell()
     return new (std::nothrow) DSIShellRecord();
 }
 
-void DsiShimDestroyShell (DSIShellRecord* shell)
+void DsiShimDestroyShell (DSIShellRecord* shell, bool madeByLibrary)
 {
-    if (IsDSIModeOn())
+    if (madeByLibrary)
         DsiDestroyShell (shell);
     else
         delete shell;
@@ -349,4 +353,36 @@ bool HasDSP321()
     }
 
     return false;
+}
+
+DSIDSPRecord* FirstDSPWithoutClient()
+{
+    DSIDSPRecord* dsp = nullptr;
+    ThrowIfNonZero (_GetDSPList (&dsp));
+
+    for (; dsp != nullptr; dsp = nextDSP (dsp))
+    {
+        void* client = nullptr;
+
+        if (DsiShimGetDSPClient (dsp, &client) == 0 && client == nullptr)
+            return dsp;
+    }
+
+    return nullptr;
+}
+
+DSIDSPRecord* FindDSPByIds (int32_t dspId, int32_t cardId)
+{
+    DSIDSPRecord* dsp = nullptr;
+    ThrowIfNonZero (_GetDSPList (&dsp));
+
+    for (; dsp != nullptr; dsp = nextDSP (dsp))
+    {
+        DSIDSPInfo info {};
+
+        if (DsiShimGetDSPInfoRecord (dsp, &info) == 0 && info.words[kDSPIdWord] == dspId && info.words[kCardIdWord] == cardId)
+            return dsp;
+    }
+
+    return nullptr;
 }

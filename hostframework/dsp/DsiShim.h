@@ -42,9 +42,16 @@ bool DsiShimIsCardType18 (DSIDSPRecord* dsp);
 /** The host's driver type of the DSP's card; -1 for a card type without one. */
 int16_t DsiShimDSPToDriverType (DSIDSPRecord* dsp, int32_t* type);
 
-/** A new shell record; null when none could be made. */
-DSIShellRecord* DsiShimCreateShell();
-void DsiShimDestroyShell (DSIShellRecord* shell);
+/** A new shell record; null when none could be made. `madeByLibrary` tells whether
+    the library made it (DSI mode) or the module did.
+*/
+DSIShellRecord* DsiShimCreateShell (bool& madeByLibrary);
+
+/** Destroys a shell the way it was made, whatever the mode is now: a shell the
+    library made goes back to the library (through its entry, which answers -1 and
+    keeps the shell once the library is unbound), one the module made is deleted.
+*/
+void DsiShimDestroyShell (DSIShellRecord* shell, bool madeByLibrary);
 
 int16_t DsiShimSetShellID (DSIShellRecord* shell, int32_t id);
 int16_t DsiShimSetShellIsStandard (DSIShellRecord* shell, uint8_t isStandard);
@@ -61,3 +68,13 @@ bool HasCardOfType (int32_t type);
 
 /** Whether any DSP of the host is a "321" chip. */
 bool HasDSP321();
+
+/** The first DSP of the host's list whose client is 0; null when every DSP is
+    taken. A DSP list the driver cannot give is thrown.
+*/
+DSIDSPRecord* FirstDSPWithoutClient();
+
+/** The first DSP of the host whose identifying values, the words 8 and 11 of its
+    information record, are `dspId` and `cardId`; null when there is none.
+*/
+DSIDSPRecord* FindDSPByIds (int32_t dspId, int32_t cardId);

@@ -163,18 +163,15 @@ int32_t CEffectGroup::GetTypeIDs (int32_t typeNumber, uint32_t* manufacturerId, 
     return kStatus_NoError;
 }
 
-int32_t CEffectGroup::Request138 (SFicPlugInSpec* specifier, int32_t format, int32_t inputs, int32_t outputs,
-                                  int32_t inputStem, int32_t outputStem)
-{
-    return FindTypeForChannels (specifier, format, static_cast<int16_t> (inputs), static_cast<int16_t> (outputs),
-                                inputStem, outputStem);
-}
-
-int32_t CEffectGroup::FindTypeForChannels (SFicPlugInSpec* specifier, int32_t format, int16_t inputs, int16_t outputs,
+int32_t CEffectGroup::FindTypeForChannels (SFicPlugInSpec* specifier, int32_t format, int32_t inputCount, int32_t outputCount,
                                            int32_t inputStem, int32_t outputStem)
 {
     if (specifier == nullptr)
         return kStatus_NullPointer;
+
+    // The host passes 16-bit channel counts in 32-bit words.
+    auto inputs = static_cast<int16_t> (inputCount);
+    auto outputs = static_cast<int16_t> (outputCount);
 
     if (format == kFormatOfSpecifiersType)
     {

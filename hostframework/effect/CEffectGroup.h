@@ -43,8 +43,6 @@ public:
     /** The group answers 1 to this gestalt selector from now on. */
     void AddGestalt (int32_t selector);
 
-    int32_t GetManufacturerID() const noexcept   { return fManufacturerID; }
-
     /** "Plug-Ins/<manufacturer>/<plug-in>/<version code>", each name the longest
         variant of at most 127 characters; made once, at most 255 characters.
     */
@@ -73,10 +71,6 @@ public:
     */
     int32_t GetTypeIDs (int32_t typeNumber, uint32_t* manufacturerId, uint32_t* productId, uint32_t* typeId) override;
 
-    /** FindTypeForChannels, for the host's stem search. */
-    int32_t Request138 (SFicPlugInSpec* specifier, int32_t format, int32_t inputs, int32_t outputs,
-                        int32_t inputStem, int32_t outputStem) override;
-
     /** Finds the first type (in number order) of the specifier's type's family and
         of the kind `format` whose stem formats are the pair given (and, where a
         stem is -1, whose channel counts are those given), and writes its product
@@ -95,8 +89,8 @@ public:
         ours); counts other than mono (1) and stereo (2) answer 0 without a search
         and leave the specifier alone; otherwise FindTypeForStems.
     */
-    int32_t FindTypeForChannels (SFicPlugInSpec* specifier, int32_t format, int16_t inputs, int16_t outputs,
-                                 int32_t inputStem, int32_t outputStem);
+    int32_t FindTypeForChannels (SFicPlugInSpec* specifier, int32_t format, int32_t inputs, int32_t outputs,
+                                 int32_t inputStem, int32_t outputStem) override;
 
     /** Adds an effect type to the group's types (which own it from then on). */
     void AddEffectType (CEffectType* type);

@@ -297,29 +297,14 @@ int32_t CEffectProcess::GetMeterOrientation (int32_t meter, EMeterOrientation* o
     return WriteRequiredAnswer (orientation, static_cast<EMeterOrientation> (fMeters.Get (meter).orientation));
 }
 
-int32_t CEffectProcess::GetNumMetersOfType (int32_t meterType, int32_t* count)
+int32_t CEffectProcess::GetNumMetersOfType (EMeterType meterType, int32_t* count)
 {
-    return WriteRequiredAnswer (count, fMeters.CountOfType (meterType));
+    return WriteRequiredAnswer (count, fMeters.CountOfType (static_cast<int32_t> (meterType)));
 }
 
-int32_t CEffectProcess::GetMeterOfType (int32_t meterType, int32_t n, int32_t* meter)
+int32_t CEffectProcess::GetMeterOfType (EMeterType meterType, int32_t n, int32_t* meter)
 {
-    return WriteRequiredAnswer (meter, fMeters.FindOfType (meterType, n));
-}
-
-int32_t CEffectProcess::Request54 (int32_t meter, int32_t* value)
-{
-    return GetMeterValue (meter, value);
-}
-
-int32_t CEffectProcess::Request147 (EMeterType meterType, int32_t* count)
-{
-    return GetNumMetersOfType (static_cast<int32_t> (meterType), count);
-}
-
-int32_t CEffectProcess::Request148 (EMeterType meterType, int32_t n, int32_t* meter)
-{
-    return GetMeterOfType (static_cast<int32_t> (meterType), n, meter);
+    return WriteRequiredAnswer (meter, fMeters.FindOfType (static_cast<int32_t> (meterType), n));
 }
 
 int32_t CEffectProcess::GetClipIndication (uint8_t* clipped)

@@ -99,6 +99,12 @@ public:
     /** The owning type as an effect type; null when it is not one. */
     CEffectType* GetEffectType() const;
 
+    /** The dialog resource the instance's default view is built from; the concrete
+        plug-in names its own before Initialize (in its constructor).
+    */
+    uint16_t GetDialogId() override   { return fDialogId; }
+    void SetDialogId (uint16_t id) noexcept   { fDialogId = id; }
+
     CAOSInfoList& GetStemInfos() noexcept      { return *fStemInfos; }
     CProcessMeters& GetMeters() noexcept       { return fMeters; }
 
@@ -129,19 +135,12 @@ public:
         with nothing written or changed.
     */
     int32_t GetNumMeters (int32_t* count) override;
-    virtual int32_t GetMeterValue (int32_t meter, int32_t* value);
+    int32_t GetMeterValue (int32_t meter, int32_t* value) override;
     int32_t GetMeterOrientation (int32_t meter, EMeterOrientation* orientation) override;
-    virtual int32_t GetNumMetersOfType (int32_t meterType, int32_t* count);
-    virtual int32_t GetMeterOfType (int32_t meterType, int32_t n, int32_t* meter);
+    int32_t GetNumMetersOfType (EMeterType meterType, int32_t* count) override;
+    int32_t GetMeterOfType (EMeterType meterType, int32_t n, int32_t* meter) override;
     int32_t GetClipIndication (uint8_t* clipped) override;
     int32_t ClearClipIndication() override;
-
-    /** The host's meter requests by selector: value (54), count of a type (147) and
-        the n-th of a type (148).
-    */
-    int32_t Request54 (int32_t meter, int32_t* value) override;
-    int32_t Request147 (EMeterType meterType, int32_t* count) override;
-    int32_t Request148 (EMeterType meterType, int32_t n, int32_t* meter) override;
 
     /** Stems, indexed from 0: -7103 for an index outside 0..count-1. */
     int32_t GetNumStemInfos (int32_t* count) override;
@@ -198,6 +197,7 @@ private:
     int16_t fNumOutputs = 0;
     SFicPlugInStemFormats fStemFormats { -1, -1, -1 };
     int32_t fSideChainPort = 0;
+    uint16_t fDialogId = kDefaultDialogId;
     bool fSideChainConnected = false;
     bool fClipLatched = false;
     bool fNewMeterData = false;

@@ -65,8 +65,8 @@ int32_t CEffectProcessMIDI::SetChunk (uint32_t chunkId, SFicPlugInChunk* chunk)
     return chunkId == kMidiChunkId ? fClient.SetChunk (chunk) : CEffectProcess::SetChunk (chunkId, chunk);
 }
 
-int32_t CEffectProcessMIDI::Request144()
+int32_t CEffectProcessMIDI::PrepareForDeletion()
 {
     UnregisterMidiClient();
-    return CEffectProcess::Request144();
+    return CEffectProcess::PrepareForDeletion();
 }

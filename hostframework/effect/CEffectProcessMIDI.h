@@ -42,7 +42,6 @@ public:
 
     /** The host's transport, read through the client's record (on the audio thread too). */
     const MidiTransport& GetTransport() const noexcept   { return fTransport; }
-    CMidiClient& GetMidiClient() noexcept         { return fClient; }
 
     //==============================================================================
     int32_t GetChunkSize (uint32_t chunkId, int32_t* size) override;
@@ -50,7 +49,7 @@ public:
     int32_t SetChunk (uint32_t chunkId, SFicPlugInChunk* chunk) override;
 
     /** The host is about to delete the instance: the client lets the host go. */
-    int32_t Request144() override;
+    int32_t PrepareForDeletion() override;
 
 private:
     CMidiClient fClient { nullptr };

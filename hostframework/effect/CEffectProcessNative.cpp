@@ -233,7 +233,7 @@ int32_t CEffectProcessNative::IsOutputConnected (int32_t port, uint8_t* connecte
     return AnswerConnected (fOutputConns, port, connected);
 }
 
-int32_t CEffectProcessNative::Request28 (int32_t port, uint8_t* isFree)
+int32_t CEffectProcessNative::IsConnectedOutputPort (int32_t port, uint8_t* isFree)
 {
     bool answer = true;
     int32_t status = kStatus_NoError;

@@ -72,7 +72,12 @@ public:
     int32_t SetControlValue (int32_t index, int32_t value) override;
 
     int32_t IsInputConnected (int32_t port, uint8_t* connected) override;
-    int32_t Request28 (int32_t port, uint8_t* isFree) override;
+
+    /** Whether an output port can take a connection: a stem's port always, any
+        other while nothing is connected to it.
+    */
+    int32_t IsConnectedOutputPort (int32_t port, uint8_t* isFree) override;
+
     int32_t IsOutputConnected (int32_t port, uint8_t* connected) override;
     int32_t ConnectInput (int32_t port, intptr_t buffer) override;
     int32_t ConnectOutput (int32_t port, intptr_t buffer) override;

@@ -3,6 +3,7 @@
 #include "effect/CEffectProcess.h"
 #include "abi/SFicPlugInChunk.h"
 #include "abi/FourCharCode.h"
+#include "dsp/DsiShim.h"
 #include "util/NameText.h"
 #include "util/StemFormat.h"
 #include "util/OutArgument.h"
@@ -159,6 +160,18 @@ int32_t CEffectType::GetGestalt (int32_t selector, int32_t* answer)
 
 int32_t CEffectType::GetDSPSampleRateSupport (int32_t passedIn)
 {
+    constexpr int32_t kMux2Card = 29, kPrestoCard = 26, kOnyxCard = 21;
+
+    if (HasCardOfType (kMux2Card) && HasDSP321())
+    {
+        const auto mux2 = GetSupport (kMux2Card);
+        return mux2 == 1 ? GetSupport (kPrestoCard) : mux2;
+    }
+
+    for (const auto card : { kPrestoCard, kOnyxCard })
+        if (HasCardOfType (card))
+            return GetSupport (card);
+
     return passedIn;
 }
 

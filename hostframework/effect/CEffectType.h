@@ -75,7 +75,6 @@ public:
     int32_t GetKind() const noexcept          { return fKind; }
     int32_t GetProductID() const noexcept     { return fProductID; }
     int32_t GetFamilyID() const noexcept      { return fFamilyID; }
-    int32_t GetCategory() const noexcept      { return fCategory; }
     int16_t GetInputChannels() const noexcept  { return fInputChannels; }
     int16_t GetOutputChannels() const noexcept { return fOutputChannels; }
     SFicPlugInStemFormats GetStemFormatWords() const noexcept   { return { fInputStem, fOutputStem, fThirdStemWord }; }
@@ -112,8 +111,11 @@ protected:
     /** The factory's instance, or null without a factory. */
     CDSPProcess* CreateProcessObject() override;
 
-    /** The sample-rate gestalt of a DSP type, from the cards installed: this host
-        has none, so the answer passed in stays.
+    /** The sample-rate gestalt of a DSP type, by the cards installed: with a Mux2
+        card and a "321" chip, the support word of 29 (that of 26 when it is 1);
+        else with a card of type 26, that card type's word; else with one of type
+        21, its word; without any of them the answer passed in stays. A DSP
+        driver that cannot start is thrown as its status.
     */
     virtual int32_t GetDSPSampleRateSupport (int32_t passedIn);
 

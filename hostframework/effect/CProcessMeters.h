@@ -74,7 +74,6 @@ public:
     int32_t FindOfType (int32_t type, int32_t n) const noexcept;
 
     void SetEnabled (bool enabled) noexcept   { fEnabled = enabled; }
-    bool IsEnabled() const noexcept           { return fEnabled; }
 
     /** Brings the meters up to date and answers a status.
 

@@ -54,17 +54,12 @@ using S6ArgGroupFunc = SNArgGroupFunc<A1, A2, A3, A4, A5, A6>;
 
 /** Runs `call` on `group`. With `lockFlag` set and a lock level other than 0, the
     call runs between the group's EnterGroupLock and LeaveGroupLock; the lock is
-    left whatever the call throws. Answers the call's status, or -9006 for a lack of
+    left whatever the call throws. With `guardFlag` set, a CScopedRoutineGuard
+    stands around the call. Answers the call's status, or -9006 for a lack of
     memory, a CEngineError's status, or -7401 for anything else thrown.
 */
-int32_t ExecuteGroupFunc (CProcessGroupInterface& group, const SGenFuncRetLong& call, bool lockFlag) noexcept;
+int32_t ExecuteGroupFunc (CProcessGroupInterface& group, const SGenFuncRetLong& call, bool guardFlag, bool lockFlag) noexcept;
 
-inline int32_t ExecuteGroupFuncLocked (CProcessGroupInterface& group, const SGenFuncRetLong& call) noexcept
-{
-    return ExecuteGroupFunc (group, call, true);
-}
-
-inline int32_t ExecuteGroupFuncUnlocked (CProcessGroupInterface& group, const SGenFuncRetLong& call) noexcept
-{
-    return ExecuteGroupFunc (group, call, false);
-}
+/** ExecuteGroupFunc with `lockFlag` set, and with it clear. */
+int32_t ExecuteGroupFuncLocked (CProcessGroupInterface& group, const SGenFuncRetLong& call, bool guardFlag) noexcept;
+int32_t ExecuteGroupFuncUnlocked (CProcessGroupInterface& group, const SGenFuncRetLong& call, bool guardFlag) noexcept;

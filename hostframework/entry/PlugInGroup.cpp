@@ -2,6 +2,7 @@
 
 #include "abi/EngineStatus.h"
 #include "dsp/GroupForDSP.h"
+#include "entry/CScopedRoutineGuard.h"
 #include "process/ProcessGroupFactory.h"
 #include "process/CProcessGroupInterface.h"
 #include "util/CallCatchingEngineErrors.h"
@@ -86,6 +87,7 @@ void DeletePlugInGroup() noexcept
 {
     try
     {
+        const CScopedRoutineGuard guard (CScopedRoutineGuard::GetGuardWord());
         delete plugInGroup.exchange (nullptr);
     }
     catch (...)

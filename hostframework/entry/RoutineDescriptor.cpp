@@ -35,7 +35,9 @@ namespace
                 return kStatus_NotAvailable;
 
             const SNArgGroupFunc<Parameters...> call (*group, Operation, PassOn<Parameters> (arguments)...);
-            return ExecuteGroupFunc (*group, call, RoutineTakesGroupLock (Lock));
+            constexpr bool kGuarded = true;   // as around every routine
+            return RoutineTakesGroupLock (Lock) ? ExecuteGroupFuncLocked (*group, call, kGuarded)
+                                                : ExecuteGroupFuncUnlocked (*group, call, kGuarded);
         }
     };
 

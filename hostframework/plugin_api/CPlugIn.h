@@ -168,8 +168,6 @@ public:
     CSet<CSNPlugInControl>& GetControlSet() noexcept        { return fControls; }
     CSet<CPlugInWorker>& GetWorkerSet() noexcept            { return fWorkers; }
 
-    CPlugInType* GetType() const noexcept { return fType; }
-
 protected:
     /** Makes or deletes ports until `set` holds `count`; the statuses of SetInputCount. */
     int32_t SetPortCount (CSet<CPlugInPort>& set, int32_t count, bool canChange, int32_t fixedStatus,

@@ -45,12 +45,14 @@ template <typename Value>
 Value CPlugInData::Get (int32_t field)
 {
     auto* local = PrivateField (field, sizeof (Value));
+    fLock.Enter();
 
     if (fSharedBlock != nullptr)
         std::memcpy (local, static_cast<const uint8_t*> (fSharedBlock) + field, sizeof (Value));
 
     Value value;
     std::memcpy (&value, local, sizeof (Value));
+    fLock.Leave();
     return value;
 }
 
@@ -58,11 +60,13 @@ template <typename Value>
 void CPlugInData::Set (int32_t field, Value value)
 {
     auto* local = PrivateField (field, sizeof (Value));
+    fLock.Enter();
 
     if (fSharedBlock != nullptr)
         std::memcpy (static_cast<uint8_t*> (fSharedBlock) + field, &value, sizeof (Value));
 
     std::memcpy (local, &value, sizeof (Value));
+    fLock.Leave();
 }
 
 double CPlugInData::GetDouble (int32_t field)     { return Get<double> (field); }

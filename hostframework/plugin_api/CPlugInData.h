@@ -45,6 +45,16 @@ public:
 
     void* GetSharedBlock() const noexcept { return fSharedBlock; }
 
+    /** The lock around each field's access. Its enter and leave do nothing: the
+        render thread and the host's main thread reach the fields without exclusion.
+    */
+    class CFieldLock
+    {
+    public:
+        void Enter() noexcept {}
+        void Leave() noexcept {}
+    };
+
 private:
     /** Makes the private block; a structure without fields throws -9060, a failed
         allocation -9006.
@@ -61,4 +71,5 @@ private:
 
     void* fSharedBlock = nullptr;
     std::unique_ptr<uint8_t[]> fPrivateBlock;
+    CFieldLock fLock;
 };

@@ -4,9 +4,10 @@
 
 #include "process/GroupRequestDefaults.h"
 #include "abi/EngineStatus.h"
+#include "abi/FourCharCode.h"
 
 CPlugInGroup::CPlugInGroup (HostSlot groupId)
-    : fGroupId (groupId), fDefaultType (this)
+    : fManufacturerCode (FourCC ("HVnd")), fGroupId (groupId), fDefaultType (this)
 {
     fManufacturerNames.Add ("Host Vendor Inc.");
     PlugInRegistryRegister (this, kPlugInKind_Group);
@@ -123,10 +124,10 @@ int32_t CPlugInGroup::SetBroadcastValue (HostSlot value)
     return Broadcast (&CPlugIn::Operation49, value, 0);
 }
 
-int32_t CPlugInGroup::Broadcast50 (HostSlot value)                   { return Broadcast (&CPlugIn::Operation50, value, 0); }
-int32_t CPlugInGroup::Broadcast51 (HostSlot value)                   { return Broadcast (&CPlugIn::Operation51, value, 0); }
-int32_t CPlugInGroup::Broadcast52 (HostSlot first, HostSlot second)  { return Broadcast (&CPlugIn::Operation52, first, second); }
-int32_t CPlugInGroup::Broadcast54 (uint8_t value)                    { return Broadcast (&CPlugIn::Operation54, value, 0); }
+int32_t CPlugInGroup::BroadcastOperation50 (HostSlot value)                   { return Broadcast (&CPlugIn::Operation50, value, 0); }
+int32_t CPlugInGroup::BroadcastOperation51 (HostSlot value)                   { return Broadcast (&CPlugIn::Operation51, value, 0); }
+int32_t CPlugInGroup::BroadcastOperation52 (HostSlot first, HostSlot second)  { return Broadcast (&CPlugIn::Operation52, first, second); }
+int32_t CPlugInGroup::BroadcastOperation54 (uint8_t value)                    { return Broadcast (&CPlugIn::Operation54, value, 0); }
 
 int32_t CPlugInGroup::Broadcast (int32_t (CPlugIn::*operation) (HostSlot, HostSlot), HostSlot first, HostSlot second)
 {

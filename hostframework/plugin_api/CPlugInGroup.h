@@ -47,16 +47,22 @@ public:
 
     /** Keeps the value and broadcasts it to every plug-in's operation 49. */
     virtual int32_t SetBroadcastValue (HostSlot value);
-    virtual int32_t Broadcast50 (HostSlot value);
-    virtual int32_t Broadcast51 (HostSlot value);
-    virtual int32_t Broadcast52 (HostSlot first, HostSlot second);
-    virtual int32_t Broadcast54 (uint8_t value);
+    virtual int32_t BroadcastOperation50 (HostSlot value);
+    virtual int32_t BroadcastOperation51 (HostSlot value);
+    virtual int32_t BroadcastOperation52 (HostSlot first, HostSlot second);
+    virtual int32_t BroadcastOperation54 (uint8_t value);
 
     //==============================================================================
     /** Takes over `type`; the group deletes it. */
     void AddType (CPlugInType* type);
 
     HostSlot GetGroupId() const noexcept         { return fGroupId; }
+
+    /** The host vendor's code, 'HVnd', and a word that the group sets to 1; the
+        host reads neither through an operation.
+    */
+    int32_t GetManufacturerCode() const noexcept { return fManufacturerCode; }
+    int32_t GetGroupWord() const noexcept        { return fGroupWord; }
     HostSlot GetBroadcastValue() const noexcept  { return fBroadcastValue; }
 
 private:
@@ -66,7 +72,9 @@ private:
     int32_t Broadcast (int32_t (CPlugIn::*operation) (HostSlot, HostSlot), HostSlot first, HostSlot second);
 
     CPlugInNameList fNames;
+    int32_t fManufacturerCode;
     CPlugInNameList fManufacturerNames;
+    int32_t fGroupWord = 1;
     HostSlot fGroupId;
     CDefaultPlugInType fDefaultType;
     CSet<CPlugInType> fTypes;

@@ -33,8 +33,6 @@ public:
     */
     void Pad (int32_t alignment);
 
-    int32_t GetSlotCount() const noexcept { return static_cast<int32_t> (fSlots.size()); }
-
     /** Releases the block finished before and makes a new one of the slots so far. */
     const SPlugInMessageBlock& Finish();
 

@@ -42,7 +42,6 @@ public:
 
     CPlugIn* GetOwner() const noexcept      { return fOwner; }
     int32_t GetIndex() const noexcept       { return fIndex; }
-    HostSlot GetConnection() const noexcept { return fConnection; }
 
 protected:
     /** Joins `set` and registers as `kind`; index 0 means one more than the set holds. */

@@ -5,6 +5,7 @@
 #include "plugin_api/ListMemory.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <iterator>
 #include <list>
 #include <map>
@@ -99,12 +100,17 @@ public:
     /** Deletes every member through its destructor, then empties the set. */
     void DeleteAll()
     {
-        std::list<Element*> members;
-        members.swap (fMembers);
-        fIndex.clear();
-
-        for (auto* member : members)
+        for (auto* member : TakeMembers())
             delete member;
+    }
+
+    /** Frees every member with plain deallocation (std::free, no destructor runs),
+        then empties the set: for members that are blocks from std::malloc.
+    */
+    void FreeAll() noexcept
+    {
+        for (auto* member : TakeMembers())
+            std::free (member);
     }
 
     /** Writes the member count, then the members in order. */
@@ -120,6 +126,17 @@ public:
     auto end() const noexcept   { return fMembers.end(); }
 
 private:
+    /** Empties the set and answers what it held, so that a member's destructor
+        that reaches the set finds it empty.
+    */
+    std::list<Element*> TakeMembers() noexcept
+    {
+        std::list<Element*> members;
+        members.swap (fMembers);
+        fIndex.clear();
+        return members;
+    }
+
     std::list<Element*> fMembers;
     std::map<const Element*, typename std::list<Element*>::iterator> fIndex;
 };

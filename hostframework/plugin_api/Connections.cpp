@@ -166,3 +166,8 @@ int32_t ConnCopyStampToAll (const SConnectionRecord* source, SConnectionRecord* 
 
     return 0;
 }
+
+int32_t SStampCopyToAll::Run() const
+{
+    return ConnCopyStampToAll (recordIn (source), targets, count);
+}

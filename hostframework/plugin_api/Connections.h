@@ -71,3 +71,16 @@ SConnectionRecord* ConnCopyStamp (SConnectionRecord* target, const SConnectionRe
 
 /** Copies the source's stamp into every non-null target; nothing without a source. 0. */
 int32_t ConnCopyStampToAll (const SConnectionRecord* source, SConnectionRecord* const* targets, int32_t count);
+
+/** A stamp copy held until it runs: the source connection's slot, the targets and
+    their count. Run is ConnCopyStampToAll from the record the slot names (nothing
+    while the slot is empty).
+*/
+struct SStampCopyToAll
+{
+    HostSlot source;
+    SConnectionRecord* const* targets;
+    int32_t count;
+
+    int32_t Run() const;
+};

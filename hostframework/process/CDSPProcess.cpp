@@ -143,6 +143,7 @@ void CDSPProcess::Activate (CDSP* dsp)
 {
     auto* const previousDSP = fDSP;
     const auto previousWord = fDSPWord;
+    const auto previousHostWords = std::make_pair (GetHostWordA(), GetHostWordB());
 
     if (dsp != nullptr)
     {
@@ -175,7 +176,11 @@ void CDSPProcess::Activate (CDSP* dsp)
             SetActiveFlag (false);
 
             if (dsp != nullptr)
+            {
+                SetHostWordA (previousHostWords.first);
+                SetHostWordB (previousHostWords.second);
                 SetProcessDSP (previousWord, previousDSP);
+            }
 
             throw;
         }

@@ -48,8 +48,8 @@ public:
 
     /** Takes the DSP's identifying values as the host words, attaches it, and
         switches listeners and talkers back on; throws what fails, with the steps
-        done so far undone and the DSP attached before attached again. A null DSP
-        only sets the active flag.
+        done so far undone: the DSP attached before attached again and the host
+        words it gave back. A null DSP only sets the active flag.
     */
     virtual void Activate (CDSP* dsp);
 

@@ -160,14 +160,29 @@ int32_t CDSPProcessGroup::DeleteProcessInstance (uint32_t typeId, int32_t instan
     int32_t hookStatus = kStatus_NoError;
 
     for (auto* dsp : unused)
-    {
-        fDSPList->Remove (dsp);
-        detachQuietly (*dsp);
-        hookStatus = OnDSPReleased (*dsp);
-        delete dsp;
-    }
+        hookStatus = ReleaseDSPObject (dsp);
 
     return hookStatus;
+}
+
+int32_t CDSPProcessGroup::ReleaseDSPObject (CDSP* dsp)
+{
+    if (! KeepsDSP (dsp))
+        return kStatus_NoError;
+
+    // No list may keep naming the object once it is gone.
+    fDSPList->Remove (dsp);
+    fSecondList->Remove (dsp);
+    fThirdList->Remove (dsp);
+
+    const std::unique_ptr<CDSP> released (dsp);
+    detachQuietly (*dsp);
+    return OnDSPReleased (*dsp);
+}
+
+DSIDSPRecord* CDSPProcessGroup::AllocateCardDSP()
+{
+    return FirstDSPWithoutClient();
 }
 
 int32_t CDSPProcessGroup::OnDSPReleased (CDSP&)
@@ -203,14 +218,14 @@ int32_t CDSPProcessGroup::GetDSPUsagePercent (int32_t dspId)
     return static_cast<int32_t> (std::min (sum, 100.0) + 0.5);
 }
 
-int32_t CDSPProcessGroup::Request35 (int32_t* value, char** text)
+int32_t CDSPProcessGroup::ReservedGroupQuery (int32_t* value, char** text)
 {
-    return guarded ([&] { return CProcessGroupInterface::Request35 (value, text); });
+    return guarded ([&] { return CProcessGroupInterface::ReservedGroupQuery (value, text); });
 }
 
-int32_t CDSPProcessGroup::Request136 (int16_t code, int32_t* flag, int32_t count, uint32_t* value)
+int32_t CDSPProcessGroup::LookUpGroupCode (int16_t code, int32_t* flag, int32_t count, uint32_t* value)
 {
-    return guarded ([&] { return CProcessGroupInterface::Request136 (code, flag, count, value); });
+    return guarded ([&] { return CProcessGroupInterface::LookUpGroupCode (code, flag, count, value); });
 }
 
 int32_t CDSPProcessGroup::NonDelegatingQueryInterface (const DOA::InterfaceId& id, void** out)
@@ -291,7 +306,7 @@ int32_t CDSPProcessGroup::CreateAndAttachProcessDSP (DSIDSPRecord* dsp, CProcess
         created->AttachDSP (dsp);
         created->SetOwnerData (b);
         isAttached = true;
-        ThrowIfFailed (SendHostMessage13 (a, b, created->GetDSPId()));
+        ThrowIfFailed (AnnounceProcessDSP (a, b, created->GetDSPId()));
         created->LoadShellCode (static_cast<int16_t> (code), kCodeResourceIndex);
     }
     catch (...)
@@ -308,9 +323,9 @@ int32_t CDSPProcessGroup::CreateAndAttachProcessDSP (DSIDSPRecord* dsp, CProcess
     return kStatus_NoError;
 }
 
-int32_t CDSPProcessGroup::SendHostMessage13 (int32_t first, int32_t second, int32_t third) const
+int32_t CDSPProcessGroup::AnnounceProcessDSP (int32_t hostWord, int32_t ownerData, int32_t dspId) const
 {
-    return SendDSPHostMessage13 (GetHostCallback(), first, second, third);
+    return ::AnnounceProcessDSP (GetHostCallback(), hostWord, ownerData, dspId);
 }
 
 int32_t CDSPProcessGroup::AskDSPManagerAboutGroup (int32_t* answer)

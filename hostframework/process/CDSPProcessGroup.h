@@ -48,8 +48,8 @@ public:
     */
     virtual int32_t GetDSPUsagePercent (int32_t dspId);
 
-    int32_t Request35 (int32_t* value, char** text) override;
-    int32_t Request136 (int16_t code, int32_t* flag, int32_t count, uint32_t* value) override;
+    int32_t ReservedGroupQuery (int32_t* value, char** text) override;
+    int32_t LookUpGroupCode (int16_t code, int32_t* flag, int32_t count, uint32_t* value) override;
 
     int32_t NonDelegatingQueryInterface (const DOA::InterfaceId& id, void** out) override;
 
@@ -74,14 +74,28 @@ public:
     /** A new, unattached DSP object of the class that fits the DSP. */
     virtual CProcessDSP* CreateDSPObject (int32_t cardType, int32_t coreType, DSIDSPRecord* dsp);
 
-    /** Makes the DSP object for `dsp`, keeps it, attaches it, tells the host (message
-        13 with a, b and the DSP's id) and loads its code; `object` receives it. What
+    /** Makes the DSP object for `dsp`, keeps it, attaches it, announces it to the host
+        (with a, b and the DSP's id) and loads its code; `object` receives it. What
         fails is thrown, with the object released from its DSP and deleted.
     */
     virtual int32_t CreateAndAttachProcessDSP (DSIDSPRecord* dsp, CProcessDSP** object, int32_t a, int32_t b);
 
-    /** Message 13 to the host through its callback. */
-    int32_t SendHostMessage13 (int32_t first, int32_t second, int32_t third) const;
+    /** The card allocation for a DSP type: the first DSP of the host that no client
+        uses; null when every DSP is taken (or there is none).
+    */
+    virtual DSIDSPRecord* AllocateCardDSP();
+
+    /** Releases a DSP object the group keeps: out of the group's three lists, its
+        card resources given back (a host that refuses cannot stop the release),
+        the per-DSP hook run, and deleted. Answers the hook's status; 0, with nothing
+        done, for an object the group does not keep.
+    */
+    int32_t ReleaseDSPObject (CDSP* dsp);
+
+    /** Tells the host, through its callback, that a new process DSP stands on the
+        DSP `dspId`, made for the code description (hostWord, ownerData).
+    */
+    int32_t AnnounceProcessDSP (int32_t hostWord, int32_t ownerData, int32_t dspId) const;
 
     /** Asks the host's DSP manager about the group (0, with `answer` cleared, without
         a manager), or hands it a word (0 without a manager).

@@ -2,6 +2,7 @@
 
 #include "abi/FourCharCode.h"
 #include "dsp/CDSP.h"
+#include "dsp/CProcessDSP.h"
 #include "dsp/DsiShim.h"
 #include "process/CDSPProcess.h"
 #include "process/CDSPProcessGroup.h"
@@ -223,7 +224,7 @@ void CDSPProcessType::Wire (CDSPProcess& process, int32_t id)
 
 void CDSPProcessType::Unmake (CDSPProcess& process)
 {
-    process.Request144();
+    process.PrepareForDeletion();
     RemoveInstance (&process);
 }
 
@@ -306,34 +307,106 @@ bool CDSPProcessType::IsDSPUnused (const CDSP& dsp) noexcept
     return dsp.GetUserCount() == 0;
 }
 
+namespace
+{
+    bool contains (const PtrArray<CDSP>* list, const CDSP* dsp)
+    {
+        return list != nullptr && std::find (list->begin(), list->end(), dsp) != list->end();
+    }
+}
+
 int32_t CDSPProcessType::DeleteDSP (CDSP* dsp)
 {
-    if (dsp == nullptr || ! IsDSPUnused (*dsp))
+    // Only an object a DSP type made is released here; the group's other DSPs go
+    // when the group releases them.
+    if (dsp == nullptr || ! IsDSPUnused (*dsp) || fDSPGroup == nullptr || ! contains (fSecondDSPList, dsp))
         return kStatus_NoError;
 
-    // Only an object this type made is this type's to delete; the group's DSPs are
-    // the group's.
-    if (fSecondDSPList != nullptr && fSecondDSPList->Remove (dsp))
-    {
-        dsp->DetachDSP();
-        DropDSP (dsp);
-        delete dsp;
-    }
+    const auto dspId = dsp->GetDSPId();
+    const auto cardId = dsp->GetCardId();
+    const auto status = fDSPGroup->ReleaseDSPObject (dsp);
+    DSPRemoved (dspId, cardId, dspId);
+    return status;
+}
 
-    return kStatus_NoError;
+void CDSPProcessType::DSPRemoved (int32_t dspId, int32_t cardId, int32_t)
+{
+    auto* record = fDSPGroup != nullptr ? FindDSPByIds (dspId, cardId) : nullptr;
+    intptr_t client = 0;
+
+    // A client value that names no object the group keeps would lead a host
+    // routine to an object that is gone.
+    if (record != nullptr && DsiShimGetDSPClientVal (record, &client) == 0 && client != 0
+        && ! fDSPGroup->KeepsDSP (reinterpret_cast<const CDSP*> (client)))
+        DsiShimSetDSPClientVal (record, 0);
 }
 
 int32_t CDSPProcessType::FindOrCreateDSP (CDSP** dsp, int32_t)
 {
     // No DSP-side object of this type is ever of a supported kind, so none is reused.
-    return CreateProcessDSP (dsp);
+    return CreateProcessDSP (dsp, nullptr, nullptr);
 }
 
-int32_t CDSPProcessType::CreateProcessDSP (CDSP** dsp)
+int32_t CDSPProcessType::CreateProcessDSP (CDSP** dsp, int32_t* hostWord, int32_t* ownerData)
 {
     WriteAnswer<CDSP*> (dsp, nullptr);
+    int32_t word = 0;
+    int32_t data = 0;
+    GetDSPCodeDescription (&word, &data);
+    WriteAnswer (hostWord, word);
+    WriteAnswer (ownerData, data);
 
-    return kStatus_NoDSPAvailable;
+    if (fDSPGroup == nullptr || fSecondDSPList == nullptr)
+        throw CEngineError (kStatus_NoDSPSideObject);
+
+    auto* made = PlaceDSPObject (word, data);
+
+    if (made == nullptr)
+        return kStatus_NoDSPAvailable;
+
+    fSecondDSPList->Add (made);
+    WriteAnswer<CDSP*> (dsp, made);
+    return kStatus_NoError;
+}
+
+CProcessDSP* CDSPProcessType::PlaceDSPObject (int32_t hostWord, int32_t ownerData)
+{
+    auto* record = fDSPGroup->AllocateCardDSP();
+
+    if (record == nullptr)
+        return nullptr;
+
+    CProcessDSP* made = nullptr;
+    fDSPGroup->CreateAndAttachProcessDSP (record, &made, hostWord, ownerData);
+    return made;
+}
+
+void CDSPProcessType::GetDSPCodeDescription (int32_t* hostWord, int32_t* ownerData)
+{
+    int32_t typeId = 0;
+    GetTypeID (&typeId);
+    WriteAnswer (hostWord, typeId);
+    WriteAnswer (ownerData, int32_t { GetTypeNumber() });
+}
+
+int32_t CDSPProcessType::ResetInstancesDSPState()
+{
+    struct SDSPStateReset { int16_t slot; int32_t count; };
+    constexpr SDSPStateReset kReset { -1, 1 };
+    int32_t reset = 0;
+
+    for (auto* instance : GetInstances())
+    {
+        auto* process = dynamic_cast<CDSPProcess*> (instance);
+
+        if (process != nullptr && process->GetHostWordB() != 0)
+        {
+            process->SetDSPSlot (kReset.slot);
+            reset += kReset.count;
+        }
+    }
+
+    return reset;
 }
 
 int32_t CDSPProcessType::CreateDSP (CDSP** dsp)
@@ -343,7 +416,21 @@ int32_t CDSPProcessType::CreateDSP (CDSP** dsp)
     if (fDSPGroup == nullptr || fDSPList == nullptr)
         throw CEngineError (kStatus_NoDSPSideObject);
 
-    return kStatus_NoDSPAvailable;
+    int32_t word = 0;
+    int32_t data = 0;
+    GetDSPCodeDescription (&word, &data);
+    auto* made = PlaceDSPObject (word, data);
+
+    if (made == nullptr)
+        return kStatus_NoDSPAvailable;
+
+    // The group keeps its objects in the list it handed over as the type's DSP
+    // list, where the object is already; a list of the type's own takes it here.
+    if (std::find (fDSPList->begin(), fDSPList->end(), made) == fDSPList->end())
+        fDSPList->Add (made);
+
+    WriteAnswer<CDSP*> (dsp, made);
+    return kStatus_NoError;
 }
 
 void CDSPProcessType::DropDSP (CDSP* dsp)

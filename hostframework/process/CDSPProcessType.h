@@ -7,6 +7,7 @@
 class CDSP;
 class CDSPProcess;
 class CDSPProcessGroup;
+class CProcessDSP;
 
 //==============================================================================
 /** The process type the host engine talks to directly, through IProcessType2.
@@ -19,7 +20,9 @@ class CDSPProcessGroup;
     or without a DSP manager, registered or not.
 
     The DSP bookkeeping (the lists of DSP objects the group hands over) is kept
-    for a host with DSP cards; on this machine the lists stay empty.
+    for a host with DSP cards: CreateProcessDSP places a DSP object on a free DSP
+    of the host, DeleteDSP releases one that no instance uses any more. The group
+    owns the objects; the lists are the group's.
 */
 class CDSPProcessType : public virtual CProcessType,
                         public DOA::CDelegatingUnknown<IProcessType2>,
@@ -92,19 +95,46 @@ public:
     /** Whether no instance uses the DSP. */
     static bool IsDSPUnused (const CDSP& dsp) noexcept;
 
-    /** Releases a DSP-side object no instance uses: out of the second list, its card
-        resources given back, deleted, and out of the DSP list. 0 while in use.
+    /** Releases a DSP-side object that a DSP type made and no instance uses: the
+        group takes it out of its lists, gives its card resources back and deletes
+        it; then DSPRemoved with the DSP's id, its card's id and the DSP's id again.
+        Answers the group's status; 0, with nothing done, while the object is in use
+        or when it is no DSP type's.
     */
     virtual int32_t DeleteDSP (CDSP* dsp);
 
-    /** A DSP-side object able to take an instance, made when none is; -7077 on a host
-        without DSP code for this plug-in.
+    /** Card-level clean-up after the object of the DSP `dspId` on the card `cardId`
+        went: the host's record of that DSP names no client that the group does not
+        keep. `droppedId` names the DSP once more, as DeleteDSP passes it.
     */
-    virtual int32_t FindOrCreateDSP (CDSP** dsp, int32_t flags);
-    virtual int32_t CreateProcessDSP (CDSP** dsp);
+    virtual void DSPRemoved (int32_t dspId, int32_t cardId, int32_t droppedId);
 
-    /** A new DSP from the group: -7027 (thrown) without a group or list, -7077 when
-        the group has none.
+    /** A DSP-side object able to take an instance, made when none is. */
+    virtual int32_t FindOrCreateDSP (CDSP** dsp, int32_t flags);
+
+    /** Places a new DSP-side object on a free DSP of the host: the type's code
+        description gives the host word and the owner data (also answered in
+        `hostWord` and `ownerData`), the group allocates a DSP of a card and builds
+        the object on it (its code loaded), and the object joins the second list.
+        -7027 (thrown) without a group or its lists; -7077 when no DSP is free;
+        what the group's building throws passes on.
+    */
+    virtual int32_t CreateProcessDSP (CDSP** dsp, int32_t* hostWord, int32_t* ownerData);
+
+    /** What the type tells the host about its DSP code when a DSP object is made for
+        it (the first two words with which it is announced): the type's id and its number here.
+    */
+    virtual void GetDSPCodeDescription (int32_t* hostWord, int32_t* ownerData);
+
+    /** Visits every instance with the pair {-1, 1}: an instance whose host word B
+        names the card it was placed on (not 0) gets the DSP slot -1, unplaced until
+        the host places it again, and counts 1. Answers how many were reset.
+    */
+    virtual int32_t ResetInstancesDSPState();
+
+    /** A new DSP from the group, placed as CreateProcessDSP places one and joined
+        to the type's DSP list: -7027 (thrown) without a group or list, -7077 when
+        no DSP of the host is free; what the group's building throws passes on.
     */
     virtual int32_t CreateDSP (CDSP** dsp);
 
@@ -140,6 +170,11 @@ protected:
 
 private:
     int32_t SmallestFreeId() const;
+
+    /** The group's object on the host's first free DSP, built with the type's code
+        description; null when every DSP is taken.
+    */
+    CProcessDSP* PlaceDSPObject (int32_t hostWord, int32_t ownerData);
     void Wire (CDSPProcess& process, int32_t id);
 
     /** Undoes a creation whose instance is in the list already. */

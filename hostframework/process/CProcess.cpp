@@ -3,6 +3,7 @@
 #include "process/CProcessGroup.h"
 #include "process/CProcessType.h"
 #include "process/PageTable.h"
+#include "process/ProcessViewFactory.h"
 #include "process/SdsControlToken.h"
 #include "util/CEngineError.h"
 #include "util/ErrorChecks.h"
@@ -49,11 +50,12 @@ CProcess::~CProcess()
 //==============================================================================
 void CProcess::Initialize()
 {
-    // A host that opened the module through WinPlugInOpen shows no plug-in window.
-    fView.reset (IsOpenedByWinPlugInOpen() ? nullptr : CreateView());
+    fView.reset (IsHeadless() ? nullptr : CreateView());
 
-    if (fView != nullptr)
+    if (! IsHeadless())
     {
+        ThrowIfNull (fView.get());
+
         try
         {
             fView->Initialize();
@@ -91,7 +93,12 @@ void CProcess::Uninitialize()
 
 IProcessView* CProcess::CreateView()
 {
-    return nullptr;
+    return IsHeadless() ? nullptr : CreateDialogView (GetDialogId());
+}
+
+bool CProcess::IsHeadless() noexcept
+{
+    return IsUserInterfaceSuppressed();
 }
 
 void CProcess::AddControl (CPluginControl* control)
@@ -220,7 +227,7 @@ int32_t CProcess::IsInputConnected (int32_t, uint8_t* connected)
     return kStatus_NoError;
 }
 
-int32_t CProcess::Request28 (int32_t, uint8_t* connected)
+int32_t CProcess::IsConnectedOutputPort (int32_t, uint8_t* connected)
 {
     WriteAnswer<uint8_t> (connected, 0);
     return kStatus_NoError;
@@ -348,7 +355,7 @@ int32_t CProcess::GetLatency (int32_t* latency)
     return status;
 }
 
-int32_t CProcess::Request82 (int32_t index, int32_t* extraInfo)
+int32_t CProcess::GetControlExtraInfo (int32_t index, int32_t* extraInfo)
 {
     WriteAnswer (extraInfo, fControls.IsValidIndex (index) ? GetControl (index)->GetExtraInfo() : 0);
     return kStatus_NoError;
@@ -366,35 +373,30 @@ int32_t CProcess::GetControlSdsId (int32_t index, void** sdsId)
     return kStatus_NoError;
 }
 
-int32_t CProcess::Request88 (int32_t index, int32_t* isContinuous)
+int32_t CProcess::IsControlContinuous (int32_t index, int32_t* isContinuous)
 {
     WriteAnswer<int32_t> (isContinuous, fControls.IsValidIndex (index) ? GetControl (index)->IsContinuous() : 1);
     return kStatus_NoError;
 }
 
-int32_t CProcess::Request89 (int32_t index, int32_t* orientation)
+int32_t CProcess::GetControlOrientation (int32_t index, int32_t* orientation)
 {
     WriteAnswer (orientation, fControls.IsValidIndex (index) ? GetControl (index)->GetOrientation() : 0);
     return kStatus_NoError;
 }
 
-int32_t CProcess::Request90 (int32_t index, int32_t value, char* text, int32_t length)
-{
-    return GetControlValueStringOfLength (index, value, text, length);
-}
-
 int32_t CProcess::GetConnectionFormat (int16_t, int16_t, char*)        { return kStatus_NoError; }
 int32_t CProcess::SetConnectionFormat (int16_t, int16_t, const char*)  { return kStatus_NoError; }
-int32_t CProcess::Request102 (int32_t, int32_t)                        { return kStatus_NoError; }
+int32_t CProcess::ReservedDSPPair (int32_t, int32_t)                   { return kStatus_NoError; }
 
-int32_t CProcess::Request103 (int16_t, int32_t, int32_t* answerWord)
+int32_t CProcess::ReservedDSPQuery (int16_t, int32_t, int32_t* answerWord)
 {
     WriteAnswer (answerWord, 0);
     return kStatus_NoError;
 }
 
-int32_t CProcess::Request104 (int32_t* answerWord) { WriteAnswer (answerWord, 0); return kStatus_NoError; }
-int32_t CProcess::Request105 (int32_t* answerWord) { WriteAnswer (answerWord, 0); return kStatus_NoError; }
+int32_t CProcess::ReservedDSPWordA (int32_t* answerWord) { WriteAnswer (answerWord, 0); return kStatus_NoError; }
+int32_t CProcess::ReservedDSPWordB (int32_t* answerWord) { WriteAnswer (answerWord, 0); return kStatus_NoError; }
 
 int32_t CProcess::SetControlValue (int32_t index, int32_t value)
 {
@@ -446,11 +448,6 @@ int32_t CProcess::SetListenerWord (int32_t value)
     return kStatus_NoError;
 }
 
-int32_t CProcess::Request131 (int32_t index, char* text, int32_t maxLength, uint32_t controller, int16_t* answerWord)
-{
-    return GetControlNameOfLength (index, text, maxLength, controller, answerWord);
-}
-
 int32_t CProcess::GetOwnerFlags (uint32_t mask, uint32_t* flags)
 {
     WriteAnswer (flags, 0u);
@@ -481,10 +478,10 @@ int32_t CProcess::GetPlugInSpec (SFicPlugInSpec* spec)
     return kStatus_NoError;
 }
 
-int32_t CProcess::Request168 (void*)                    { return kStatus_NoError; }
-int32_t CProcess::Request169 (SFileList*, SFileList*)   { return kStatus_NoError; }
-int32_t CProcess::Request170 (SFileList*, SFileList*)   { return kStatus_NoError; }
-int32_t CProcess::Request173()                          { return kStatus_NoError; }
+int32_t CProcess::ReservedInstanceDataA (void*)                { return kStatus_NoError; }
+int32_t CProcess::ReservedFileListsA (SFileList*, SFileList*)  { return kStatus_NoError; }
+int32_t CProcess::ReservedFileListsB (SFileList*, SFileList*)  { return kStatus_NoError; }
+int32_t CProcess::ReservedInstanceNotice()                     { return kStatus_NoError; }
 
 int32_t CProcess::GetHostUnknown (IHostUnknown** unknown)
 {
@@ -582,10 +579,20 @@ int32_t CProcess::GetControlKey (int32_t index, int32_t* key)
 {
     WriteAnswer (key, kNoKey);
 
-    if (! fControls.IsValidIndex (index))
+    if (fControls.IsValidIndex (index))
+    {
+        WriteAnswer (key, GetControl (index)->GetId());
+        return kStatus_NoError;
+    }
+
+    // An index that is none of the instance's controls may still be shown by a
+    // view of its window: the key is then that view's id.
+    uint32_t id = 0;
+
+    if (IsHeadless() || fView == nullptr || ! fView->FindProcessControlViewId (index, &id))
         return kStatus_IndexOutOfRange;
 
-    WriteAnswer (key, GetControl (index)->GetId());
+    WriteAnswer (key, static_cast<int32_t> (id));
     return kStatus_NoError;
 }
 

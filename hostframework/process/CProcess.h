@@ -22,10 +22,11 @@ class CProcessType;
     Requests with a bad control index never fail: they answer 0, an empty text or
     the fallback each states; only GetControl and AddControl throw.
 
-    An instance may have a view (CreateView makes it; none here, and none in a
-    module the host opened through WinPlugInOpen, which shows no window), which it
-    owns and to which it passes the host's window requests; without one, every
-    view request gives its answer for an instance without a view.
+    Unless the module is headless (IsHeadless: the host opened it through
+    WinPlugInOpen and shows no window), an instance has a view, which CreateView makes (here the
+    framework's dialog view of the instance's dialog resource), which it owns and
+    to which it passes the host's window requests; a headless instance has none,
+    and every view request gives its answer for an instance without a view.
 
     While the group's shared-data object exists, control changes and touches go
     to the host as tokens (SdsControlToken) and the host's tokens are drained on
@@ -41,7 +42,9 @@ public:
     CProcess();
     ~CProcess() override;
 
-    /** Reserves the shared-data names and listeners when the group's shared-data
+    /** Makes and initialises the view unless headless (no view throws -7053; a
+        view whose initialisation throws is deleted and the error passed on), then
+        reserves the shared-data names and listeners when the group's shared-data
         object exists; a refusal by the host is thrown as its status. Whatever
         was taken before the refusal is given back by Uninitialize.
     */
@@ -52,8 +55,19 @@ public:
     */
     virtual void Uninitialize();
 
-    /** The view Initialize gives the instance; null (no view) here. */
+    /** The view Initialize gives the instance: null when headless, else the
+        framework's dialog view of GetDialogId.
+    */
     virtual IProcessView* CreateView();
+
+    /** The dialog resource ('DLOG') the default view is built from. */
+    static constexpr uint16_t kDefaultDialogId = 1;
+    virtual uint16_t GetDialogId()   { return kDefaultDialogId; }
+
+    /** No window and no view: the host opened the module through WinPlugInOpen,
+        or the module's user interface is suppressed (IsUserInterfaceSuppressed).
+    */
+    static bool IsHeadless() noexcept;
 
     IProcessView* GetView() const noexcept    { return fView.get(); }
 
@@ -80,8 +94,8 @@ public:
     int32_t GetTimeCodeInfoB() const noexcept               { return fTimeCode.second; }
 
     /** The two type-wide flags of selectors 69 and 72, passed on by the type; nothing here. */
-    virtual int32_t SetTypeFlag69 (bool)                    { return 0; }
-    virtual int32_t SetTypeFlag72 (bool)                    { return 0; }
+    virtual int32_t SetTypeFlagA (bool)                     { return 0; }
+    virtual int32_t SetTypeFlagB (bool)                     { return 0; }
 
     void SetInstanceFlagByte (uint8_t flag) noexcept        { fFlagByte = flag; }
     uint8_t GetInstanceFlagByte() const noexcept            { return fFlagByte; }
@@ -113,7 +127,7 @@ public:
     int32_t SetInputFormat16 (int16_t format) override;                                     // 23
     int32_t SetOutputFormat16 (int16_t format) override;                                    // 24
     int32_t IsInputConnected (int32_t port, uint8_t* connected) override;                   // 27
-    int32_t Request28 (int32_t port, uint8_t* connected) override;                          // 28
+    int32_t IsConnectedOutputPort (int32_t port, uint8_t* connected) override;              // 28
     int32_t GetNumControls (int16_t* count) override;                                       // 40
     int32_t IsControlAutomatable (int32_t index, int16_t* automatable) override;            // 41
     int32_t GetControlNumSteps (int32_t index, int32_t* steps) override;                    // 42
@@ -127,36 +141,34 @@ public:
     int32_t SetChunk (uint32_t chunkId, SFicPlugInChunk* chunk) override;                   // 67
     int32_t GetLatency16 (int16_t* latency) override;                                       // 80
     int32_t PostControlValueDelta (int32_t index, int32_t delta) override;                  // 81
-    int32_t Request82 (int32_t index, int32_t* extraInfo) override;                         // 82
+    int32_t GetControlExtraInfo (int32_t index, int32_t* extraInfo) override;               // 82
     int32_t GetSdsName (void** name) override;                                              // 85
     int32_t GetControlSdsId (int32_t index, void** sdsId) override;                         // 86
-    int32_t Request88 (int32_t index, int32_t* isContinuous) override;                      // 88
-    int32_t Request89 (int32_t index, int32_t* orientation) override;                       // 89
-    int32_t Request90 (int32_t index, int32_t value, char* text, int32_t length) override;  // 90
+    int32_t IsControlContinuous (int32_t index, int32_t* isContinuous) override;            // 88
+    int32_t GetControlOrientation (int32_t index, int32_t* orientation) override;           // 89
     int32_t GetConnectionFormat (int16_t index, int16_t direction, char* format) override;  // 94
     int32_t SetConnectionFormat (int16_t index, int16_t direction, const char* format) override; // 95
     int32_t SetControlValue (int32_t index, int32_t value) override;                        // 99
     int32_t SetControlValueDelta (int32_t index, int32_t delta) override;                   // 100
-    int32_t Request102 (int32_t first, int32_t second) override;                            // 102
-    int32_t Request103 (int16_t first, int32_t second, int32_t* answer) override;           // 103
-    int32_t Request104 (int32_t* answer) override;                                          // 104
-    int32_t Request105 (int32_t* answer) override;                                          // 105
+    int32_t ReservedDSPPair (int32_t first, int32_t second) override;                       // 102
+    int32_t ReservedDSPQuery (int16_t first, int32_t second, int32_t* answer) override;     // 103
+    int32_t ReservedDSPWordA (int32_t* answer) override;                                    // 104
+    int32_t ReservedDSPWordB (int32_t* answer) override;                                    // 105
     int32_t GetControlDefaultValue (int32_t index, int32_t* value) override;                // 109
     int32_t GetChangeCount (int32_t* count) override;                                       // 110
     int32_t GetNumPages (uint32_t controller, int16_t slotCount) override;                  // 120
     int32_t CompareChunk (SFicPlugInChunk* chunk, uint8_t* isEqual) override;               // 128
     int32_t HasPageTable (uint32_t controller, int16_t slotCount) override;                 // 129
     int32_t SetListenerWord (int32_t value) override;                                       // 130
-    int32_t Request131 (int32_t index, char* text, int32_t maxLength, uint32_t controller, int16_t* answer) override; // 131
     int32_t GetOwnerFlags (uint32_t mask, uint32_t* flags) override;                        // 135
     int32_t SetPlugInSpec (SFicPlugInSpec* spec) override;                                  // 139
     int32_t GetPlugInSpec (SFicPlugInSpec* spec) override;                                  // 140
     int32_t GetLatency (int32_t* latency) override;                                         // 145
-    int32_t Request168 (void* data) override;                                               // 168
-    int32_t Request169 (SFileList* first, SFileList* second) override;                      // 169
-    int32_t Request170 (SFileList* first, SFileList* second) override;                      // 170
+    int32_t ReservedInstanceDataA (void* data) override;                                    // 168
+    int32_t ReservedFileListsA (SFileList* first, SFileList* second) override;              // 169
+    int32_t ReservedFileListsB (SFileList* first, SFileList* second) override;              // 170
     int32_t GetHostUnknown (IHostUnknown** unknown) override;                               // 172
-    int32_t Request173() override;                                                          // 173
+    int32_t ReservedInstanceNotice() override;                                              // 173
 
     //==============================================================================
     /** Control operations the views and the adapter use. */
@@ -167,18 +179,21 @@ public:
     virtual int32_t GetControlValueString (int32_t index, int32_t value, unsigned char* text, int32_t maxLength);
 
     /** The control's name for a display of `maxLength` characters; the out word is 0. */
-    virtual int32_t GetControlNameOfLength (int32_t index, char* text, int32_t maxLength, uint32_t controller, int16_t* answer);
+    int32_t GetControlNameOfLength (int32_t index, char* text, int32_t maxLength, uint32_t controller, int16_t* answer) override; // 131
 
     /** The value's text, at most `length` characters; a length of 100 or more is
         taken less 100. A negative length writes nothing.
     */
-    virtual int32_t GetControlValueStringOfLength (int32_t index, int32_t value, char* text, int32_t length);
+    int32_t GetControlValueStringOfLength (int32_t index, int32_t value, char* text, int32_t length) override; // 90
 
     /** The name under which a control's shared-data name is reserved (32 bytes). */
     virtual int32_t GetControlSdsName (int32_t index, char* text);
     virtual int32_t SetControlDefaultValue (int32_t index, int32_t value);
 
-    /** Writes the control's four-character key; 'NONE' and -7300 for a bad index. */
+    /** Writes the control's four-character key. For an index that is no control,
+        the id of the first view under the root of the instance's view that shows
+        control `index`; 'NONE' and -7300 when there is none (or no view).
+    */
     virtual int32_t GetControlKey (int32_t index, int32_t* key);
 
     /** Called after a control's value was stored; nothing here. */

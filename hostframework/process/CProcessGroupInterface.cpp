@@ -75,6 +75,16 @@ int32_t CProcessGroupInterface::GetVersion()
     return 1;
 }
 
+int32_t CProcessGroupInterface::ReservedGroupOperation()
+{
+    return kStatus_NoError;
+}
+
+int32_t CProcessGroupInterface::ReservedConnectionRequest()
+{
+    return kStatus_ConnectionNotServed;
+}
+
 #define TENVARO_DEFINE_DEFAULT_REQUEST(sel, name, lock, status, params, args) \
     int32_t CProcessGroupInterface::name params { return DefaultRequest<sel, status>::Answer args; }
 TENVARO_FOR_EACH_GROUP_REQUEST (TENVARO_DEFINE_DEFAULT_REQUEST)
@@ -103,73 +113,73 @@ int32_t CProcessGroupInterface::SetHostContext (void* context)
     return kStatus_NoError;
 }
 
-int32_t CProcessGroupInterface::StoreRequest73 (uint32_t typeId, int32_t instanceId, int32_t value, SFicMuxAutoElem*** answer)
+int32_t CProcessGroupInterface::StoreReservedMuxAutomation (uint32_t typeId, int32_t instanceId, int32_t value, SFicMuxAutoElem*** answer)
 {
     WriteAnswer<SFicMuxAutoElem**> (answer, nullptr);
 
-    Request73 (typeId, instanceId, value, answer);
+    ReservedMuxAutomation (typeId, instanceId, value, answer);
     return kStatus_NoError;
 }
 
-int32_t CProcessGroupInterface::StoreRequest74 (uint32_t typeId, int32_t instanceId, int32_t value, void** answer)
+int32_t CProcessGroupInterface::StoreReservedMuxAutomationData (uint32_t typeId, int32_t instanceId, int32_t value, void** answer)
 {
     WriteAnswer<void*> (answer, nullptr);
 
-    Request74 (typeId, instanceId, value, answer);
+    ReservedMuxAutomationData (typeId, instanceId, value, answer);
     return kStatus_NoError;
 }
 
-int32_t CProcessGroupInterface::ControlSpecifierRequest90 (const SControlSpecifier* specifier, int32_t value, char* text, int32_t length)
+int32_t CProcessGroupInterface::GetControlValueStringForSpecifier (const SControlSpecifier* specifier, int32_t value, char* text, int32_t length)
 {
     if (specifier == nullptr)
         return kStatus_NullPointer;
 
-    return Request90 (specifier->typeId, specifier->instanceId, specifier->control, value, text, length);
+    return GetControlValueStringOfLength (specifier->typeId, specifier->instanceId, specifier->control, value, text, length);
 }
 
-int32_t CProcessGroupInterface::ParamSpecifierRequest96 (const SParamSpecifier* specifier, int16_t* answer)
-{
-    if (specifier == nullptr)
-        return kStatus_NullPointer;
-
-    const auto* v = specifier->values;
-    return Request96 (specifier->typeId, specifier->instanceId, v[0], v[1], v[2], answer);
-}
-
-int32_t CProcessGroupInterface::ParamSpecifierRequest97 (const SParamSpecifier* specifier, int16_t value, char* text)
+int32_t CProcessGroupInterface::ReservedParameterQueryForSpecifier (const SParamSpecifier* specifier, int16_t* answer)
 {
     if (specifier == nullptr)
         return kStatus_NullPointer;
 
     const auto* v = specifier->values;
-    return Request97 (specifier->typeId, specifier->instanceId, v[0], v[1], v[2], value, text);
+    return ReservedParameterQuery (specifier->typeId, specifier->instanceId, v[0], v[1], v[2], answer);
 }
 
-int32_t CProcessGroupInterface::ProcessSpecifierRequest121 (const SProcessSpecifier* specifier, uint32_t value,
-                                                            int16_t first, int16_t second, int16_t third)
+int32_t CProcessGroupInterface::ReservedParameterTextForSpecifier (const SParamSpecifier* specifier, int16_t value, char* text)
 {
     if (specifier == nullptr)
         return kStatus_NullPointer;
 
-    return Request121 (specifier->typeId, specifier->instanceId, value, first, second, third);
+    const auto* v = specifier->values;
+    return ReservedParameterText (specifier->typeId, specifier->instanceId, v[0], v[1], v[2], value, text);
 }
 
-int32_t CProcessGroupInterface::ControlSpecifierRequest131 (const SControlSpecifier* specifier, char* text, int32_t length,
+int32_t CProcessGroupInterface::ReservedProcessWordsForSpecifier (const SProcessSpecifier* specifier, uint32_t value,
+                                                                  int16_t first, int16_t second, int16_t third)
+{
+    if (specifier == nullptr)
+        return kStatus_NullPointer;
+
+    return ReservedProcessWords (specifier->typeId, specifier->instanceId, value, first, second, third);
+}
+
+int32_t CProcessGroupInterface::GetControlNameForSpecifier (const SControlSpecifier* specifier, char* text, int32_t length,
                                                             uint32_t value, int16_t* answer)
 {
     if (specifier == nullptr)
         return kStatus_NullPointer;
 
-    return Request131 (specifier->typeId, specifier->instanceId, specifier->control, text, length, value, answer);
+    return GetControlNameOfLength (specifier->typeId, specifier->instanceId, specifier->control, text, length, value, answer);
 }
 
-int32_t CProcessGroupInterface::StemSpecifierRequest138 (SFicPlugInSpec* spec, int32_t value,
-                                                         const SStemSpecifier* first, const SStemSpecifier* second)
+int32_t CProcessGroupInterface::FindTypeForStemSpecifiers (SFicPlugInSpec* spec, int32_t value,
+                                                           const SStemSpecifier* first, const SStemSpecifier* second)
 {
     if (first == nullptr || second == nullptr)
         return kStatus_NullPointer;
 
-    return Request138 (spec, value, first->second, second->second, first->first, second->first);
+    return FindTypeForChannels (spec, value, first->second, second->second, first->first, second->first);
 }
 
 //==============================================================================

@@ -37,6 +37,12 @@ public:
 
     virtual int32_t GetVersion();
 
+    /** Reserved operations that no selector reaches: 0, and -7102 for a connection
+        request the group does not serve.
+    */
+    virtual int32_t ReservedGroupOperation();
+    virtual int32_t ReservedConnectionRequest();
+
     //==============================================================================
     /** The host requests, one per request row of the routine table, and the
         requests that the specifier routines call.
@@ -60,21 +66,23 @@ public:
     static HostCallback GetHostCallback() noexcept;
     int32_t SetHostContext (void* context);
 
-    /** Store what Request73 / Request74 answer through `answer`; answer 0. */
-    int32_t StoreRequest73 (uint32_t typeId, int32_t instanceId, int32_t value, SFicMuxAutoElem*** answer);
-    int32_t StoreRequest74 (uint32_t typeId, int32_t instanceId, int32_t value, void** answer);
+    /** Store what ReservedMuxAutomation and ReservedMuxAutomationData answer
+        through `answer`; answer 0.
+    */
+    int32_t StoreReservedMuxAutomation (uint32_t typeId, int32_t instanceId, int32_t value, SFicMuxAutoElem*** answer);
+    int32_t StoreReservedMuxAutomationData (uint32_t typeId, int32_t instanceId, int32_t value, void** answer);
 
-    /** Unpack the specifier record and call the request keyed by the same selector.
+    /** Unpack the specifier record and call the request of the same selector.
         A null specifier answers -7053.
     */
-    int32_t ControlSpecifierRequest90 (const SControlSpecifier* specifier, int32_t value, char* text, int32_t length);
-    int32_t ParamSpecifierRequest96 (const SParamSpecifier* specifier, int16_t* answer);
-    int32_t ParamSpecifierRequest97 (const SParamSpecifier* specifier, int16_t value, char* text);
-    int32_t ProcessSpecifierRequest121 (const SProcessSpecifier* specifier, uint32_t value, int16_t first, int16_t second, int16_t third);
-    int32_t ControlSpecifierRequest131 (const SControlSpecifier* specifier, char* text, int32_t length, uint32_t value, int16_t* answer);
+    int32_t GetControlValueStringForSpecifier (const SControlSpecifier* specifier, int32_t value, char* text, int32_t length);
+    int32_t ReservedParameterQueryForSpecifier (const SParamSpecifier* specifier, int16_t* answer);
+    int32_t ReservedParameterTextForSpecifier (const SParamSpecifier* specifier, int16_t value, char* text);
+    int32_t ReservedProcessWordsForSpecifier (const SProcessSpecifier* specifier, uint32_t value, int16_t first, int16_t second, int16_t third);
+    int32_t GetControlNameForSpecifier (const SControlSpecifier* specifier, char* text, int32_t length, uint32_t value, int16_t* answer);
 
     /** Passes the second word of each stem specifier before the first. */
-    int32_t StemSpecifierRequest138 (SFicPlugInSpec* spec, int32_t value, const SStemSpecifier* first, const SStemSpecifier* second);
+    int32_t FindTypeForStemSpecifiers (SFicPlugInSpec* spec, int32_t value, const SStemSpecifier* first, const SStemSpecifier* second);
 
     //==============================================================================
     /** The group lock. A routine of the table runs between EnterGroupLock and
@@ -119,7 +127,6 @@ public:
     int32_t GetTimeCodeWord2() const noexcept   { return fTimeCode.second; }
     int32_t GetSampleRate() const noexcept      { return fSampleRate; }
     int32_t GetInstanceWord() const noexcept    { return fInstanceWord; }
-    void* GetHostContext() const noexcept       { return fHostContext; }
 
 protected:
     void StoreSampleRate (int32_t sampleRate) noexcept              { fSampleRate = sampleRate; }

@@ -10,7 +10,7 @@
 #define TENVARO_DEFINE_INSTANCE_REQUEST(sel, name, lock, status, params, args) \
     int32_t CProcessRequestDefaults::name TENVARO_AFTER_INSTANCE (params) \
     { \
-        return DefaultRequest<sel, status>::Answer TENVARO_AFTER_INSTANCE (args); \
+        return InstanceDefaultRequest<sel, status>::Answer TENVARO_AFTER_INSTANCE (args); \
     }
 TENVARO_FOR_EACH_TYPE_REQUEST (TENVARO_DEFINE_INSTANCE_REQUEST, TENVARO_IGNORE_ROW, TENVARO_IGNORE_ROW)
 #undef TENVARO_DEFINE_INSTANCE_REQUEST

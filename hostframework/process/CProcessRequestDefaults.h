@@ -13,7 +13,8 @@
 //==============================================================================
 /** One virtual operation for every host request that names an instance, with
     the answer the routine table gives it when no layer serves it (its status, 0
-    in every out-argument). The type finds the instance by its id and calls the
+    in every out-argument; InstanceDefaultRequest names the few that leave their
+    out-arguments alone). The type finds the instance by its id and calls the
     operation of the same name with the arguments that follow the id.
 
     CProcess derives from this and overrides what an instance serves; its

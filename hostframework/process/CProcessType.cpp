@@ -295,14 +295,14 @@ int32_t CProcessType::DefaultAnswer<137u, int32_t, SFicPlugInStemFormats*> (int3
 template <>
 int32_t CProcessType::DefaultAnswer<69u, bool> (bool flag)
 {
-    ForEachInstance ([flag] (CProcess& instance) { instance.SetTypeFlag69 (flag); });
+    ForEachInstance ([flag] (CProcess& instance) { instance.SetTypeFlagA (flag); });
     return kStatus_NoError;
 }
 
 template <>
 int32_t CProcessType::DefaultAnswer<72u, bool> (bool flag)
 {
-    ForEachInstance ([flag] (CProcess& instance) { instance.SetTypeFlag72 (flag); });
+    ForEachInstance ([flag] (CProcess& instance) { instance.SetTypeFlagB (flag); });
     return kStatus_NoError;
 }
 
@@ -312,6 +312,43 @@ int32_t CProcessType::DefaultAnswer<125u, int32_t> (int32_t value)
 {
     fTypeWord2 = value;
     ForEachInstance ([value] (CProcess& instance) { instance.SetTypeWord2 (value); });
+    return kStatus_NoError;
+}
+
+/** Selector 25 answers the type's value. */
+template <>
+int32_t CProcessType::DefaultAnswer<25u, int32_t*> (int32_t* value)
+{
+    WriteAnswer (value, fTypeValue);
+    return kStatus_NoError;
+}
+
+/** Selector 92 answers 0 into a word the host must give. */
+template <>
+int32_t CProcessType::DefaultAnswer<92u, int32_t*> (int32_t* value)
+{
+    if (value == nullptr)
+        return kStatus_NullOutput;
+
+    *value = 0;
+    return kStatus_NoError;
+}
+
+/** Selector 133 answers 1 in its last argument. */
+template <>
+int32_t CProcessType::DefaultAnswer<133u, int32_t, uint32_t, uint32_t, int32_t*> (int32_t, uint32_t, uint32_t, int32_t* answer)
+{
+    WriteAnswer (answer, 1);
+    return kStatus_NoError;
+}
+
+int32_t CProcessType::ReservedTypeFlagAndWord (uint8_t* flag, int32_t* word)
+{
+    if (flag == nullptr || word == nullptr)
+        return kStatus_NullOutput;
+
+    *flag = 0;
+    *word = 0;
     return kStatus_NoError;
 }
 

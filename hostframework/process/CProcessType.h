@@ -108,6 +108,11 @@ public:
     /** GetGestalt for selector 21. */
     int32_t GetGestalt21 (int32_t* answer);
 
+    /** A request that no selector reaches: -9013 when either answer is missing,
+        else 0 in both.
+    */
+    virtual int32_t ReservedTypeFlagAndWord (uint8_t* flag, int32_t* word);
+
     //==============================================================================
     /** The controller codes whose page tables the cache knows, in reading order. */
     static const std::array<int32_t, 10> kControllerCodes;
@@ -193,6 +198,7 @@ private:
     std::array<PageTableEntry, 10> fPageTables;
     uint64_t fPageTableUses = 0;
     int32_t fTypeWord2 = 0;
+    int32_t fTypeValue = 0;   ///< what GetTypeValue (selector 25) answers; nothing sets it
     CProcessGroupInterface* fOwnerGroup = nullptr;
     int16_t fTypeNumber = -1;
     int16_t fEnabled = 1;

@@ -126,3 +126,31 @@ struct DefaultRequest<137, Status>
     /** As the group answers it, for a type code and an instance id. */
     static int32_t Answer (uint32_t, int32_t, SFicPlugInStemFormats* formats) noexcept { return Answer (formats); }
 };
+
+//==============================================================================
+/** How an instance answers a request that no layer of it serves: as the group's
+    default, except where the instance answers differently.
+*/
+template <uint32_t Key, int32_t Status>
+struct InstanceDefaultRequest : DefaultRequest<Key, Status> {};
+
+/** A request answered with its status alone, its out-arguments left as the host
+    gave them.
+*/
+template <int32_t Status>
+struct UntouchedAnswerRequest
+{
+    template <typename... Arguments>
+    static int32_t Answer (Arguments...) noexcept
+    {
+        return Status;
+    }
+};
+
+/** An instance answers selectors 152, 153 and 155 with 0 and 156 with -7304, and
+    touches none of their out-arguments (the group's defaults clear them).
+*/
+template <int32_t Status> struct InstanceDefaultRequest<152, Status> : UntouchedAnswerRequest<Status> {};
+template <int32_t Status> struct InstanceDefaultRequest<153, Status> : UntouchedAnswerRequest<Status> {};
+template <int32_t Status> struct InstanceDefaultRequest<155, Status> : UntouchedAnswerRequest<Status> {};
+template <int32_t Status> struct InstanceDefaultRequest<156, Status> : UntouchedAnswerRequest<Status> {};

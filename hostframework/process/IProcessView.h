@@ -46,6 +46,11 @@ public:
     */
     virtual IControlValueView* FindControlValueView (uint32_t /*id*/)   { return nullptr; }
 
+    /** The id of the first view directly under this one that shows control `index`
+        of the instance; false when none does.
+    */
+    virtual bool FindProcessControlViewId (int32_t /*index*/, uint32_t* /*id*/)   { return false; }
+
     /** Writes the control index of the innermost clickable view at the point (in
         the port's coordinates); writes nothing when no view is there.
     */

@@ -9,6 +9,7 @@ namespace
     {
         std::atomic<HMODULE> module { nullptr };
         std::atomic<bool> openedByWinPlugInOpen { false };
+        std::atomic<bool> noUserInterface { false };
         char modulePath[kMaxModulePathLength + 1] {};
         char resourcePath[kMaxModulePathLength + sizeof (kResourceFileSuffix)] {};
     };
@@ -66,4 +67,14 @@ bool IsOpenedByWinPlugInOpen() noexcept
 void SetOpenedByWinPlugInOpen (bool opened) noexcept
 {
     state().openedByWinPlugInOpen.store (opened);
+}
+
+bool IsUserInterfaceSuppressed() noexcept
+{
+    return IsOpenedByWinPlugInOpen() || state().noUserInterface.load();
+}
+
+void SetUserInterfaceSuppressed (bool suppressed) noexcept
+{
+    state().noUserInterface.store (suppressed);
 }

@@ -37,3 +37,10 @@ const char* GetPlugInResourcePath() noexcept;
 */
 bool IsOpenedByWinPlugInOpen() noexcept;
 void SetOpenedByWinPlugInOpen (bool opened) noexcept;
+
+/** Whether instances show no window and build no view: the host opened the module
+    through WinPlugInOpen, or the module-wide no-user-interface flag is set (for a
+    program that drives instances without a window).
+*/
+bool IsUserInterfaceSuppressed() noexcept;
+void SetUserInterfaceSuppressed (bool suppressed) noexcept;

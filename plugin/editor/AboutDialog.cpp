@@ -6,7 +6,6 @@
 
 namespace
 {
-    constexpr const char* productVersion = "1.0.1";
     constexpr const char* pluginFormat = "Native";
     constexpr const char* buildWidth = "32bit";
 
@@ -20,6 +19,8 @@ namespace
 
     const juce::Colour panelColour (0xFFFFFFFF);
     const juce::Colour dialogBackgroundColour (0xFFF0F0F0);
+    const juce::Colour editorTextColour (0xFF000000);
+    const juce::Colour editorBackgroundColour (0x00000000);
 
     /** A centred line that cannot be edited. */
     std::unique_ptr<juce::Label> createLine (const juce::String& text)
@@ -28,6 +29,10 @@ namespace
         label->setFont (TenvaroLookAndFeel::createFont (textHeight));
         label->setJustificationType (juce::Justification::centred);
         label->setEditable (false, false, false);
+
+        // Black text on nothing, should the line ever be edited.
+        label->setColour (juce::TextEditor::textColourId, editorTextColour);
+        label->setColour (juce::TextEditor::backgroundColourId, editorBackgroundColour);
         return label;
     }
 }

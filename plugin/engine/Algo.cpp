@@ -1,5 +1,6 @@
 #include "Algo.h"
 
+#include "InstanceSeed.h"
 #include "SaturatingMath.h"
 #include "StereoShapingFilter.h"
 
@@ -27,7 +28,7 @@ namespace
 //==============================================================================
 Algo::Algo (EngineSettings& settingsIn, MersenneTwisterBlock::Kernel kernel)
     : settings (settingsIn),
-      random (static_cast<uint32_t> (GetSystemClockSeconds()), kernel),
+      random (InstanceSeed::forNewInstance (GetSystemClockSeconds()), kernel),
       unshaped { UnshapedRequantiser::forDither (false, kernel), UnshapedRequantiser::forDither (true, kernel) },
       prepareShaped { ShapingConversions::prepareFor (false, kernel), ShapingConversions::prepareFor (true, kernel) },
       finishShaped (ShapingConversions::finishFor (kernel))

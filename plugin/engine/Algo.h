@@ -33,7 +33,9 @@ class Algo : public juce::Timer
 {
 public:
     /** `kernel` is the instruction set of the generator and the requantiser;
-        the fastest the processor runs unless a test asks for another.
+        the fastest the processor runs unless a test asks for another. The random
+        sequence starts from the clock's second, or, for a further engine made in
+        the same second, from a seed of its own (InstanceSeed).
     */
     explicit Algo (EngineSettings& settings, MersenneTwisterBlock::Kernel kernel = MersenneTwisterBlock::fastestKernel());
     ~Algo() override;
@@ -93,8 +95,9 @@ private:
     void clearShapingState() noexcept;
 
     /** The settings' bypass, dither type and curve are read again every this many
-        samples (under 1.5 ms at 44.1 kHz), so a change takes effect within
-        the block in which it arrives.
+        samples (under 1.5 ms at 44.1 kHz), so a change takes effect at the next
+        chunk of the block in which it arrives (in blocks this short or shorter,
+        at the next block).
     */
     static constexpr int framesPerModeCheck = 64;
 

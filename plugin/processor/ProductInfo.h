@@ -6,6 +6,9 @@
 /** The product's name as hosts, windows and per-user files show it. */
 inline constexpr const char* productName = "Tenvaro Dither";
 
+/** The product's version, as the about box and the command-line host show it. */
+inline constexpr const char* productVersion = "1.0.1";
+
 /** The maker's name, which leads the product name. */
 inline constexpr const char* makerName = "Tenvaro";
 

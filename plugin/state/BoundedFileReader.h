@@ -26,9 +26,29 @@ struct BoundedFileReader
         streamsToo          ///< what a user named: pipes and devices are read as well
     };
 
+    /** Why a file was not read. */
+    enum class Refusal
+    {
+        none,
+        missing,            ///< nothing at the path
+        folder,
+        tooLarge,           ///< more than the bound, or a stream that went on past it
+        notReadableKind,    ///< a kind of file the source does not read (a socket, a FIFO for regularFilesOnly, ...)
+        failed              ///< the system refused to open or read it; `systemError` says why
+    };
+
+    struct Failure
+    {
+        Refusal refusal = Refusal::none;
+        int systemError = 0;
+    };
+
     /** The file's bytes; nothing when it is missing, of a kind `source` refuses,
         larger than `maxBytes`, or cannot be read.
     */
     static std::optional<juce::MemoryBlock> read (const juce::File& file, size_t maxBytes,
                                                   Source source = Source::regularFilesOnly);
+
+    /** As `read`, and says in `failure` why nothing came back. */
+    static std::optional<juce::MemoryBlock> read (const juce::File& file, size_t maxBytes, Source source, Failure& failure);
 };

@@ -64,11 +64,6 @@ namespace FileOperations
     */
     juce::String canonical (const juce::String& path, bool exists);
 
-    /** Creates a new file that no one else has opened; -1 (EEXIST when it exists). The
-        new file gets the permissions any new file gets.
-    */
-    int createNew (const juce::String& path);
-
     /** Opens a character device or a pipe for writing. */
     int openForWriting (const juce::String& path);
 
@@ -95,9 +90,11 @@ namespace FileOperations
     /** Removes a file; safe to call from a signal handler. */
     void remove (const char* path);
 
-    /** Has `handler` run on the signals that end a process from outside (an interrupt,
-        a termination, a hang-up), and turns the file-size limit's signal into a
-        failing write where there is one.
+    /** Has `handler` run on the signals that end a process from outside or by
+        abort (an interrupt, a termination, a hang-up, a quit, an abort), except
+        those that the process was started with ignored, which stay ignored: whoever
+        started it meant it to survive them. Turns the file-size limit's signal into
+        a failing write where there is one.
     */
     void handleEndingSignals (void (*handler) (int));
 

@@ -29,6 +29,15 @@ namespace
         return { (uint64_t) status.st_dev, (uint64_t) status.st_ino, true };
     }
 
+    /** Whether the process was started with `signalNumber` ignored, as nohup starts
+        it with SIGHUP and a shell starts a background job with SIGINT and SIGQUIT.
+    */
+    bool isIgnored (int signalNumber)
+    {
+        struct sigaction current {};
+        return ::sigaction (signalNumber, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+    }
+
     /** A file whose owner is this process's user but that the user has made
         read-only, or one this process may not write at all.
     */
@@ -110,12 +119,6 @@ namespace FileOperations
         return (folderPath == "/" ? juce::String() : folderPath) + "/" + nameOf (path);
     }
 
-    int createNew (const juce::String& path)
-    {
-        // Created with the permissions any new file gets (the umask applies).
-        return ::open (path.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    }
-
     int openForWriting (const juce::String& path)
     {
         return ::open (path.toRawUTF8(), O_WRONLY | O_CLOEXEC);
@@ -168,8 +171,9 @@ namespace FileOperations
         action.sa_handler = handler;
         sigemptyset (&action.sa_mask);
 
-        for (const auto signalNumber : { SIGINT, SIGTERM, SIGHUP })
-            ::sigaction (signalNumber, &action, nullptr);
+        for (const auto signalNumber : { SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT })
+            if (! isIgnored (signalNumber))
+                ::sigaction (signalNumber, &action, nullptr);
 
         // Past the file-size limit a write then fails with EFBIG, which is reported
         // and cleans up like any other failed write.

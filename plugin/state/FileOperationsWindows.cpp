@@ -116,13 +116,6 @@ namespace FileOperations
                  ? juce::String (resolved) : path;
     }
 
-    int createNew (const juce::String& path)
-    {
-        // Binary: in text mode every line feed of a WAV file would gain a carriage return.
-        return ::_wopen (path.toWideCharPointer(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
-                         _S_IREAD | _S_IWRITE);
-    }
-
     int openForWriting (const juce::String& path)
     {
         return ::_wopen (path.toWideCharPointer(), _O_WRONLY | _O_BINARY | _O_NOINHERIT);
@@ -203,9 +196,11 @@ namespace FileOperations
 
     void handleEndingSignals (void (*handler) (int))
     {
-        // Windows has no hang-up and no file-size limit; Ctrl+Break is its second interrupt.
-        for (const auto signalNumber : { SIGINT, SIGTERM, SIGBREAK })
-            ::signal (signalNumber, handler);
+        // Windows has no hang-up, no quit and no file-size limit; Ctrl+Break is its
+        // second interrupt.
+        for (const auto signalNumber : { SIGINT, SIGTERM, SIGBREAK, SIGABRT })
+            if (::signal (signalNumber, handler) == SIG_IGN)
+                ::signal (signalNumber, SIG_IGN);
     }
 
     void endBySignal (int signalNumber)

@@ -1,5 +1,7 @@
 #include "SafeFileWriter.h"
+
 #include "FileOperations.h"
+#include "TemporaryFile.h"
 
 #include <array>
 #include <atomic>
@@ -60,26 +62,6 @@ namespace
         // Ends the process as the signal would have, so its parent sees the same.
         FileOperations::endBySignal (signalNumber);
     }
-
-    //==============================================================================
-    /** A new file beside `target`, named after it, that no one else has opened. */
-    int createTemporary (const juce::String& target, juce::String& path)
-    {
-        const auto folder = FileOperations::folderOf (target);
-        const auto name = FileOperations::nameOf (target);
-
-        for (int attempt = 0; attempt < 100; ++attempt)
-        {
-            path = folder + "." + name + "." + juce::String::toHexString (juce::Random::getSystemRandom().nextInt()) + ".tmp";
-
-            const auto descriptor = FileOperations::createNew (path);
-
-            if (descriptor >= 0 || errno != EEXIST)
-                return descriptor;
-        }
-
-        return -1;
-    }
 }
 
 //==============================================================================
@@ -134,8 +116,11 @@ std::unique_ptr<SafeFileWriter> SafeFileWriter::open (const juce::File& file, ju
 
     target = FileOperations::canonical (target, exists);
 
+    // Temporaries of this target that a killed writer left behind go first.
+    TemporaryFile::removeStale (target);
+
     juce::String temporary;
-    const auto descriptor = createTemporary (target, temporary);
+    const auto descriptor = TemporaryFile::create (target, temporary);
 
     if (descriptor < 0)
         return refuse (FileOperations::describe (errno));

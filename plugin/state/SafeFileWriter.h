@@ -11,9 +11,10 @@
     command-line host's outputs all go through it.
 
     A regular file (new, or one that stands at the path) is written to a
-    temporary file beside it, flushed to disk, and takes the target's place only
-    on `commit`, keeping the target's permissions and, where the process may set
-    it, its owner: a failed write leaves what was there. A link is followed, so the
+    temporary file beside it (TemporaryFile), flushed to disk, and takes the
+    target's place only on `commit`, keeping the target's permissions and, where
+    the process may set it, its owner: a failed write leaves what was there.
+    Opening removes the temporaries of the same target that a killed writer left. A link is followed, so the
     file it names is replaced (or made, where it names none yet), not the link.
     A write-protected file is refused, as a shell's redirection refuses it.
 
@@ -65,10 +66,11 @@ public:
     /** The message for a write that failed, naming the path. */
     juce::String writeError() const;
 
-    /** Makes SIGINT, SIGTERM and SIGHUP remove the temporary files of writes still
-        open before the process ends, and turns the file-size limit's SIGXFSZ into
-        a write error. For a process that owns its signals (the command-line
-        host), never for a plug-in inside someone else's.
+    /** Makes SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGABRT (an abort) remove the
+        temporary files of writes still open before the process ends, and turns
+        the file-size limit's SIGXFSZ into a write error. A signal that the process
+        was started with ignored stays ignored. For a process that owns its signals
+        (the command-line host), never for a plug-in inside someone else's.
     */
     static void removeTemporariesOnSignals();
 

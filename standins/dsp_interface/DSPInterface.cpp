@@ -159,7 +159,7 @@ namespace
         if (dsp != nullptr)
             dsp->clientValue = value;
 
-        return call ("DsiSetDSPClientVal");
+        return call ("DsiSetDSPClientVal", { value != 0 });
     }
 
     int16_t TENVARO_STDCALL getDSPShell (DSIDSPRecord* dsp, DSIShellRecord** out)

@@ -52,7 +52,8 @@ namespace DSPInterfaceSimulation
     void SetStatus (const std::string& call, int16_t status);
 
     /** Every call of an entry of the library, in order: its name and its number
-        arguments, separated by blanks ("DsiSendLo24of32 5 1000000000").
+        arguments, separated by blanks ("DsiSendLo24of32 5 1000000000"); a pointer
+        argument such as a client value is logged as 1 when it is set, 0 when not.
     */
     std::vector<std::string> GetLog();
     void ClearLog();

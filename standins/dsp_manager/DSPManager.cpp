@@ -1,5 +1,6 @@
 #include "dsp_manager/DSPManager.h"
 #include "dsp_manager/DSPManagerSimulation.h"
+#include "common/RecentLog.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,7 +17,7 @@ namespace
         std::mutex lock;
         bool available = true;
         std::map<std::string, int32_t> statuses;
-        std::vector<std::string> log;
+        RecentLog<std::string> log;
         std::vector<IProcess2*> registered;
         int32_t references = 0;
     };
@@ -85,7 +86,7 @@ namespace
         {
             auto& s = state();
             const std::lock_guard<std::mutex> guard (s.lock);
-            s.log.push_back ("query-group " + std::to_string (reinterpret_cast<uintptr_t> (group)));
+            s.log.Add ("query-group " + std::to_string (reinterpret_cast<uintptr_t> (group)));
 
             if (answer != nullptr)
                 *answer = static_cast<int32_t> (s.registered.size());
@@ -97,7 +98,7 @@ namespace
         {
             auto& s = state();
             const std::lock_guard<std::mutex> guard (s.lock);
-            s.log.push_back ("notify-group " + std::to_string (value));
+            s.log.Add ("notify-group " + std::to_string (value));
             return s.statuses.count ("notify-group") != 0 ? s.statuses["notify-group"] : 0;
         }
 
@@ -108,7 +109,7 @@ namespace
         {
             auto& s = state();
             const std::lock_guard<std::mutex> guard (s.lock);
-            s.log.push_back (name + " " + DSPManagerSimulation::Name (process));
+            s.log.Add (name + " " + DSPManagerSimulation::Name (process));
             const auto status = s.statuses.count (name) != 0 ? s.statuses[name] : 0;
 
             if (status == 0)
@@ -142,7 +143,7 @@ namespace DSPManagerSimulation
         const std::lock_guard<std::mutex> guard (s.lock);
         s.available = true;
         s.statuses.clear();
-        s.log.clear();
+        s.log.Clear();
         s.registered.clear();
         s.references = 0;
     }
@@ -162,7 +163,7 @@ namespace DSPManagerSimulation
     std::vector<std::string> GetLog()
     {
         const std::lock_guard<std::mutex> guard (state().lock);
-        return state().log;
+        return state().log.GetEntries();
     }
 
     std::string Name (const IProcess2* process)

@@ -3,6 +3,7 @@
 #include "host_engine/HostEngineObjects.h"
 #include "host_engine/HostEngineSimulation.h"
 #include "common/FourCharCode.h"
+#include "common/RecentLog.h"
 
 #include "win32_module/Win32ModuleSimulation.h"
 
@@ -52,7 +53,7 @@ namespace
         std::mutex lock;
         int32_t version = 0;
         std::map<FicLock, std::unique_ptr<FicLockRecord>> locks;
-        std::vector<std::string> log;
+        RecentLog<std::string> log;
         int waiters = 0;
     };
 
@@ -90,7 +91,7 @@ namespace
 
     void logLockEvent (std::string event)
     {
-        locked (lockState(), [&] (auto& s) { s.log.push_back (std::move (event)); });
+        locked (lockState(), [&] (auto& s) { s.log.Add (std::move (event)); });
     }
 
     /** The lock behind `lock`, or null for one the service did not make. */
@@ -134,7 +135,7 @@ namespace
         {
             auto& s = lockState();
             const std::lock_guard<std::mutex> guard (s.lock);
-            s.log.push_back ("dispose");
+            s.log.Add ("dispose");
             s.locks.erase (lock);
         }
 
@@ -215,7 +216,7 @@ namespace
 
             auto& s = lockState();
             const std::lock_guard<std::mutex> guard (s.lock);
-            s.log.push_back (std::move (event));
+            s.log.Add (std::move (event));
             s.locks.emplace (lock, std::move (record));
             return lock;
         }
@@ -332,7 +333,12 @@ namespace HostEngineObjects
 
 int32_t _FicDelete (FicObject object)
 {
-    return locked (state(), [&] (auto& s) { return s.sharedData.erase (object) != 0 ? 0 : kFicNoSuchObject; });
+    if (! locked (state(), [&] (auto& s) { return s.sharedData.erase (object) != 0; }))
+        return kFicNoSuchObject;
+
+    // Outside the objects' lock: the token service takes its own lock first.
+    HostEngineObjects::ForgetListener (object);
+    return 0;
 }
 
 namespace HostEngineSimulation
@@ -358,7 +364,7 @@ namespace HostEngineSimulation
         const std::lock_guard<std::mutex> guard (l.lock);
         l.version = 0;
         l.locks.clear();
-        l.log.clear();
+        l.log.Clear();
     }
 
     void SetGestalt (int32_t selector, int32_t status, intptr_t answer)
@@ -426,12 +432,12 @@ namespace HostEngineSimulation
 
     std::vector<std::string> GetLockLog()
     {
-        return locked (lockState(), [&] (auto& l) { return l.log; });
+        return locked (lockState(), [&] (auto& l) { return l.log.GetEntries(); });
     }
 
     void ClearLockLog()
     {
-        locked (lockState(), [] (auto& l) { l.log.clear(); });
+        locked (lockState(), [] (auto& l) { l.log.Clear(); });
     }
 
     int GetLiveLockCount()

@@ -1,5 +1,6 @@
 #include "host_engine/HostEngineMIDI.h"
 #include "host_engine/HostEngineMIDISimulation.h"
+#include "common/RecentLog.h"
 
 #include <array>
 #include <cstring>
@@ -26,7 +27,7 @@ namespace
         int32_t highestVersion = 0;
         bool unregistrationFails = false;
         HostEngineMIDISimulation::Transport transport;
-        std::vector<int32_t> registrationLog;
+        RecentLog<int32_t> registrationLog;
         std::multiset<IDirectMIDIClientInterface*> clients;
         int32_t lastNodeId = 0;
         std::array<uint32_t, 13> lastSpecifier {};
@@ -96,7 +97,7 @@ extern "C" int32_t _FicRegisterDirectMIDIClient (int32_t version, SDirectMIDICli
                                                  const SFicPlugInSpec* specifier, void*)
 {
     return locked ([&] (auto& s) {
-        s.registrationLog.push_back (version);
+        s.registrationLog.Add (version);
         s.lastSpecifier = {};
 
         if (specifier != nullptr)
@@ -134,7 +135,7 @@ namespace HostEngineMIDISimulation
             s.highestVersion = 0;
             s.unregistrationFails = false;
             s.transport = {};
-            s.registrationLog.clear();
+            s.registrationLog.Clear();
             s.clients.clear();
             s.lastNodeId = 0;
             s.lastSpecifier = {};
@@ -145,7 +146,7 @@ namespace HostEngineMIDISimulation
     void SetUnregistrationFails (bool fails)        { locked ([&] (auto& s) { s.unregistrationFails = fails; }); }
     void SetTransport (const Transport& transport)  { locked ([&] (auto& s) { s.transport = transport; }); }
 
-    std::vector<int32_t> GetRegistrationLog()       { return locked ([] (auto& s) { return s.registrationLog; }); }
+    std::vector<int32_t> GetRegistrationLog()       { return locked ([] (auto& s) { return s.registrationLog.GetEntries(); }); }
     int GetRegisteredClientCount()                  { return locked ([] (auto& s) { return static_cast<int> (s.clients.size()); }); }
     int32_t GetLastRegisteredNodeId()               { return locked ([] (auto& s) { return s.lastNodeId; }); }
     std::array<uint32_t, 13> GetLastSpecifier()     { return locked ([] (auto& s) { return s.lastSpecifier; }); }

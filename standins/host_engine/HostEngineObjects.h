@@ -13,6 +13,11 @@ namespace HostEngineObjects
 
     bool IsSharedDataAvailable();
 
+    /** Forgets what the token service kept of a listener that was deleted, so
+        that an object made later at the same address starts with nothing.
+    */
+    void ForgetListener (FicObject object);
+
     /** Forgets the token service's names, listeners and tokens and the connection
         state; part of the simulation's reset.
     */

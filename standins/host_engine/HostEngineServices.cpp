@@ -3,6 +3,7 @@
 #include "host_engine/HostEngineObjects.h"
 #include "host_engine/HostEngineSimulation.h"
 #include "common/FourCharCode.h"
+#include "common/RecentLog.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -65,7 +66,7 @@ namespace
         int givenBack = 0;
         int personalityIdles = 0;
 
-        std::vector<std::string> connectionLog;
+        RecentLog<std::string> connectionLog;
         std::map<std::string, int32_t> connectionStatuses;
         bool preparationOpen = false;
         std::list<FicPlugInSpecRecord> specs;
@@ -141,7 +142,7 @@ namespace
     int32_t connectionCall (const std::string& call, const std::string& detail = {})
     {
         const Access a;
-        a.s.connectionLog.push_back (detail.empty() ? call : call + " " + detail);
+        a.s.connectionLog.Add (detail.empty() ? call : call + " " + detail);
         const auto found = a.s.connectionStatuses.find (call);
         return found != a.s.connectionStatuses.end() ? found->second : 0;
     }
@@ -349,10 +350,18 @@ void HostEngineObjects::ResetServices()
     a.s.handedOut.clear();
     a.s.givenBack = 0;
     a.s.personalityIdles = 0;
-    a.s.connectionLog.clear();
+    a.s.connectionLog.Clear();
     a.s.connectionStatuses.clear();
     a.s.preparationOpen = false;
     a.s.specs.clear();
+}
+
+void HostEngineObjects::ForgetListener (FicObject object)
+{
+    const Access a;
+    a.s.listeners.erase (object);
+    auto& order = a.s.listenerOrder;
+    order.erase (std::remove (order.begin(), order.end(), object), order.end());
 }
 
 namespace HostEngineSimulation
@@ -438,13 +447,13 @@ namespace HostEngineSimulation
     std::vector<std::string> GetConnectionLog()
     {
         const Access a;
-        return a.s.connectionLog;
+        return a.s.connectionLog.GetEntries();
     }
 
     void ClearConnectionLog()
     {
         const Access a;
-        a.s.connectionLog.clear();
+        a.s.connectionLog.Clear();
     }
 
     std::vector<PlugInSpecCall> GetPlugInSpecCalls()

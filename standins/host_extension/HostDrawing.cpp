@@ -1,6 +1,7 @@
 #include "host_extension/HostDrawing.h"
 #include "host_extension/HostDrawingSimulation.h"
 #include "common/FourCharCode.h"
+#include "common/RecentLog.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -58,7 +59,7 @@ namespace
         std::vector<std::unique_ptr<HostWindow>> windows;
         std::map<Region*, std::unique_ptr<Region>> regions;
         std::map<PixPattern*, std::unique_ptr<PixPattern>> patterns;
-        std::vector<std::string> calls;
+        RecentLog<std::string, HostDrawingSimulation::kKeptCalls> calls;
         std::vector<HostDrawingSimulation::MouseStep> mouse;
         std::size_t mouseStep = 0;
         uint32_t clock = 0;
@@ -100,7 +101,7 @@ namespace
     public:
         Call() : s (state()), guard (s.lock) {}
 
-        explicit Call (const std::string& line) : Call() { s.calls.push_back (line); }
+        explicit Call (const std::string& line) : Call() { s.calls.Add (line); }
 
         DrawingState& s;
 
@@ -349,7 +350,7 @@ namespace HostExt
             for (const auto& piece : r->rects)
                 line += " [" + text (piece) + "]";
 
-        call.s.calls.push_back (line);
+        call.s.calls.Add (line);
 
         if (r != nullptr && call.port() != nullptr)
             call.port()->clip = *r;
@@ -427,7 +428,7 @@ namespace HostExt
     {
         Call call;
         const auto* port = call.port();
-        call.s.calls.push_back ("EraseRect " + text (*rect) + (port != nullptr ? " colour " + text (port->back) + " pattern "
+        call.s.calls.Add ("EraseRect " + text (*rect) + (port != nullptr ? " colour " + text (port->back) + " pattern "
                                                                                      + std::to_string (port->backPatternId) : ""));
     }
 
@@ -435,7 +436,7 @@ namespace HostExt
     {
         Call call;
         const auto* port = call.port();
-        call.s.calls.push_back ("PaintRect " + text (*rect) + (port != nullptr ? " colour " + text (port->fore) : ""));
+        call.s.calls.Add ("PaintRect " + text (*rect) + (port != nullptr ? " colour " + text (port->fore) : ""));
     }
 
     void MoveTo (int16_t h, int16_t v)
@@ -513,7 +514,7 @@ namespace HostExt
     {
         Call call;
         const auto* port = call.port();
-        call.s.calls.push_back ("DrawText " + std::string (characters + first, static_cast<std::size_t> (count))
+        call.s.calls.Add ("DrawText " + std::string (characters + first, static_cast<std::size_t> (count))
                                 + (port != nullptr ? " at " + text (port->pen.h, port->pen.v) : ""));
 
         if (auto* p = call.port())
@@ -556,7 +557,7 @@ namespace HostExt
     {
         Call call;
         const auto known = call.s.patterns.count (pattern) != 0;
-        call.s.calls.push_back ("SetPortBackPixPat " + text (port) + " " + (known ? std::to_string (pattern->id) : "unknown"));
+        call.s.calls.Add ("SetPortBackPixPat " + text (port) + " " + (known ? std::to_string (pattern->id) : "unknown"));
 
         if (port != nullptr && known)
             port->backPatternId = pattern->id;
@@ -582,7 +583,7 @@ namespace HostExt
     {
         Call call;
         const auto found = call.s.patterns.find (pattern);
-        call.s.calls.push_back ("DisposePixPat " + (found != call.s.patterns.end() ? std::to_string (pattern->id) : "unknown"));
+        call.s.calls.Add ("DisposePixPat " + (found != call.s.patterns.end() ? std::to_string (pattern->id) : "unknown"));
 
         if (found != call.s.patterns.end())
             call.s.patterns.erase (found);
@@ -599,7 +600,7 @@ namespace HostDrawingSimulation
         s.windows.clear();
         s.regions.clear();
         s.patterns.clear();
-        s.calls.clear();
+        s.calls.Clear();
         s.mouse.clear();
         s.mouseStep = 0;
         s.clock = 0;
@@ -627,7 +628,7 @@ namespace HostDrawingSimulation
 
     std::vector<std::string> GetCalls()
     {
-        return Call().s.calls;
+        return Call().s.calls.GetEntries();
     }
 
     void RecordCall (const std::string& line)
@@ -655,8 +656,8 @@ namespace HostDrawingSimulation
     std::vector<std::string> TakeCalls()
     {
         const Call call;
-        auto calls = std::move (call.s.calls);
-        call.s.calls.clear();
+        auto calls = call.s.calls.GetEntries();
+        call.s.calls.Clear();
         return calls;
     }
 

@@ -17,6 +17,11 @@
 */
 namespace HostDrawingSimulation
 {
+    /** The most recorded calls kept, the newest: a whole dialog's drawing, with room
+        to spare, but not every call of a host that stays up for thousands of instances.
+    */
+    constexpr std::size_t kKeptCalls = 8192;
+
     /** Forgets every port, window, region and pattern, the record, the mouse script;
         the clock goes back to 0.
     */

@@ -1,12 +1,14 @@
 #include "host_extension/HostExtension.h"
 #include "host_extension/HostExtensionSimulation.h"
 #include "common/FourCharCode.h"
+#include "common/RecentLog.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -14,6 +16,9 @@
 
 namespace
 {
+    /** The number of the first resource file a plug-in opens. */
+    constexpr int16_t kFirstResourceFile = 100;
+
     struct Block
     {
         std::vector<char> bytes;
@@ -32,7 +37,7 @@ namespace
     struct HostExtensionState
     {
         std::recursive_mutex lock;
-        std::vector<int32_t> callLog;
+        RecentLog<int32_t> callLog;
         std::array<uint8_t, 16> keyMap {};
         uint64_t ticks = 0;
         uint64_t tickStep = 1;
@@ -43,13 +48,12 @@ namespace
         std::map<HostExt::Handle, std::unique_ptr<Block>> blocks;
         std::map<std::string, ResourceFile> resourceFiles;
         std::map<int16_t, std::string> openResourceFiles;
-        int16_t nextResourceFile = 100;
         int16_t currentResourceFile = HostExt::kHostResourceFile;
         std::function<void()> eventPollHook;
-        std::vector<std::string> namedLookups;
-        std::vector<std::string> debugTexts;
+        RecentLog<std::string> namedLookups;
+        RecentLog<std::string> debugTexts;
         std::vector<HostExtensionSimulation::PictureDraw> pictureDraws;
-        std::vector<std::string> idLookups;
+        RecentLog<std::string> idLookups;
     };
 
     HostExtensionState& state()
@@ -62,7 +66,7 @@ namespace
     class Call
     {
     public:
-        explicit Call (int32_t ordinal) : s (state()), guard (s.lock) { s.callLog.push_back (ordinal); }
+        explicit Call (int32_t ordinal) : s (state()), guard (s.lock) { s.callLog.Add (ordinal); }
 
         HostExtensionState& s;
 
@@ -348,7 +352,18 @@ namespace HostExt
         if (spec == nullptr || call.findFile (path) == nullptr)
             return -1;
 
-        const auto file = call.s.nextResourceFile++;
+        // The smallest number no open file has: closed files' numbers are used again,
+        // so a host that opens and closes files all day never runs out of them.
+        auto file = kFirstResourceFile;
+
+        while (call.s.openResourceFiles.count (file) != 0)
+        {
+            if (file == std::numeric_limits<int16_t>::max())
+                return -1;
+
+            ++file;
+        }
+
         call.s.openResourceFiles.emplace (file, path);
         return file;
     }
@@ -403,7 +418,7 @@ namespace HostExt
     Handle GetNamedResource (uint32_t type, const unsigned char* name)
     {
         Call call (kOrdinalGetNamedResource);
-        call.s.namedLookups.push_back (StandInFourCC::toText (type) + " "
+        call.s.namedLookups.Add (StandInFourCC::toText (type) + " "
                                        + (name != nullptr ? std::string (reinterpret_cast<const char*> (name + 1), name[0]) : ""));
 
         if (auto* resources = call.currentResources())
@@ -457,7 +472,7 @@ namespace HostExt
         Call call (kOrdinalDebugText);
 
         if (text != nullptr)
-            call.s.debugTexts.emplace_back (reinterpret_cast<const char*> (text + 1), text[0]);
+            call.s.debugTexts.Add ({ reinterpret_cast<const char*> (text + 1), text[0] });
     }
 
     void GetResourceInfo (Handle handle, int16_t* id, uint32_t* type, unsigned char* name)
@@ -496,7 +511,7 @@ namespace HostExt
         const HostExtensionSimulation::Resource* findById (Call& call, uint32_t type, int16_t id)
         {
             const auto open = call.s.openResourceFiles.find (call.s.currentResourceFile);
-            call.s.idLookups.push_back (StandInFourCC::toText (type) + " " + std::to_string (id) + " "
+            call.s.idLookups.Add (StandInFourCC::toText (type) + " " + std::to_string (id) + " "
                                         + (open != call.s.openResourceFiles.end() ? open->second : std::string ("host")));
 
             if (auto* resources = call.currentResources())
@@ -604,7 +619,7 @@ namespace HostExtensionSimulation
     void Reset()
     {
         const Access a;
-        a.s.callLog.clear();
+        a.s.callLog.Clear();
         a.s.keyMap.fill (0);
         a.s.ticks = 0;
         a.s.tickStep = 1;
@@ -615,13 +630,12 @@ namespace HostExtensionSimulation
         a.s.blocks.clear();
         a.s.resourceFiles.clear();
         a.s.openResourceFiles.clear();
-        a.s.nextResourceFile = 100;
         a.s.currentResourceFile = HostExt::kHostResourceFile;
         a.s.eventPollHook = nullptr;
-        a.s.namedLookups.clear();
-        a.s.debugTexts.clear();
+        a.s.namedLookups.Clear();
+        a.s.debugTexts.Clear();
         a.s.pictureDraws.clear();
-        a.s.idLookups.clear();
+        a.s.idLookups.Clear();
     }
 
     void AddResourceFile (const std::string& path, std::vector<Resource> resources)
@@ -664,19 +678,19 @@ namespace HostExtensionSimulation
     std::vector<std::string> GetNamedLookups()
     {
         const Access a;
-        return a.s.namedLookups;
+        return a.s.namedLookups.GetEntries();
     }
 
     std::vector<std::string> GetDebugTexts()
     {
         const Access a;
-        return a.s.debugTexts;
+        return a.s.debugTexts.GetEntries();
     }
 
     std::vector<std::string> GetIdLookups()
     {
         const Access a;
-        return a.s.idLookups;
+        return a.s.idLookups.GetEntries();
     }
 
     std::size_t GetHeldResourceCount()
@@ -701,7 +715,7 @@ namespace HostExtensionSimulation
     std::vector<int32_t> GetCallLog()
     {
         const Access a;
-        return a.s.callLog;
+        return a.s.callLog.GetEntries();
     }
 
     void SetKeyDown (int keyCode, bool isDown)

@@ -30,6 +30,9 @@ namespace
         std::vector<SharedBlock> blocks;
     };
 
+    /** The unregistrations waiting for a call in progress, for the tests to see. */
+    std::atomic<int> waitingUnregistrations { 0 };
+
     /** What an object's unregistration lets go of, once the registry's lock is
         released: the watches wait for a call in progress.
     */
@@ -41,7 +44,14 @@ namespace
         void Withdraw()
         {
             for (auto& watch : watches)
+            {
+                if (watch->TryWithdraw())
+                    continue;
+
+                ++waitingUnregistrations;
                 watch->Withdraw();
+                --waitingUnregistrations;
+            }
 
             // Only now may the blocks the routines read go.
             holds.clear();
@@ -308,6 +318,11 @@ namespace HostObjectRegistrySimulation
         const std::lock_guard<std::mutex> guard (s.lock);
         const auto found = s.registered.find (object);
         return found != s.registered.end() ? found->second : 0;
+    }
+
+    int GetWaitingUnregistrationCount()
+    {
+        return waitingUnregistrations.load();
     }
 
     std::shared_ptr<RegistrationWatch> WatchRegistration (const void* object, int32_t kind)

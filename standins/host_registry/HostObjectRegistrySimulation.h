@@ -102,10 +102,26 @@ namespace HostObjectRegistrySimulation
             fRegistered = false;
         }
 
+        /** Clears the watch for good unless a call is in progress; answers whether it did. */
+        bool TryWithdraw()
+        {
+            const std::unique_lock<std::mutex> guard (fLock, std::try_to_lock);
+
+            if (guard.owns_lock())
+                fRegistered = false;
+
+            return guard.owns_lock();
+        }
+
     private:
         std::mutex fLock;
         bool fRegistered;
     };
+
+    /** The unregistrations (and resets) now waiting for a call in progress on
+        the object to end.
+    */
+    int GetWaitingUnregistrationCount();
 
     /** A watch that holds while `object` stays registered with `kind`; clear from
         the start when `object` is not registered with `kind` now.

@@ -1,5 +1,6 @@
 #include "win32_module/Win32Module.h"
 #include "win32_module/ModuleFile.h"
+#include "win32_module/Win32ModuleInternals.h"
 #include "win32_module/Win32ModuleSimulation.h"
 
 #include <algorithm>
@@ -288,10 +289,14 @@ namespace Win32ModuleSimulation
 {
     void Reset()
     {
-        auto& s = state();
-        const std::lock_guard<std::mutex> guard (s.lock);
-        s.modules.remove_if ([] (const auto& m) { return m.mapping == nullptr; });
-        s.lastLoadError.clear();
+        {
+            auto& s = state();
+            const std::lock_guard<std::mutex> guard (s.lock);
+            s.modules.remove_if ([] (const auto& m) { return m.mapping == nullptr; });
+            s.lastLoadError.clear();
+        }
+
+        Win32ModuleInternals::ForgetResources ({});
     }
 
     HMODULE AddModule (const std::string& path)
@@ -309,11 +314,20 @@ namespace Win32ModuleSimulation
 
     void RemoveModule (const std::string& name)
     {
-        auto& s = state();
-        const std::lock_guard<std::mutex> guard (s.lock);
+        std::string path;
+        {
+            auto& s = state();
+            const std::lock_guard<std::mutex> guard (s.lock);
 
-        if (auto* module = findByName (s, name); module != nullptr && module->mapping == nullptr)
-            forget (s, module);
+            if (auto* module = findByName (s, name); module != nullptr && module->mapping == nullptr)
+            {
+                path = module->path;
+                forget (s, module);
+            }
+        }
+
+        if (! path.empty())
+            Win32ModuleInternals::ForgetResources (path);
     }
 
     std::string GetLastLoadErrorText()
@@ -321,5 +335,22 @@ namespace Win32ModuleSimulation
         auto& s = state();
         const std::lock_guard<std::mutex> guard (s.lock);
         return s.lastLoadError;
+    }
+}
+
+namespace Win32ModuleInternals
+{
+    void* GetMapping (HMODULE module)
+    {
+        auto& s = state();
+        const std::lock_guard<std::mutex> guard (s.lock);
+
+        // A module file is known by its record, and on Windows also by the
+        // system's handle of its mapping.
+        for (const auto& m : s.modules)
+            if (m.mapping != nullptr && (&m == module || m.mapping == static_cast<void*> (module)))
+                return m.mapping;
+
+        return nullptr;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "win32_module/Win32Module.h"
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,4 +30,9 @@ namespace Win32ModuleSimulation
 
     /** The loader's message for the last module file that could not be mapped. */
     std::string GetLastLoadErrorText();
+
+    /** Gives a module of the table a resource of that name and type (a text, or
+        MakeIntResource of a number); the module's Reset or removal takes it away.
+    */
+    void AddResource (HMODULE module, const char* name, const char* type, std::vector<uint8_t> data);
 }

@@ -5,7 +5,7 @@
 # Each case: the file, the include line it holds, what the check must say (empty
 # where the include is allowed), and a file that the include finds, where the case
 # needs one to exist.
-cmake_minimum_required(VERSION 3.22)
+cmake_minimum_required(VERSION 3.24)
 
 set(cases
   "hostframework/util/A.cpp|#include \"entry/PlugInEntry.h\"|util may not include entry"
@@ -29,7 +29,9 @@ set(cases
   "plugin/processor/A.cpp|#include \"entry/PlugInEntry.h\"|plugin may not include entry"
   "plugin/A.cpp|#include \"process/Helper.h\"|plugin may not include process"
   "plugin/engine/A.h|#include \"../processor/EngineSettings.h\"|plugin/engine may not include plugin"
-  "host/A.cpp|#include \"process/CProcess.h\"|host may not include process"
+  "plugin/engine/A.cpp|#include \"processor/JucePlugin.h\"|plugin/engine may not include plugin|plugin/processor/JucePlugin.h"
+  "plugin/cpu/A.cpp|#include <engine/Algo.h>|plugin/cpu may not include plugin/engine"
+  "modulehost/A.cpp|#include \"process/CProcess.h\"|modulehost may not include process"
   "tenvaro-host/A.cpp|#include \"../hostframework/util/PString.h\"|tenvaro-host may not include util"
   "tenvaro-host/A.cpp|#include \"plugin_api/CAdaptorPlugIn.h\"|tenvaro-host may not include plugin_api"
   "tests/hostframework/entry/AModuleTest.cpp|#include \"process/IProcess.h\"|host-tests may not include process"
@@ -40,8 +42,8 @@ set(cases
   "hostframework/process/A.cpp|#include \"../process/CProcess.h\"|"
   "hostframework/adapter/A.cpp|#include \"views/base/CView.h\"|"
   "hostframework/abi/A.h|#include \"host_engine/HostEngine.h\"||standins/platform/host_engine/HostEngine.h"
-  "host/A.cpp|#include \"abi/HostRecords.h\"|"
-  "host/A.cpp|#include \"host_engine/HostEngineSimulation.h\"||standins/host_engine/HostEngineSimulation.h"
+  "modulehost/A.cpp|#include \"abi/HostRecords.h\"|"
+  "modulehost/A.cpp|#include \"host_engine/HostEngineSimulation.h\"||standins/host_engine/HostEngineSimulation.h"
   "hostframework/adapter/A.cpp|#include <juce_core/juce_core.h>|"
   "plugin/processor/A.cpp|#include \"../engine/Algo.h\"|"
   "tenvaro-host/A.cpp|#include \"processor/JucePlugin.h\"|")

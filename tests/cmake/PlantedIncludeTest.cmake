@@ -5,7 +5,7 @@
 #         -DWORK_DIR=<scratch folder> -P PlantedIncludeTest.cmake
 # FLAGS_FILE holds the layer's include folders and definitions, one a line, as the
 # build has them.
-cmake_minimum_required(VERSION 3.22)
+cmake_minimum_required(VERSION 3.24)
 
 file(STRINGS ${FLAGS_FILE} lines)
 set(flags -std=c++17 -fsyntax-only -x c++)
@@ -19,6 +19,9 @@ endforeach()
 
 file(READ ${SOURCE} text)
 get_filename_component(name ${SOURCE} NAME)
+# The copy finds what its original finds beside itself.
+get_filename_component(folder ${SOURCE} DIRECTORY)
+list(APPEND flags -iquote ${folder})
 file(REMOVE_RECURSE ${WORK_DIR})
 file(WRITE ${WORK_DIR}/as-is/${name} "${text}")
 file(WRITE ${WORK_DIR}/planted/${name} "#include \"${PLANT}\"\n${text}")

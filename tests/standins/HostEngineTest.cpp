@@ -124,4 +124,22 @@ namespace
         EXPECT_EQ (_FicDelete (server), kFicNoSuchObject);
         EXPECT_EQ (HostEngineSimulation::GetLiveSharedDataObjectCount(), 0);
     }
+
+    // An object made later may get a deleted listener's address: it must not
+    // inherit what that listener was told.
+    TEST_F (HostEngineTest, ADeletedListenerTakesWhatItWasToldWithIt)
+    {
+        HostEngineSimulation::SetSharedDataServiceAvailable (true);
+        const auto server = _FicNewServer();
+        const auto listener = _FicNewObject (server, _FicFindStandardType (server, 56));
+        ASSERT_EQ (_FicSDSSetListenerName (listener, 7, 0), 0);
+        ASSERT_EQ (_FicSDSSetListenerField (listener, kFicListenerGoal, 0), 0);
+        EXPECT_EQ (HostEngineSimulation::GetListenerAttributes (listener), (Log { "name 7", "goal 0" }));
+        EXPECT_EQ (HostEngineSimulation::GetListeners(), (std::vector<FicObject> { listener }));
+
+        EXPECT_EQ (_FicDelete (listener), 0);
+        EXPECT_TRUE (HostEngineSimulation::GetListenerAttributes (listener).empty());
+        EXPECT_TRUE (HostEngineSimulation::GetListeners().empty());
+        EXPECT_EQ (_FicDelete (server), 0);
+    }
 }

@@ -116,6 +116,32 @@ namespace
         EXPECT_EQ (HostExt::OpenResFile (&spec, 1), -1);
     }
 
+    /** A host opens and closes a plug-in's file far more often than 16 bits count:
+        the numbers of closed files are used again.
+    */
+    TEST_F (HostExtensionTest, ClosedResourceFilesNumbersAreUsedAgain)
+    {
+        const auto pictureType = static_cast<uint32_t> (StandInFourCC::fromText ("PICT"));
+        HostExtensionSimulation::AddResourceFile ("/p/M.dpm.rsr", { HostExtensionSimulation::PictureResource (128, { 0, 0, 8, 8 }) });
+        unsigned char name[] = "\x08/p/M.dpm";
+        HostExt::FSSpec spec {};
+        HostExt::MakeFileSpec (0, 0, name, &spec);
+        const auto kept = HostExt::OpenResFile (&spec, 1);
+
+        for (int i = 0; i < 40000; ++i)
+            HostExt::CloseResFile (HostExt::OpenResFile (&spec, 1));
+
+        const auto file = HostExt::OpenResFile (&spec, 1);
+        ASSERT_GT (file, 0);
+        EXPECT_NE (file, kept);
+        HostExt::UseResFile (file);
+        const auto picture = HostExt::GetResource (pictureType, 128);
+        EXPECT_NE (picture, nullptr);
+        HostExt::ReleaseResource (picture);
+        HostExt::CloseResFile (file);
+        HostExt::CloseResFile (kept);
+    }
+
     //==============================================================================
     TEST_F (HostExtensionTest, AResourceReadByIdCanBeDetachedFromItsFile)
     {

@@ -39,9 +39,22 @@ namespace
     };
 }
 
-void pumpMessages (int milliseconds)
+bool pumpMessagesUntil (const std::function<bool()>& condition, std::chrono::milliseconds deadline)
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    // A millisecond's worth of what is pending between two checks.
+    return waitUntil (condition, deadline, [] { juce::MessageManager::getInstance()->runDispatchLoopUntil (1); });
+}
+
+bool takeKeyboardFocus (juce::Component& component)
+{
+    return pumpMessagesUntil ([&component]
+    {
+        if (juce::Process::isForegroundProcess() && component.hasKeyboardFocus (true))
+            return true;
+
+        component.grabKeyboardFocus();
+        return false;
+    });
 }
 
 bool haveDisplay()

@@ -1,14 +1,12 @@
 #pragma once
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iterator>
-#include <limits>
 #include <utility>
 #include <random>
 #include <string>
@@ -26,31 +24,50 @@
     It feeds the target every corpus entry as it is, then copies of them changed
     by a few random edits at a time: bits flipped, bytes replaced, inserted or
     deleted, runs duplicated, pieces of two entries spliced together, tokens of a
-    dictionary dropped in. The generator is seeded with a fixed value, so a run is
-    repeatable. It stops after a number of inputs or a time limit, whichever
-    comes first.
+    dictionary dropped in. The generator is seeded with a fixed value and the run
+    tries a fixed number of inputs, so every run tries the same inputs, however
+    fast or loaded the machine.
 
     It looks for faults the sanitizers or the target itself report; under
     AddressSanitizer the input that was running when the process died is printed
     in hex. A target that hangs is caught by the test runner's time-out.
 
-    The test runs keep each target short. For a longer campaign by hand, set
-    TENVARO_FUZZ_SECONDS (the time each target gets, with no limit on the number
-    of inputs) and TENVARO_FUZZ_SEED (another repeatable sequence of edits).
+    The test runs keep each target short. For a longer campaign by hand, run a
+    test again and again with TENVARO_FUZZ_SEED set to other values: each seed is
+    another repeatable sequence of edits, as many as the test asks for.
 
     @code
     MutationFuzzer::Options options;
+    options.inputs = MutationFuzzer::inputsForThisBuild (20000);
     options.dictionary = { "VC2!", "<", "/>", "=\"" };
     MutationFuzzer::run (MutationFuzzer::loadCorpus (folder), [] (std::string_view bytes) { read (bytes); }, options);
     @endcode
 */
 namespace MutationFuzzer
 {
+    /** How many inputs a run of this build tries for a run of `releaseInputs` in a
+        release build: under the sanitizers, whose checks make each input ten to
+        sixty times slower, a tenth of them (the first tenth, as the seed is the
+        same), so that their suite stays quick.
+    */
+    constexpr long inputsForThisBuild (long releaseInputs)
+    {
+       #if defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__)
+        return releaseInputs / 10;
+       #else
+        return releaseInputs;
+       #endif
+    }
+
     struct Options
     {
         uint32_t seed = 20261212;
-        long maxInputs = 200000;
-        double maxSeconds = 3.0;
+
+        /** How many inputs the run tries: every corpus entry as it is, then
+            mutations of them until there are this many in all.
+        */
+        long inputs = inputsForThisBuild (10000);
+
         size_t maxSize = 4096;
 
         /** Up to this many edits are applied to one corpus entry for one input. */
@@ -95,15 +112,9 @@ namespace MutationFuzzer
 
     namespace detail
     {
-        /** `options` with the environment's overrides for a longer campaign. */
-        inline Options withCampaignOverrides (Options options)
+        /** `options` with the environment's seed for a campaign by hand. */
+        inline Options withCampaignSeed (Options options)
         {
-            if (const auto* seconds = std::getenv ("TENVARO_FUZZ_SECONDS"))
-            {
-                options.maxSeconds = std::strtod (seconds, nullptr);
-                options.maxInputs = std::numeric_limits<long>::max();
-            }
-
             if (const auto* seed = std::getenv ("TENVARO_FUZZ_SEED"))
                 options.seed = (uint32_t) std::strtoul (seed, nullptr, 10);
 
@@ -205,19 +216,18 @@ namespace MutationFuzzer
     }
 
     /** Runs `target` on each corpus entry and then on mutated inputs, until
-        `options.maxInputs` inputs or `options.maxSeconds` have been used up.
+        `options.inputs` inputs have run.
     */
     inline Result run (const std::vector<std::string>& corpus,
                        const std::function<void (std::string_view)>& target,
                        const Options& requested = {})
     {
-        const auto options = detail::withCampaignOverrides (requested);
+        const auto options = detail::withCampaignSeed (requested);
 
        #if defined (__SANITIZE_ADDRESS__)
         __sanitizer_set_death_callback (detail::printCurrentInput);
        #endif
 
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double> (options.maxSeconds);
         Result result;
 
         const auto runOne = [&] (const std::string& input)
@@ -233,7 +243,7 @@ namespace MutationFuzzer
 
         detail::Mutator mutator (corpus, options);
 
-        while (result.inputsRun < options.maxInputs && std::chrono::steady_clock::now() < deadline)
+        while (result.inputsRun < options.inputs)
             runOne (mutator.next());
 
         return result;

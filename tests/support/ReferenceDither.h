@@ -28,6 +28,12 @@ public:
         halfStep = ditherType > 0 ? (mask + 1) / 2 : 0;
     }
 
+    /** Switches the curve from the next frame on; the shaping memory goes on. */
+    void setNoiseShaping (int noiseShaping)    { curve = noiseShaping; }
+
+    /** While bypassed, frames pass unchanged and nothing is drawn or remembered. */
+    void setBypass (bool shouldBypass)         { bypass = shouldBypass; }
+
     /** Switches the word length from the next frame on, as setDitherType does. */
     void setBitDepth (int bitDepth)
     {
@@ -43,6 +49,9 @@ public:
 
     void processFrame (float& left, float& right)
     {
+        if (bypass)
+            return;
+
         const float scale = 8388608.0f;
         int32_t x0 = (int32_t) ((double) left * (double) scale);
         int32_t x1 = (int32_t) ((double) right * (double) scale);
@@ -112,6 +121,7 @@ private:
 
     std::mt19937 random;
     int dither, curve;
+    bool bypass = false;
     int32_t mask = 0, halfStep = 0;
     int32_t prevRandom[2] {}, lastError[2] {};
     double history[2][9] {};

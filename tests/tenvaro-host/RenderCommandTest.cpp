@@ -4,18 +4,24 @@
 #include "TemporaryHome.h"
 #include "TestSignal.h"
 #include "WavDestination.h"
+#include "WaitUntil.h"
 #include "WavBytes.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,11 +45,11 @@ namespace
         return audio;
     }
 
-    void writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio)
+    void writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate = 48000.0)
     {
         file.deleteFile();
         std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (
-            file.createOutputStream().release(), 48000.0, (unsigned) audio.getNumChannels(), 32, {}, 0));
+            file.createOutputStream().release(), sampleRate, (unsigned) audio.getNumChannels(), 32, {}, 0));
         ASSERT_NE (writer, nullptr);
         writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
     }
@@ -66,12 +72,18 @@ namespace
             { { "--out", "a.wav", "--block", "12x" },    "--block takes a whole number from 1 to 65536, not 12x" },
             { { "--out", "a.wav", "--seed", "4294967296" }, "--seed takes a whole number from 0 to 4294967295, not 4294967296" },
             { { "--out", "a.wav", "--format", "mp3" },   "--format takes float|pcm16|pcm24, not mp3" },
+            { { "--out", "a.wav", "--dither", "tpdf", "--dither", "off" }, "option --dither is given more than once" },
+            { { "--out", "a.wav", "--bypass", "--bypass" }, "option --bypass is given more than once" },
+            { { "--out", "a.wav", "--in", "-", "--state-in", "-" },
+              "--in and --state-in both name standard input, which can be read only once" },
+            { { "--out", "a.wav", "--state-in", "/dev/stdin", "--load", "-" },
+              "--state-in and --load both name standard input, which can be read only once" },
         };
 
         for (const auto& c : cases)
         {
             std::string error;
-            EXPECT_FALSE (RenderCommand::parse (c.args, error).has_value());
+            EXPECT_FALSE (RenderCommand::parse (c.args, error).has_value()) << c.message;
             EXPECT_EQ (error, c.message);
         }
     }
@@ -126,9 +138,11 @@ namespace
             { path ("text.wav"),    path ("text.wav") + " is not a WAV file" },
             { path ("mono.wav"),    path ("mono.wav") + " has 1 channel(s); the plug-in takes stereo" },
             { path ("fast.wav"),    path ("fast.wav") + " has a sample rate of 4294967295 Hz; render takes rates up to 536870911 Hz" },
+            { path ("still.wav"),   path ("still.wav") + " has a sample rate of 0 Hz" },
         };
 
         writeBytes (folder["fast.wav"], { 3, 2, 0xffffffffu, 8, 32, {}, WavBytes::of<float> ({ 0.5f, -0.5f }) });
+        writeBytes (folder["still.wav"], { 3, 2, 0, 8, 32, {}, WavBytes::of<float> ({ 0.5f, -0.5f }) });
 
         for (const auto& encoding : encodings)
         {
@@ -297,7 +311,7 @@ namespace
         {
             const auto output = folder["out.wav"];
             const auto result = render ({ "--out", output.getFullPathName().toStdString(), "--dither", "tpdf",
-                                          "--shaping", "2", "--bits", "16", "--seed", "77", "--block", block });
+                                          "--shaping", "2", "--bits", "16", "--seed", "77", "--block", block, "--format", "float" });
             ASSERT_EQ (result.status, 0) << result.err;
 
             int bits = 0;
@@ -510,14 +524,35 @@ namespace
         const auto path = [&] (const char* name) { return folder[name].getFullPathName().toStdString(); };
         folder["garbage"].replaceWithText ("VC2! but nothing after it that fits");
 
+        folder["folder"].createDirectory();
+        const std::string large ((1 << 20) + 1, 'x');
+        folder["large"].replaceWithData (large.data(), large.size());
+
+        // A socket: a kind of file that is neither read as a file nor as a stream.
+        const auto socket = ::socket (AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        std::snprintf (address.sun_path, sizeof (address.sun_path), "%s", path ("socket").c_str());
+        ASSERT_EQ (::bind (socket, reinterpret_cast<const sockaddr*> (&address), sizeof (address)), 0) << path ("socket");
+
         for (const auto* option : { "--state-in", "--load" })
         {
-            // Missing, a folder, and a device that never ends: none is read past a bound.
-            for (const auto& unreadable : { path ("missing"), folder.root.getFullPathName().toStdString(), std::string ("/dev/zero") })
+            // Each says why, as --in does; a device that never ends is not read past the bound.
+            struct Unreadable { std::string path, message; };
+            const Unreadable cases[] =
             {
-                const auto result = render ({ "--out", path ("out.wav"), option, unreadable });
+                { path ("missing"),  "no such file: " + path ("missing") },
+                { path ("folder"),   "cannot read " + path ("folder") + ": it is a folder" },
+                { path ("large"),    "cannot read " + path ("large") + ": it holds more than 1 MB, which no state or settings file does" },
+                { "/dev/zero",       "cannot read /dev/zero: it holds more than 1 MB, which no state or settings file does" },
+                { path ("socket"),   "cannot read " + path ("socket") + ": it is not a regular file, a character device or a pipe" },
+            };
+
+            for (const auto& c : cases)
+            {
+                const auto result = render ({ "--out", path ("out.wav"), option, c.path });
                 EXPECT_EQ (result.status, 1);
-                EXPECT_EQ (result.err, "tenvaro-host: cannot read " + unreadable + "\n");
+                EXPECT_EQ (result.err, "tenvaro-host: " + c.message + "\n");
             }
 
             auto result = render ({ "--out", path ("out.wav"), option, path ("garbage"), "--dither", "tpdf" });
@@ -530,6 +565,7 @@ namespace
 
         const auto unwritable = render ({ "--out", path ("out.wav"), "--state-out", path ("no/such/folder/state") });
         EXPECT_EQ (unwritable.status, 1);
+        ::close (socket);
     }
 
     //==============================================================================
@@ -769,7 +805,62 @@ namespace
         }
     }
 
-    TEST (RenderCommand, AClockSeededRenderGivesItsSeedAndCanBeRepeated)
+    TEST (RenderCommand, TheFileFollowsTheBitsAndSettingsThatCannotDoWhatTheySaySaySo)
+    {
+        Folder folder;
+        const auto path = [&] (const char* name) { return folder[name].getFullPathName().toStdString(); };
+        writeWav (folder["48k.wav"], shortInput (2000), 48000.0);
+        writeWav (folder["96k.wav"], shortInput (2000), 96000.0);
+        // NaN among the first four samples of a channel and among the rest, which are summed apart.
+        writeBytes (folder["nan.wav"], { 3, 2, 44100, 8, 32, {}, WavBytes::of<float> ({ NAN, 0.5f, 0.5f, NAN, 0.25f, 0.25f,
+                                                                                       0.125f, 0.25f, 0.0625f, 0.25f, NAN, 0.25f }) });
+        ASSERT_EQ (render ({ "--out", path ("first.wav"), "--bits", "20", "--state-out", path ("20.state") }).status, 0);
+
+        const std::string why = "nothing: the plug-in then only cuts each sample to its 24-bit grid, toward zero, "
+                                "and leaves no error to dither or shape; --bits 16 or --bits 20 reduces the word length\n";
+
+        struct Case { const char* label; std::vector<std::string> options; const char* format; std::string err; };
+        const Case cases[] =
+        {
+            { "16 bits",                  { "--bits", "16", "--dither", "tpdf" },              "pcm16", "" },
+            { "20 bits in 24-bit words",  { "--bits", "20", "--shaping", "1" },                "pcm24", "" },
+            { "20 bits from a state",     { "--state-in", path ("20.state") },                 "pcm24", "" },
+            { "--format wins",            { "--bits", "16", "--format", "float" },             "float", "" },
+            { "bypassed",                 { "--bits", "16", "--bypass" },                      "float", "" },
+            { "dither without bits",      { "--dither", "tpdf", "--shaping", "2" },            "float",
+              "tenvaro-host: with bits off, dither tpdf and shaping 2 change " + why },
+            { "shaping without bits",     { "--shaping", "3" },                                "float",
+              "tenvaro-host: with bits off, shaping 3 changes " + why },
+            { "a curve at 48 kHz",        { "--in", path ("48k.wav"), "--bits", "16", "--shaping", "2" }, "pcm16", "" },
+            { "a curve at 96 kHz",        { "--in", path ("96k.wav"), "--bits", "16", "--shaping", "2" }, "pcm16",
+              "tenvaro-host: curve 2 was made for 44.1 and 48 kHz; at 96000 Hz it is applied as it is, lowering the noise "
+              "most near 7.2 kHz and raising it above 31.4 kHz (at 44.1 kHz: near 3.3 and above 14.4 kHz)\n" },
+        };
+
+        for (const auto& c : cases)
+        {
+            auto args = c.options;
+            args.insert (args.end(), { "--out", path ("out.wav") });
+            const auto result = render (args);
+            ASSERT_EQ (result.status, 0) << c.label << ": " << result.err;
+            EXPECT_EQ (result.err, c.err) << c.label;
+            EXPECT_NE (result.out.find ("wrote " + path ("out.wav") + " (" + c.format + ")\n"), std::string::npos) << c.label << "\n" << result.out;
+
+            int bits = 0;
+            readWav (folder["out.wav"], bits);
+            EXPECT_EQ (bits, c.format == std::string ("pcm16") ? 16 : c.format == std::string ("pcm24") ? 24 : 32) << c.label;
+        }
+
+        // NaN is counted, and the error is measured on the samples that are numbers.
+        const auto result = render ({ "--in", path ("nan.wav"), "--out", path ("out.wav"), "--bypass" });
+        ASSERT_EQ (result.status, 0) << result.err;
+        EXPECT_NE (result.out.find ("error RMS (file - input): -inf dBFS\n"), std::string::npos) << result.out;
+        EXPECT_NE (result.out.find ("NaN: 3 samples in the input, 3 in the file; the peak leaves out the file's, the error RMS "
+                                    "every sample where either is NaN\n"), std::string::npos) << result.out;
+        EXPECT_NE (result.out.find ("peak: -6.02 dBFS\n"), std::string::npos) << result.out;
+    }
+
+    TEST (RenderCommand, ARenderWithoutASeedGivesTheOneItDrewAndCanBeRepeated)
     {
         Folder folder;
         const auto path = [&] (const char* name) { return folder[name].getFullPathName().toStdString(); };
@@ -780,9 +871,11 @@ namespace
         const auto result = render (first);
         ASSERT_EQ (result.status, 0) << result.err;
 
-        const auto said = result.out.find ("(from the clock; --seed ");
+        const std::string marker = "(drawn at random; --seed ";
+        const auto said = result.out.find (marker);
         ASSERT_NE (said, std::string::npos) << result.out;
-        const auto seed = result.out.substr (said + 24, result.out.find (' ', said + 24) - (said + 24));
+        const auto start = said + marker.size();
+        const auto seed = result.out.substr (start, result.out.find (' ', start) - start);
 
         auto again = options;
         again.insert (again.end(), { "--out", path ("again.wav"), "--seed", seed });
@@ -924,6 +1017,21 @@ namespace
                 << folder["help.txt"].loadFileAsString();
         }
 
+        // The program's help holds every command's, render's with a line for each
+        // of its options; the version names the plug-in's.
+        EXPECT_EQ (shell (host + " --help > " + path ("help.txt")), 0);
+        const auto help = folder["help.txt"].loadFileAsString();
+
+        for (const auto* option : { "--out FILE", "--in FILE", "--dither WORD", "--shaping WORD", "--bits WORD", "--bypass", "--block N",
+                                    "--seed N", "--format WORD", "--load FILE", "--state-in FILE", "--state-out FILE", "--module FILE",
+                                    "--direct", "--menu WORD", "--hosted" })
+            EXPECT_TRUE (help.contains (juce::String ("\n  ") + option + " ")) << option;
+
+        EXPECT_TRUE (help.contains ("\nusage: tenvaro-host info"));
+        EXPECT_TRUE (help.contains ("its 24-bit grid, toward zero")) << help;
+        EXPECT_EQ (shell (host + " --version > " + path ("version.txt")), 0);
+        EXPECT_EQ (folder["version.txt"].loadFileAsString(), "tenvaro-host (Tenvaro Dither 1.0.1)\n");
+
         // "-" is standard input and standard output; the summary then goes to standard error.
         EXPECT_EQ (shell (host + " render --in - --out - --format pcm16 --bypass < " + path ("in.wav") + " > " + path ("out.wav")
                           + " 2> " + path ("summary.txt")), 0) << folder["summary.txt"].loadFileAsString();
@@ -932,5 +1040,247 @@ namespace
         ASSERT_EQ (audio.getNumSamples(), 3);
         EXPECT_EQ (audio.getSample (1, 0), -0.5f);
         EXPECT_TRUE (folder["summary.txt"].loadFileAsString().contains ("frames: 3 at 44100 Hz"));
+    }
+
+    //==============================================================================
+    /** The host executable started with `args`, as a shell would start it, with
+        `ignored` signals ignored (as nohup and a shell's background jobs start a
+        program), no core file and its output discarded.
+    */
+    struct HostProcess
+    {
+        HostProcess (const std::vector<std::string>& args, std::initializer_list<int> ignored = {})
+        {
+            std::vector<std::string> words { TENVARO_HOST_EXECUTABLE };
+            words.insert (words.end(), args.begin(), args.end());
+            std::vector<char*> argv;
+
+            for (auto& word : words)
+                argv.push_back (word.data());
+
+            argv.push_back (nullptr);
+            const std::vector<int> toIgnore (ignored);
+            std::fflush (nullptr);
+            pid = ::fork();
+
+            if (pid == 0)
+            {
+                // Only calls that are safe between fork and exec.
+                for (const auto signalNumber : toIgnore)
+                    ::signal (signalNumber, SIG_IGN);
+
+                const rlimit noCore { 0, 0 };
+                ::setrlimit (RLIMIT_CORE, &noCore);
+                const auto discard = ::open ("/dev/null", O_WRONLY);
+                ::dup2 (discard, STDOUT_FILENO);
+                ::dup2 (discard, STDERR_FILENO);
+                ::execv (argv[0], argv.data());
+                ::_exit (127);
+            }
+        }
+
+        /** How it ended ("exit N" or "signal N"), or "running" when it has not
+            ended by the deadline, after which it is killed.
+        */
+        std::string end()
+        {
+            int status = 0;
+
+            if (! waitUntil ([&] { return ::waitpid (pid, &status, WNOHANG) == pid; }))
+            {
+                ::kill (pid, SIGKILL);
+                ::waitpid (pid, &status, 0);
+                return "running";
+            }
+
+            return WIFEXITED (status) ? "exit " + std::to_string (WEXITSTATUS (status))
+                                      : "signal " + std::to_string (WTERMSIG (status));
+        }
+
+        pid_t pid;
+    };
+
+    /** A FIFO for a render's input, fed by the test as far as it likes. */
+    struct FedPipe
+    {
+        explicit FedPipe (const juce::File& file) : path (file.getFullPathName().toStdString())
+        {
+            EXPECT_EQ (::mkfifo (path.c_str(), 0600), 0);
+        }
+
+        /** Waits until the reader has opened the FIFO: by then the host is running. */
+        void open()                                { fd = ::open (path.c_str(), O_WRONLY | O_CLOEXEC); }
+        bool write (const std::vector<uint8_t>& bytes) const
+        {
+            return ::write (fd, bytes.data(), bytes.size()) == (ssize_t) bytes.size();
+        }
+
+        void close()                               { ::close (std::exchange (fd, -1)); }
+        ~FedPipe()                                 { if (fd >= 0) close(); }
+
+        std::string path;
+        int fd = -1;
+    };
+
+    /** A stereo float WAV of `frames` quiet frames, header first. */
+    std::vector<uint8_t> quietWav (int frames)
+    {
+        return WavBytes { 3, 2, 44100, 8, 32, {}, std::vector<uint8_t> ((size_t) frames * 8, 0x30) }.build();
+    }
+
+    int temporariesIn (const Folder& folder)
+    {
+        return folder.root.findChildFiles (juce::File::findFiles, false, ".*.tmp", juce::File::FollowSymlinks::no).size();
+    }
+
+    TEST (RenderCommand, ARenderStartedWithASignalIgnoredSurvivesItAndWritesItsFile)
+    {
+        for (const auto signalNumber : { SIGHUP, SIGINT, SIGQUIT })
+        {
+            Folder folder;
+            FedPipe input (folder["in.fifo"]);
+            HostProcess host ({ "render", "--in", input.path, "--out", folder["out.wav"].getFullPathName().toStdString(), "--bypass" },
+                              { signalNumber });
+
+            input.open();
+            ::kill (host.pid, signalNumber);
+            EXPECT_TRUE (input.write (quietWav (1000))) << strsignal (signalNumber);
+            input.close();
+
+            EXPECT_EQ (host.end(), "exit 0") << strsignal (signalNumber);
+            int bits = 0;
+            EXPECT_EQ (readWav (folder["out.wav"], bits).getNumSamples(), 1000) << strsignal (signalNumber);
+        }
+    }
+
+    TEST (RenderCommand, ARenderStoppedPartWayLeavesTheEarlierFileAndNoTemporaryBehind)
+    {
+        struct Case { int signalNumber; int leftBehind; };
+        const Case cases[] =
+        {
+            { SIGQUIT, 0 },
+            { SIGABRT, 0 },
+            { SIGTERM, 0 },
+            // Nothing can clean up after a kill: the next render to the file does.
+            { SIGKILL, 1 },
+        };
+
+        for (const auto& c : cases)
+        {
+            Folder folder;
+            const auto out = folder["out.wav"].getFullPathName().toStdString();
+            folder["out.wav"].replaceWithText ("an earlier render");
+            FedPipe input (folder["in.fifo"]);
+            HostProcess host ({ "render", "--in", input.path, "--out", out, "--bypass" });
+
+            // Part of the input: the render has its output open once its temporary is there.
+            input.open();
+            const auto bytes = quietWav (100000);
+            EXPECT_TRUE (input.write ({ bytes.begin(), bytes.begin() + 80000 }));
+            ASSERT_TRUE (waitUntil ([&] { return temporariesIn (folder) == 1; })) << strsignal (c.signalNumber);
+            ::kill (host.pid, c.signalNumber);
+            EXPECT_EQ (host.end(), "signal " + std::to_string (c.signalNumber));
+            input.close();
+
+            EXPECT_EQ (temporariesIn (folder), c.leftBehind) << strsignal (c.signalNumber);
+            EXPECT_EQ (folder["out.wav"].loadFileAsString(), "an earlier render") << strsignal (c.signalNumber);
+
+            ASSERT_EQ (render ({ "--out", out, "--bypass" }).status, 0);
+            EXPECT_EQ (temporariesIn (folder), 0) << strsignal (c.signalNumber);
+        }
+    }
+
+    TEST (RenderCommand, RendersStartedTogetherDitherDifferentlyUnlessGivenOneSeed)
+    {
+        Folder folder;
+        const auto path = [&] (const std::string& name) { return folder[name.c_str()].getFullPathName().toStdString(); };
+        writeWav (folder["in.wav"], shortInput (5000), 44100.0);
+
+        struct Run { std::string name; std::vector<std::string> options; };
+        const std::vector<Run> runs
+        {
+            { "drawn-1",      {} },
+            { "drawn-2",      {} },
+            { "module-64",    { "--seed", "777", "--block", "64" } },
+            { "module-4096",  { "--seed", "777", "--block", "4096" } },
+            { "direct-1",     { "--seed", "777", "--block", "1", "--direct" } },
+            { "direct-512",   { "--seed", "777", "--direct" } },
+        };
+
+        std::vector<std::unique_ptr<juce::ChildProcess>> processes;
+
+        for (const auto& run : runs)
+        {
+            juce::StringArray args { TENVARO_HOST_EXECUTABLE, "render", "--in", path ("in.wav"), "--out", path (run.name + ".wav"),
+                                     "--dither", "tpdf", "--shaping", "2", "--bits", "16" };
+
+            for (const auto& option : run.options)
+                args.add (option);
+
+            processes.push_back (std::make_unique<juce::ChildProcess>());
+            ASSERT_TRUE (processes.back()->start (args, 0)) << run.name;
+        }
+
+        for (size_t i = 0; i < processes.size(); ++i)
+        {
+            ASSERT_TRUE (processes[i]->waitForProcessToFinish (60000)) << runs[i].name;
+            EXPECT_EQ (processes[i]->getExitCode(), 0u) << runs[i].name;
+        }
+
+        EXPECT_NE (contentsOf (folder["drawn-1.wav"]), contentsOf (folder["drawn-2.wav"]));
+
+        for (const auto* name : { "module-4096.wav", "direct-1.wav", "direct-512.wav" })
+            EXPECT_EQ (contentsOf (folder[name]), contentsOf (folder["module-64.wav"])) << name;
+    }
+
+    TEST (RenderCommand, AnEmptyStateOrSettingsFileIsIgnoredAndSaidToBe)
+    {
+        Folder folder;
+        const auto path = [&] (const char* name) { return folder[name].getFullPathName().toStdString(); };
+        folder["empty"].create();
+
+        struct Case { const char* option; std::string file; const char* says; };
+        const Case cases[] =
+        {
+            { "--state-in", "/dev/null",      " holds no state of this plug-in; it was ignored\n" },
+            { "--state-in", path ("empty"),   " holds no state of this plug-in; it was ignored\n" },
+            { "--load",     path ("empty"),   " is not a settings file of this plug-in; it was ignored\n" },
+        };
+
+        for (const auto& c : cases)
+            for (const auto way : { "--module", "--direct" })
+            {
+                std::vector<std::string> args { "--out", path ("out.wav"), c.option, c.file, "--bits", "16" };
+
+                if (way == std::string ("--module"))
+                    args.insert (args.end(), { way, RenderCommand::defaultModulePath() });
+                else
+                    args.push_back (way);
+
+                const auto result = render (args);
+                EXPECT_EQ (result.status, 0) << c.option << " " << c.file << " " << way;
+                EXPECT_EQ (result.err, "tenvaro-host: " + c.file + c.says) << way;
+                EXPECT_NE (result.out.find ("settings: dither off, shaping off, bits 16"), std::string::npos) << result.out;
+            }
+
+        // Empty standard input, through the executable.
+        EXPECT_EQ (shell ("'" TENVARO_HOST_EXECUTABLE "' render --out '" + path ("out.wav") + "' --state-in - < /dev/null 2> '"
+                          + path ("said.txt") + "' > /dev/null"), 0);
+        EXPECT_TRUE (folder["said.txt"].loadFileAsString().contains ("/dev/stdin holds no state of this plug-in; it was ignored"))
+            << folder["said.txt"].loadFileAsString();
+        EXPECT_EQ (temporariesIn (folder), 0);
+    }
+
+    TEST (RenderCommand, WritesAFileWhoseNameIsAsLongAsTheSystemAllows)
+    {
+        Folder folder;
+        const auto name = std::string (255, 'x');
+        const auto out = folder[name.c_str()];
+        const auto result = render ({ "--out", out.getFullPathName().toStdString(), "--bits", "16", "--dither", "tpdf" });
+
+        EXPECT_EQ (result.status, 0) << result.err;
+        int bits = 0;
+        EXPECT_EQ (readWav (out, bits).getNumSamples(), TestSignal::numFrames);
+        EXPECT_EQ (temporariesIn (folder), 0);
     }
 }

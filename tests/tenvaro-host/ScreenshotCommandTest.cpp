@@ -109,7 +109,7 @@ namespace
         const auto missing = screenshot ({ "--out", folder["a.png"].getFullPathName().toStdString(),
                                            "--state-in", folder["none.state"].getFullPathName().toStdString() });
         EXPECT_EQ (missing.status, 1);
-        EXPECT_EQ (missing.err, "tenvaro-host: cannot read " + folder["none.state"].getFullPathName().toStdString() + "\n");
+        EXPECT_EQ (missing.err, "tenvaro-host: no such file: " + folder["none.state"].getFullPathName().toStdString() + "\n");
         EXPECT_FALSE (folder["a.png"].exists());
 
         const auto junk = screenshot ({ "--out", folder["b.png"].getFullPathName().toStdString(),
@@ -146,8 +146,7 @@ namespace
     //==============================================================================
     TEST (ScreenshotCommandGuiTest, AnOpenMenuHangsBelowTheEditor)
     {
-        if (! haveDisplay())
-            GTEST_SKIP() << "needs a display: run under xvfb-run";
+        ASSERT_TRUE (displayIsPresent());
 
         Folder folder;
         const auto result = screenshot ({ "--out", folder["menu.png"].getFullPathName().toStdString(), "--menu", "settings" });
@@ -161,8 +160,7 @@ namespace
 
     TEST (ScreenshotCommandGuiTest, TheAboutBoxCoversTheEditor)
     {
-        if (! haveDisplay())
-            GTEST_SKIP() << "needs a display: run under xvfb-run";
+        ASSERT_TRUE (displayIsPresent());
 
         Folder folder;
         const auto result = screenshot ({ "--out", folder["about.png"].getFullPathName().toStdString(), "--about" });
@@ -175,8 +173,7 @@ namespace
 
     TEST (ScreenshotCommandGuiTest, TheHostedViewShowsTheEditorInsideTheHostWindow)
     {
-        if (! haveDisplay())
-            GTEST_SKIP() << "needs a display: run under xvfb-run";
+        ASSERT_TRUE (displayIsPresent());
 
         Folder folder;
         const auto hosted = screenshot ({ "--out", folder["hosted.png"].getFullPathName().toStdString(), "--hosted" });

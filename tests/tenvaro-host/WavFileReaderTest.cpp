@@ -62,7 +62,7 @@ namespace
         long opened = 0;
 
         MutationFuzzer::Options options;
-        options.maxInputs = 20000;
+        options.inputs = MutationFuzzer::inputsForThisBuild (3000);
         options.dictionary = { "RIFF", "RF64", "WAVE", "fmt ", "data", "ds64", "JUNK", "LIST", std::string ("\xfe\xff", 2),
                                std::string ("\x01\x00", 2), std::string ("\x03\x00", 2), std::string ("\x10\x00\x00\x00", 4) };
 
@@ -97,8 +97,7 @@ namespace
             }
         }, options);
 
-        RecordProperty ("inputsRun", (int) result.inputsRun);
-        EXPECT_GT (result.inputsRun, 100);
+        EXPECT_EQ (result.inputsRun, options.inputs);
         // Enough files stay whole that reading is exercised too.
         EXPECT_GT (opened, result.inputsRun / 10);
     }
@@ -167,5 +166,66 @@ namespace
         EXPECT_EQ (right[0], -0.5f);
         EXPECT_EQ (left[1], 1.0f / 32768);
         EXPECT_EQ (right[1], -1.0f / 32768);
+    }
+
+    /** Chunks of odd size, with and without the pad byte that should follow them:
+        where the bytes after a chunk read as a chunk's name only without the pad,
+        it was left out, and the rest of the file is read as it stands.
+    */
+    TEST (WavFileReader, ReadsOddChunksWithOrWithoutTheirPadByte)
+    {
+        const std::vector<uint8_t> fmt { 'f', 'm', 't', ' ', 16, 0, 0, 0, 3, 0, 2, 0, 0x44, 0xac, 0, 0, 0x20, 0x62, 0x05, 0, 8, 0, 32, 0 };
+        const auto samples = WavBytes::of<float> ({ 0.5f, -0.5f, 0.25f, -0.25f });
+        std::vector<uint8_t> data { 'd', 'a', 't', 'a', 16, 0, 0, 0 };
+        data.insert (data.end(), samples.begin(), samples.end());
+
+        const auto chunk = [] (const char* name, std::vector<uint8_t> content, std::vector<uint8_t> pad)
+        {
+            std::vector<uint8_t> bytes (name, name + 4);
+            const auto size = content.size();
+            bytes.insert (bytes.end(), { (uint8_t) size, (uint8_t) (size >> 8), 0, 0 });
+            bytes.insert (bytes.end(), content.begin(), content.end());
+            bytes.insert (bytes.end(), pad.begin(), pad.end());
+            return bytes;
+        };
+
+        auto oddFmt = fmt;
+        oddFmt[4] = 17;
+        oddFmt.push_back (0);
+
+        // Two frames and three bytes of a frame that is not there.
+        auto cutFrame = samples;
+        cutFrame.insert (cutFrame.end(), { 1, 2, 3 });
+
+        struct Case { const char* name; std::vector<std::vector<uint8_t>> chunks; int64_t frames; };
+        const Case cases[] =
+        {
+            { "odd chunk, zero pad",           { fmt, chunk ("LIST", { 1, 2, 3 }, { 0 }), data },     2 },
+            { "odd chunk, pad 'U'",            { fmt, chunk ("LIST", { 1, 2, 3 }, { 'U' }), data },   2 },
+            { "odd chunk, no pad",             { fmt, chunk ("LIST", { 1, 2, 3 }, {}), data },        2 },
+            { "odd fmt, no pad",               { oddFmt, data },                                      2 },
+            { "odd data at the end, no pad",   { fmt, chunk ("data", cutFrame, {}) },                 2 },
+        };
+
+        for (const auto& c : cases)
+        {
+            std::vector<uint8_t> bytes { 'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E' };
+
+            for (const auto& part : c.chunks)
+                bytes.insert (bytes.end(), part.begin(), part.end());
+
+            ScratchPath file ("odd");
+            file.write (std::string_view (reinterpret_cast<const char*> (bytes.data()), bytes.size()));
+            std::string error;
+            const auto reader = WavFileReader::open (file.path, error);
+            ASSERT_NE (reader, nullptr) << c.name << ": " << error;
+            EXPECT_EQ (reader->framesAvailable(), c.frames) << c.name;
+
+            float left[4] {}, right[4] {};
+            float* planes[] = { left, right };
+            EXPECT_EQ (reader->read (planes, 4), c.frames) << c.name;
+            EXPECT_EQ (left[1], 0.25f) << c.name;
+            EXPECT_EQ (right[1], -0.25f) << c.name;
+        }
     }
 }

@@ -19,14 +19,21 @@ export TENVARO_JOBS="$jobs"
 
 step() { echo "== Windows: $*"; }
 
+# Every option the run relies on, named at each configure, as tools/run-tests.sh
+# does: a build folder keeps the options of its last configure.
+configure() {
+    folder=$1
+    shift
+    cmake -S . -B "$folder" -DTENVARO_FRAMEWORK_ONLY=OFF -DTENVARO_BENCHMARKS=OFF -DTENVARO_SANITIZE=OFF \
+          -DTENVARO_THREAD_SANITIZE=OFF -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON "$@"
+}
+
 step "64-bit build"
-cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-      -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+configure build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
 cmake --build build-windows -j "$jobs"
 
 step "32-bit product module"
-cmake -S . -B build-windows-i686 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake \
-      -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+configure build-windows-i686 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake
 cmake --build build-windows-i686 -j "$jobs"
 
 module="hostframework/adapter/Tenvaro Dither.dpm"

@@ -23,18 +23,6 @@ namespace
         return patterns;
     }
 
-    CCustomView* makeBackground()
-    {
-        return new (std::nothrow) CCustomView();
-    }
-
-    /** The kinds whose classes come with the item lists, control views and editors;
-        the language knows their names already.
-    */
-    const char* const laterKinds[] = {
-        "ItemList", "ProcessControl", "ScrollControl", "Slider", "Dial", "TextEditor", "RadioGroup",
-        "TextPopup", "Button", "CheckBox", "RadioButton", "StaticText", "Picture", "ViewPopup" };
-
     const char* const keywords[] = {
         "left", "right", "top", "bottom", "center", "default", "reverse", "cyclical", "plate", "normal",
         "clicked", "disabled", "inversePlate", "editable", "horizontal", "vertical", "round", "square", "frame",
@@ -70,18 +58,6 @@ const HostExt::RGBColour CCustomView::kPlateColourTable[kPlateStates][kPlateColo
 
 void CCustomView::RegisterStandardKinds()
 {
-    RegisterViewKind ("Background", makeBackground);
-
-    // A kind whose class registered its factory first keeps it, whichever static
-    // initialiser runs first.
-    for (const auto* kind : laterKinds)
-    {
-        SViewSymbol known {};
-
-        if (! LookupSymbol (kind, &known) || known.factory == nullptr)
-            RegisterViewKind (kind, nullptr);
-    }
-
     for (int32_t i = 0; i < static_cast<int32_t> (std::size (keywords)); ++i)
         RegisterKeyword (keywords[i], EViewTokenType::kKeyword, i);
 

@@ -46,7 +46,9 @@ public:
     */
     static CCustomView* CreateFromDescription (const SViewItem* item, bool* ok);
 
-    /** Fills the symbol table with the kinds, keywords and functions of the language. */
+    /** Fills the symbol table with the keywords and functions of the language; the
+        view kinds are entered with their classes (views/editors/ViewKinds.h).
+    */
     static void RegisterStandardKinds();
 
     /** Reads this class's settings list; a derived class reads its base's first and

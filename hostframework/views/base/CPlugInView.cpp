@@ -97,6 +97,41 @@ namespace
 }
 
 //==============================================================================
+/** Ends a drag's state however the drag ends, also by an error: the view stops
+    tracking, or looks normal again.
+*/
+class CPlugInView::DragEnd
+{
+public:
+    enum EState { kPressed, kTracking };
+
+    DragEnd (CPlugInView& view, EState state) : fView (view), fState (state) {}
+
+    ~DragEnd()
+    {
+        if (fState == kTracking)
+        {
+            fView.SetTracking (false);
+            return;
+        }
+
+        // Redrawing may fail too; the error already on its way is the one to report.
+        try
+        {
+            fView.SetPressed (false);
+        }
+        catch (...) {}
+    }
+
+    DragEnd (const DragEnd&) = delete;
+    DragEnd& operator= (const DragEnd&) = delete;
+
+private:
+    CPlugInView& fView;
+    EState fState;
+};
+
+//==============================================================================
 CPlugInView::CPlugInView() = default;
 
 CPlugInView::~CPlugInView()
@@ -194,6 +229,19 @@ void CPlugInView::RemoveSubView (CPlugInView* child)
 
     child->SetParent (nullptr);
     child->fNextSibling = nullptr;
+
+    for (auto* view = this; view != nullptr; view = view->fParent)
+        view->SubViewRemoved (child);
+}
+
+void CPlugInView::SubViewRemoved (CPlugInView*) {}
+
+bool CPlugInView::Contains (const CPlugInView* view) const noexcept
+{
+    while (view != nullptr && view != this)
+        view = view->fParent;
+
+    return view == this;
 }
 
 void CPlugInView::DeleteSubViews()
@@ -790,11 +838,10 @@ void CPlugInView::HandleMouseDown (const EventRecord* event)
     if (fClickForwarded != 0)
     {
         SetPressed (true);
+        const DragEnd end (*this, DragEnd::kPressed);
 
         if (fParent != nullptr)
             fParent->TrackSubViewClick (event, this);
-
-        SetPressed (false);
     }
     else if (IsClickable())
     {
@@ -841,6 +888,7 @@ void CPlugInView::TrackSubViewClick (const EventRecord* event, CPlugInView* chil
     limit.right = static_cast<int16_t> (limit.right + where.h - c.right);
     auto last = where;
     child->SetTracking (true);
+    const DragEnd end (*child, DragEnd::kTracking);
 
     while (HostExt::StillDown())
     {
@@ -866,8 +914,6 @@ void CPlugInView::TrackSubViewClick (const EventRecord* event, CPlugInView* chil
 
         YieldToHost();
     }
-
-    child->SetTracking (false);
 }
 
 void CPlugInView::SetPressed (bool pressed)
@@ -898,7 +944,6 @@ void CPlugInView::YieldToHost()
 }
 
 void CPlugInView::SetGroup (CProcessGroupInterface* group) noexcept   { layer().group = group; }
-CProcessGroupInterface* CPlugInView::GetGroup() noexcept              { return layer().group; }
 
 //==============================================================================
 bool CPlugInView::IsHighlighted()
@@ -936,6 +981,25 @@ void CPlugInView::GetControlIndexAt (Point where, int32_t* index)
 
     if (view != nullptr)
         view->GetControlIndex (index);
+}
+
+bool CPlugInView::FindProcessControlViewId (int32_t index, uint32_t* id)
+{
+    if (index < 1)
+        return false;
+
+    for (auto* child = GetFirstSubView(); child != nullptr; child = child->GetNextSibling())
+    {
+        auto* shown = child->IsProcessControlView() ? dynamic_cast<IControlValueView*> (child) : nullptr;
+
+        if (shown != nullptr && shown->GetProcessControlIndex() == index)
+        {
+            *id = child->GetId();
+            return true;
+        }
+    }
+
+    return false;
 }
 
 void CPlugInView::GetControlIndex (int32_t* index)   { *index = 0; }

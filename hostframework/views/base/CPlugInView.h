@@ -96,6 +96,11 @@ public:
     /** The view at the point, or the first clickable view above it, answers. */
     void GetControlIndexAt (Point where, int32_t* index) override;
 
+    /** Looks among this view's children only (not deeper), in order. Index 0
+        names no control: a process control view bound to none shows 0.
+    */
+    bool FindProcessControlViewId (int32_t index, uint32_t* id) override;
+
     /** Parks the view far to the right, or brings it back; twice changes nothing. */
     virtual void Show();
     virtual void Hide();
@@ -174,13 +179,18 @@ public:
     virtual void HandleMouseDown (const EventRecord* event);
 
     //==============================================================================
+    /** Unlinks the child, with its sub-tree; this view and each view above it hear
+        of it (SubViewRemoved), so that none keeps pointing into the sub-tree.
+    */
     void RemoveSubView (CPlugInView* child);
     void DeleteSubViews();
+
+    /** Whether `view` is this view or lies in its sub-tree. */
+    bool Contains (const CPlugInView* view) const noexcept;
 
     CPlugInView* GetFirstSubView() const noexcept    { return fFirstChild; }
     CPlugInView* GetNextSibling() const noexcept     { return fNextSibling; }
     CPlugInView* GetParent() const noexcept          { return fParent; }
-    void SetNextSibling (CPlugInView* view) noexcept { fNextSibling = view; }
     CPlugInView* GetRootView() noexcept;
 
     uint32_t GetId() const noexcept              { return fId; }
@@ -229,7 +239,6 @@ public:
 
     /** The group whose lock views give up while tracking and idling; may be null. */
     static void SetGroup (CProcessGroupInterface* group) noexcept;
-    static CProcessGroupInterface* GetGroup() noexcept;
 
     /** How many redraws wait for the cover to go. */
     static int GetPendingRedrawCount() noexcept;
@@ -272,6 +281,11 @@ protected:
         CPlugInView& owner;
     };
 
+    /** `gone` and its sub-tree left this view's sub-tree: a view that remembers one
+        of them forgets it here, before it may be deleted. Nothing here.
+    */
+    virtual void SubViewRemoved (CPlugInView* gone);
+
     /** Gives the group lock up for a moment, when there is a group. */
     static void YieldToHost();
 
@@ -279,6 +293,8 @@ protected:
     void SetActiveFlag (bool active) noexcept    { fActive = active ? 1 : 0; }
 
 private:
+    class DragEnd;
+
     struct DrawingState
     {
         GrafPtr savedPort;

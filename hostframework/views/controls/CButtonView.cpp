@@ -1,13 +1,6 @@
 #include "views/controls/CButtonView.h"
 
-#include "views/controls/DescriptionTokens.h"
-
 #include <new>
-
-namespace
-{
-    const bool registered = DescriptionTokens::RegisterKind ("Button", CButtonView::Create);
-}
 
 CCustomView* CButtonView::Create()
 {

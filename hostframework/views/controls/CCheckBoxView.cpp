@@ -1,13 +1,6 @@
 #include "views/controls/CCheckBoxView.h"
 
-#include "views/controls/DescriptionTokens.h"
-
 #include <new>
-
-namespace
-{
-    const bool registered = DescriptionTokens::RegisterKind ("CheckBox", CCheckBoxView::Create);
-}
 
 CCustomView* CCheckBoxView::Create()
 {

@@ -4,31 +4,7 @@
 #include "util/ErrorChecks.h"
 #include "util/PString.h"
 
-#include "views/controls/CProcessControlView.h"
-#include "views/controls/CScrollControlView.h"
-
 #include <cstring>
-#include <new>
-
-namespace
-{
-    CCustomView* makeProcessControl()   { return new (std::nothrow) CProcessControlView(); }
-    CCustomView* makeScrollControl()    { return new (std::nothrow) CScrollControlView(); }
-
-    // Here rather than beside each class: whatever uses control views links this file.
-    struct Registration
-    {
-        Registration() { CControlView::RegisterKinds(); }
-    };
-
-    const Registration registration;
-}
-
-void CControlView::RegisterKinds()
-{
-    RegisterViewKind ("ProcessControl", makeProcessControl);
-    RegisterViewKind ("ScrollControl", makeScrollControl);
-}
 
 CControlView::CControlView() = default;
 CControlView::~CControlView()
@@ -165,8 +141,11 @@ int32_t CControlView::GetProcessControlIndex()   { return 0; }
 //==============================================================================
 void CControlView::AddEditor (IControlEditor* editor)
 {
-    if (editor == nullptr)
+    if (editor == nullptr || HasEditor (editor))
         return;
+
+    // An editor bound to another view refuses before the list changes.
+    editor->SetControlView (this);
 
     if (fFirstEditor == nullptr)
     {
@@ -182,9 +161,17 @@ void CControlView::AddEditor (IControlEditor* editor)
         last->SetNextEditor (editor);
     }
 
-    editor->SetControlView (this);
-    editor->UpdateFromControl();
     editor->SetNextEditor (nullptr);
+    editor->UpdateFromControl();
+}
+
+bool CControlView::HasEditor (const IControlEditor* editor) const noexcept
+{
+    for (auto* e = fFirstEditor; e != nullptr; e = e->GetNextEditor())
+        if (e == editor)
+            return true;
+
+    return false;
 }
 
 void CControlView::RemoveEditor (IControlEditor* editor)

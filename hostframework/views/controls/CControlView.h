@@ -28,11 +28,6 @@ public:
     /** Unbinds every editor still attached. */
     ~CControlView() override;
 
-    /** Gives the kinds "ProcessControl" and "ScrollControl" their classes in the
-        description language. Runs once at start-up; safe to run again.
-    */
-    static void RegisterKinds();
-
     /** Reads ("name", steps, value [, default value]) after the base's list. */
     void ReadDescription (CViewDescriptionParser& parser) override;
 
@@ -65,8 +60,12 @@ public:
     bool IsProcessControlView() override;
 
     //==============================================================================
-    /** Appends the editor (null is ignored), binds it to this view and updates it. */
+    /** Appends the editor (null is ignored), binds it to this view and updates it.
+        An editor in the list already changes nothing; one bound to another view
+        throws -7400 and the list stays as it was.
+    */
     void AddEditor (IControlEditor* editor);
+    bool HasEditor (const IControlEditor* editor) const noexcept;
 
     /** Unlinks the editor and unbinds it; an editor not in the list is left alone. */
     void RemoveEditor (IControlEditor* editor);

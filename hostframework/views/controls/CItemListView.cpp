@@ -15,8 +15,6 @@
 
 namespace
 {
-    const bool registered = DescriptionTokens::RegisterKind ("ItemList", CItemListView::Create);
-
     template <typename View>
     std::unique_ptr<View> make()
     {
@@ -199,6 +197,12 @@ void CItemListView::ConnectViews()
 
 void CItemListView::DisconnectViews()
 {
+    ReleaseScrollControls();
+    CCustomView::DisconnectViews();
+}
+
+void CItemListView::ReleaseScrollControls() noexcept
+{
     if (fHorizontalScroll != nullptr)
         fHorizontalScroll->SetScrolledView (nullptr, CScrollControlView::kHorizontal);
 
@@ -206,7 +210,20 @@ void CItemListView::DisconnectViews()
         fVerticalScroll->SetScrolledView (nullptr, CScrollControlView::kVertical);
 
     fHorizontalScroll = fVerticalScroll = nullptr;
-    CCustomView::DisconnectViews();
+}
+
+CItemListView::~CItemListView()
+{
+    ReleaseScrollControls();
+}
+
+void CItemListView::ForgetScrollControl (const CScrollControlView* control) noexcept
+{
+    if (fHorizontalScroll == control)
+        fHorizontalScroll = nullptr;
+
+    if (fVerticalScroll == control)
+        fVerticalScroll = nullptr;
 }
 
 void CItemListView::Paint (const Rect& area)

@@ -22,6 +22,14 @@ public:
 
     static CCustomView* Create();
 
+    CItemListView() = default;
+
+    /** Lets go of its scroll controls, which then scroll nothing. */
+    ~CItemListView() override;
+
+    /** A scroll control that goes; the list no longer tells it anything. */
+    void ForgetScrollControl (const CScrollControlView* control) noexcept;
+
     void SetDitlId (int16_t id) noexcept   { fDitlId = id; }
     int16_t GetDitlId() const noexcept     { return fDitlId; }
 
@@ -62,6 +70,7 @@ protected:
 
 private:
     std::unique_ptr<CPlugInView> CreateItemView (const SDialogItem& item);
+    void ReleaseScrollControls() noexcept;
     bool IsBuiltAbove (int16_t id) const;
 
     /** The scroll control with `id`, searched from the parent up; null for 'NONE',

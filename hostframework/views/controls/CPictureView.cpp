@@ -8,8 +8,6 @@
 
 namespace
 {
-    const bool registered = DescriptionTokens::RegisterKind ("Picture", CPictureView::Create);
-
     bool isLook (int16_t look)
     {
         return look >= 0 && look < CPictureView::kLooks;

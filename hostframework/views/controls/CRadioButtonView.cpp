@@ -1,13 +1,6 @@
 #include "views/controls/CRadioButtonView.h"
 
-#include "views/controls/DescriptionTokens.h"
-
 #include <new>
-
-namespace
-{
-    const bool registered = DescriptionTokens::RegisterKind ("RadioButton", CRadioButtonView::Create);
-}
 
 CCustomView* CRadioButtonView::Create()
 {

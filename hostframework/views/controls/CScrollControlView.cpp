@@ -16,7 +16,11 @@ namespace
 }
 
 CScrollControlView::CScrollControlView() = default;
-CScrollControlView::~CScrollControlView() = default;
+CScrollControlView::~CScrollControlView()
+{
+    if (fScrolledView != nullptr)
+        fScrolledView->ForgetScrollControl (this);
+}
 
 //==============================================================================
 bool CScrollControlView::HasExtent() const noexcept
@@ -24,22 +28,32 @@ bool CScrollControlView::HasExtent() const noexcept
     return fScrolledView != nullptr && (fOrientation == kHorizontal || fOrientation == kVertical);
 }
 
-CScrollControlView::Extent CScrollControlView::MeasureExtent() const
+CScrollControlView::Span CScrollControlView::MeasureSpan() const
 {
     Rect frame {}, content {};
     fScrolledView->GetFrameRect (&frame);
     fScrolledView->GetContentBounds (&content);
 
     if (fOrientation == kHorizontal)
-        return { content.right - content.left, frame.right - frame.left, frame.left - content.left };
+        return { frame.left, frame.right, content.left, content.right };
 
-    return { content.bottom - content.top, frame.bottom - frame.top, frame.top - content.top };
+    return { frame.top, frame.bottom, content.top, content.bottom };
+}
+
+CScrollControlView::Extent CScrollControlView::MeasureExtent() const
+{
+    // The margin before the first item belongs to the content: the content's own
+    // start lies that far before its first item, and scrolls with it.
+    const auto span = MeasureSpan();
+    const auto contentStart = span.contentStart - fLeadingMargin;
+    return { span.contentEnd - contentStart, span.viewEnd - span.viewStart, span.viewStart - contentStart };
 }
 
 void CScrollControlView::SetScrolledView (CItemListView* view, uint16_t orientation)
 {
     fScrolledView = view;
     fOrientation = orientation;
+    fLeadingMargin = 0;
 
     if (view == nullptr)
         return;
@@ -49,8 +63,13 @@ void CScrollControlView::SetScrolledView (CItemListView* view, uint16_t orientat
 
     if (HasExtent())
     {
+        // Content that starts inside the list (a margin) is where scrolling starts;
+        // content that starts before it is scrolled already.
+        const auto span = MeasureSpan();
+        ThrowIfFalse (span.viewEnd >= span.viewStart && span.contentEnd >= span.contentStart ? 1 : 0);
+        fLeadingMargin = std::max (0, span.contentStart - span.viewStart);
+
         const auto extent = MeasureExtent();
-        ThrowIfFalse (extent.offset >= 0 ? 1 : 0);
 
         if (extent.Scrolls())
         {

@@ -23,11 +23,15 @@ public:
     static constexpr uint16_t kVertical = 2;
 
     CScrollControlView();
+
+    /** Unlinks itself from the list it scrolls, which may outlive it. */
     ~CScrollControlView() override;
 
     /** Called by an item list as views connect (with the list) and disconnect (null).
-        With a list, the steps and value follow its content; content that starts
-        after the list's frame (a negative offset) throws -7400.
+        With a list, the steps and value follow its content, whose extent runs from
+        its own start: a margin between the list's start and its first item counts
+        as content, so the list opens unscrolled. A list or content of negative
+        size along the orientation throws -7400.
     */
     void SetScrolledView (CItemListView* view, uint16_t orientation);
     CItemListView* GetScrolledView() const noexcept   { return fScrolledView; }
@@ -51,10 +55,18 @@ private:
         int32_t MaxOffset() const noexcept   { return contentSize - viewSize; }
     };
 
+    /** The list's frame and its children's union along the orientation. */
+    struct Span
+    {
+        int32_t viewStart, viewEnd, contentStart, contentEnd;
+    };
+
     bool HasExtent() const noexcept;
+    Span MeasureSpan() const;
     Extent MeasureExtent() const;
 
     CItemListView* fScrolledView = nullptr;
     uint16_t fOrientation = 0;
     int32_t fStepCount = 0;
+    int32_t fLeadingMargin = 0;
 };

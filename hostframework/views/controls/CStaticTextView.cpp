@@ -13,8 +13,6 @@
 
 namespace
 {
-    const bool registered = DescriptionTokens::RegisterKind ("StaticText", CStaticTextView::Create);
-
     constexpr int16_t kTextInset = 3;
     constexpr int16_t kSourceCopyMode = 1;
     constexpr int16_t kRaisedLineTop = 2;

@@ -18,11 +18,4 @@ namespace DescriptionTokens
     inline bool IsString (const SViewToken& token)   { return token.type == EViewTokenType::kString; }
     inline bool IsInteger (const SViewToken& token)  { return token.type == EViewTokenType::kInteger; }
     inline bool IsFourChar (const SViewToken& token) { return token.type == EViewTokenType::kFourChar; }
-
-    /** Registers a kind's factory once, from the class's static initialiser. */
-    inline bool RegisterKind (const char* name, ViewFactory factory)
-    {
-        RegisterViewKind (name, factory);
-        return true;
-    }
 }

@@ -1,12 +1,6 @@
 #include "views/editors/CControlEditor.h"
 
 #include "views/controls/CProcessControlView.h"
-#include "views/editors/CDialControlEditor.h"
-#include "views/editors/CRadioGroupControlEditor.h"
-#include "views/editors/CSliderControlEditor.h"
-#include "views/editors/CTextControlEditor.h"
-#include "views/editors/CTextPopupControlEditor.h"
-#include "views/editors/CViewPopupControlEditor.h"
 #include "views/editors/EditorDescription.h"
 
 #include "process/CProcess.h"
@@ -56,14 +50,6 @@ namespace
         CProcess* fProcess;
         int32_t fIndex;
     };
-
-    // Here rather than beside each class: whatever uses editors links this file.
-    struct Registration
-    {
-        Registration() { CControlEditor::RegisterKinds(); }
-    };
-
-    const Registration registration;
 }
 
 //==============================================================================
@@ -77,16 +63,6 @@ CControlEditor::~CControlEditor()
 CCustomView* CControlEditor::Create()
 {
     return new (std::nothrow) CControlEditor();
-}
-
-void CControlEditor::RegisterKinds()
-{
-    RegisterViewKind ("Slider", CSliderControlEditor::Create);
-    RegisterViewKind ("Dial", CDialControlEditor::Create);
-    RegisterViewKind ("TextEditor", CTextControlEditor::Create);
-    RegisterViewKind ("RadioGroup", CRadioGroupControlEditor::Create);
-    RegisterViewKind ("TextPopup", CTextPopupControlEditor::Create);
-    RegisterViewKind ("ViewPopup", CViewPopupControlEditor::Create);
 }
 
 //==============================================================================

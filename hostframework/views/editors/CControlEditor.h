@@ -32,9 +32,6 @@ public:
 
     static CCustomView* Create();
 
-    /** The factories of every editor kind, entered in the description language. */
-    static void RegisterKinds();
-
     //==============================================================================
     /** The control view with `id` seen from `start` upwards; a view with that id
         that is not a control view gives null. When no view has the id, a hidden

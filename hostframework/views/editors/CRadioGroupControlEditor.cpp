@@ -76,6 +76,12 @@ void CRadioGroupControlEditor::UpdateFromControl()
     fSelected = button;
 }
 
+void CRadioGroupControlEditor::SubViewRemoved (CPlugInView* gone)
+{
+    if (gone->Contains (fSelected))
+        fSelected = nullptr;
+}
+
 void CRadioGroupControlEditor::Redraw()
 {
     UpdateFromControl();

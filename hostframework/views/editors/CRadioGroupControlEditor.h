@@ -33,6 +33,10 @@ public:
     void Redraw() override;
     void PaintContent (const Rect& area) override;
 
+protected:
+    /** A selected button that leaves the group is forgotten. */
+    void SubViewRemoved (CPlugInView* gone) override;
+
 private:
     CPlugInView* fSelected = nullptr;
     uint8_t fHighlightFrame = 0;

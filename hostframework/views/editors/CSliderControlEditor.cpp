@@ -2,7 +2,6 @@
 
 #include "views/controls/CControlView.h"
 #include "views/editors/EditorDescription.h"
-#include "views/editors/PressedScope.h"
 
 #include "util/ControlValueConversions.h"
 #include "util/ErrorChecks.h"
@@ -111,6 +110,8 @@ int32_t CSliderControlEditor::GetFineFactor()
     return 6;
 }
 
+void CSliderControlEditor::ExtensionHook (int32_t) {}
+
 int32_t CSliderControlEditor::FinishCreation()
 {
     Rect r {};
@@ -212,6 +213,12 @@ void CSliderControlEditor::PaintContent (const Rect& area)
     HostExt::SetForeColour (&saved);
 }
 
+void CSliderControlEditor::SubViewRemoved (CPlugInView* gone)
+{
+    if (gone->Contains (fThumb))
+        fThumb = nullptr;
+}
+
 //==============================================================================
 void CSliderControlEditor::TrackClick (const EventRecord* event, bool simulated)
 {
@@ -236,7 +243,27 @@ void CSliderControlEditor::TrackClick (const EventRecord* event, bool simulated)
 
     const auto p0 = ControlValueToLong (startValue, 0, travel);
     auto last = startValue;
-    const PressedScope pressed (fThumb);
+
+    // The thumb looks pressed while it is dragged; it may leave the slider meanwhile
+    // (the host runs between the steps), so the end asks for it again.
+    struct ThumbPressed
+    {
+        CSliderControlEditor& slider;
+
+        explicit ThumbPressed (CSliderControlEditor& s) : slider (s)   { slider.fThumb->SetPressed (true); }
+
+        ~ThumbPressed()
+        {
+            try
+            {
+                if (slider.fThumb != nullptr)
+                    slider.fThumb->SetPressed (false);
+            }
+            catch (...) {}
+        }
+    };
+
+    const ThumbPressed pressed (*this);
 
     while (HostExt::StillDown())
     {

@@ -35,6 +35,11 @@ public:
     /** How many times finer a drag with the command key is. */
     virtual int32_t GetFineFactor();
 
+    /** A place a derived slider may use for its own purpose: the slider calls it
+        nowhere, and it does nothing here.
+    */
+    virtual void ExtensionHook (int32_t argument);
+
     CCustomView* GetThumb() const noexcept  { return fThumb; }
     bool IsReverse() const noexcept         { return fReverse != 0; }
 
@@ -46,6 +51,10 @@ public:
     void Redraw() override;
     void GetCenter (Point* center) override;
     void TrackClick (const EventRecord* event, bool simulated) override;
+
+protected:
+    /** A thumb that leaves the slider is forgotten; the slider then has none. */
+    void SubViewRemoved (CPlugInView* gone) override;
 
 private:
     bool IsVertical() const noexcept;

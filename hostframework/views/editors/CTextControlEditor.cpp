@@ -53,6 +53,12 @@ void CTextControlEditor::DisconnectViews()
     CTextEditEditor::DisconnectViews();
 }
 
+void CTextControlEditor::SubViewRemoved (CPlugInView* gone)
+{
+    if (gone->Contains (fTextView))
+        fTextView = nullptr;
+}
+
 std::string CTextControlEditor::GetValueText()
 {
     auto* view = GetControlView();

@@ -45,6 +45,10 @@ public:
     void EndEditing (bool accept) override;
     bool WantsFocus() override;
 
+protected:
+    /** A text view that leaves the editor's sub-tree is forgotten. */
+    void SubViewRemoved (CPlugInView* gone) override;
+
 private:
     /** The text settings of the text view, in the current port. */
     void UseTextViewSettings();

@@ -98,10 +98,12 @@ void PopupMenuLayout::PlaceList (const Rect& placed, const Rect& screen, Point w
     FitInside (items, area);
     frame = showOnArea (items, area);
 
-    // Near the bottom of the screen a list that runs on below it opens upwards as well.
+    // Near the bottom of the screen (its lowest quarter, measured from the screen's
+    // own top, wherever the screen lies) a list that runs on below it opens upwards
+    // as well.
     const auto below = area.bottom - frame.top;
 
-    if (below * 4 < area.bottom && below < height (items))
+    if (below * 4 < area.bottom - screen.top && below < height (items))
     {
         const auto rise = std::min (height (items), height (area) / 4);
         offset (items, 0, -rise);

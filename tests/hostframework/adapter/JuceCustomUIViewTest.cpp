@@ -155,6 +155,57 @@ namespace
         EXPECT_TRUE (HostEngineSimulation::GetDispatchedTokens().empty());
     }
 
+    /** The view's frame follows the editor as soon as its size changes, without
+        waiting for the host to ask for the rect, and every change of either side is
+        announced.
+    */
+    TEST_F (JuceCustomUIViewTest, TheFrameFollowsEachSizeOfTheEditorAtOnce)
+    {
+        EXPECT_EQ (group->SetViewPort (kType, id, makePort (392, 320)), 0);
+        uint32_t now = 100;
+        idleAt (now);
+        HostEngineSimulation::ClearDispatchedTokens();
+
+        struct Case { const char* name; int width, height; };
+        const Case cases[] = { { "both sides", 400, 260 }, { "the width only", 300, 260 }, { "the height only", 300, 250 } };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.name);
+            view->getEditor()->setSize (c.width, c.height);
+            EXPECT_EQ (HostDrawingSimulation::RectText (view->GetFrameRect()), "0 0 " + std::to_string (c.height) + " " + std::to_string (c.width));
+            EXPECT_TRUE (view->isTimerRunning());
+
+            idleAt (now += 2 * JuceCustomUIView::kResizeDelayMs);
+            EXPECT_EQ (HostEngineSimulation::GetDispatchedTokens().size(), 1u);
+            HostEngineSimulation::ClearDispatchedTokens();
+        }
+    }
+
+    /** An editor with no width or no height (which only an editor outside a window
+        can have) leaves the frame as it was and announces nothing.
+    */
+    TEST_F (JuceCustomUIViewTest, AnEditorWithNoWidthOrNoHeightLeavesTheFrameAsItWas)
+    {
+        HostExt::Rect frame {};
+        EXPECT_EQ (group->GetViewRect (kType, id, &frame), 0);
+        idleAt (100);
+        HostEngineSimulation::ClearDispatchedTokens();
+        const auto before = HostDrawingSimulation::RectText (frame);
+
+        struct Case { const char* name; int width, height; };
+        const Case cases[] = { { "no width", 0, 270 }, { "no height", 320, 0 } };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.name);
+            view->getEditor()->setSize (c.width, c.height);
+            EXPECT_EQ (group->GetViewRect (kType, id, &frame), 0);
+            EXPECT_EQ (HostDrawingSimulation::RectText (frame), before);
+            EXPECT_FALSE (view->isTimerRunning());
+        }
+    }
+
     TEST_F (JuceCustomUIViewTest, ANullPortDeletesEditorAndWrapperAndANewPortMakesNewOnes)
     {
         EXPECT_EQ (group->SetViewPort (kType, id, makePort (280, 240)), 0);

@@ -5,8 +5,10 @@
 #include "adapter/JucePlugInProcess.h"
 #include "AdapterTestHost.h"
 #include "ChunkBytes.h"
+#include "LockWaiting.h"
 #include "MutationFuzzer.h"
 #include "TemporaryHome.h"
+#include "WaitUntil.h"
 
 #include "processor/JucePlugin.h"
 
@@ -25,7 +27,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -146,12 +147,25 @@ namespace
         float* inputs[] = { const_cast<float*> (left.data()), const_cast<float*> (right.data()) };
         float* outputs[] = { outLeft.data(), outRight.data() };
         std::atomic<bool> rendered { false };
+        std::atomic<pid_t> audioThreadId { 0 };
         std::thread audio;
 
         {
-            const juce::ScopedLock held (process.getProcessor()->getCallbackLock());
-            audio = std::thread ([&] { process.RenderAudio (inputs, outputs, kFrames); rendered = true; });
-            std::this_thread::sleep_for (std::chrono::milliseconds (100));
+            const auto& lock = process.getProcessor()->getCallbackLock();
+            const juce::ScopedLock held (lock);
+
+            audio = std::thread ([&]
+            {
+                audioThreadId = LockWaiting::currentThreadId();
+                process.RenderAudio (inputs, outputs, kFrames);
+                rendered = true;
+            });
+
+            // The block either comes to wait for the lock, as the kernel shows, or, wrongly, runs through.
+            EXPECT_TRUE (waitUntil ([&]
+            {
+                return rendered.load() || (audioThreadId.load() != 0 && LockWaiting::isWaitingFor (audioThreadId.load(), &lock, sizeof (lock)));
+            }));
             EXPECT_FALSE (rendered.load()) << "the block ran while another thread held the lock";
         }
 
@@ -352,7 +366,7 @@ namespace
 
         const auto seed = save();
         MutationFuzzer::Options options;
-        options.maxSeconds = 2.0;
+        options.inputs = MutationFuzzer::inputsForThisBuild (100000);
         options.dictionary = { "VC2!", "<", "/>", "=\"", "fxDitherType", "A_Buf0" };
 
         const auto result = MutationFuzzer::run ({ std::string (seed.bytes.begin(), seed.bytes.end()) }, [&] (std::string_view input)
@@ -365,7 +379,7 @@ namespace
             EXPECT_EQ (std::string (saved.begin(), saved.begin() + 4), "VC2!");
         }, options);
 
-        EXPECT_GT (result.inputsRun, 100);
+        EXPECT_EQ (result.inputsRun, options.inputs);
     }
 
     TEST_F (JucePlugInProcessTest, TheLatencyIsTheProcessors)

@@ -3,6 +3,7 @@
 
 #include "PlugInModuleHost.h"
 #include "TemporaryHome.h"
+#include "WaitUntil.h"
 
 #include "abi/FourCharCode.h"
 #include "abi/HostRecords.h"
@@ -646,17 +647,25 @@ namespace
 
     /** The engine's timer, which clears the shaping memory after a setting changed
         mid-stream, runs through the module when the host's main thread turns its
-        loop: two instances render the same two blocks with a change of curve
-        between them, and differ only by whether the host turned its loop there.
+        loop: instances render the same two blocks with a change of curve between
+        them, and differ only by whether the host turned its loop there.
+
+        The timer's tick shows only in the audio. It comes due 50 ms after the
+        instance started it, and then waits for JUCE's timer thread to ask for the
+        loop, which a loaded machine may not run for a while; so instances are
+        tried, each turning the loop as a host does for a tenth of a second,
+        until one of them renders a cleared second block.
     */
     TEST_F (ProductModuleTest, TheEnginesTimerRunsWhenTheHostTurnsItsMainLoop)
     {
         constexpr int frames = 512;
+        constexpr int turnsPerTry = 10;
+        constexpr std::chrono::milliseconds hostLoopInterval { 10 };
         const auto input = stereoInput (frames);
         const float* in[] = { input[0].data(), input[1].data() };
         open();
 
-        const auto secondBlock = [&] (bool turnTheLoop)
+        const auto secondBlock = [&] (int turnsOfTheLoop)
         {
             auto instance = host->NewNativeInstance (kType);
             EXPECT_NE (instance.road, nullptr);
@@ -673,10 +682,9 @@ namespace
             EXPECT_TRUE (instance.road->Render (in, out, frames));
             EXPECT_EQ (host->Call<99> (kType, id, 4, NormalisedToControlValue (1.0f / 3.0f)), 0);   // curve 1
 
-            // Long enough for the engine's timer to come due, whatever the load.
-            for (int turn = 0; turnTheLoop && turn < 5; ++turn)
+            for (int turn = 0; turn < turnsOfTheLoop; ++turn)
             {
-                std::this_thread::sleep_for (std::chrono::milliseconds (100));
+                std::this_thread::sleep_for (hostLoopInterval);
                 host->RunMainLoopOnce();
             }
 
@@ -685,10 +693,10 @@ namespace
             return output;
         };
 
-        const auto carried = secondBlock (false);
-        const auto cleared = secondBlock (true);
-        EXPECT_NE (cleared, carried) << "the shaping memory was not cleared after the change";
-        EXPECT_EQ (secondBlock (false), carried) << "without a turn of the loop, nothing changes a render";
+        const auto carried = secondBlock (0);
+        EXPECT_TRUE (waitUntil ([&] { return secondBlock (turnsPerTry) != carried; }))
+            << "the shaping memory was never cleared after the change";
+        EXPECT_EQ (secondBlock (0), carried) << "without a turn of the loop, nothing changes a render";
     }
 }
 
@@ -784,14 +792,14 @@ namespace
         ASSERT_NE (editorWindow, nullptr);
         ASSERT_TRUE (TestWindowSystem::resizeWindow (editorWindow, 300, 260));
 
+        // JUCE hears of the resize from the X server in its own time; the host's idle calls let it handle it.
         std::vector<std::string> calls;
-
-        for (int turn = 0; turn < 500 && calls.empty(); ++turn)
+        EXPECT_TRUE (waitUntil ([&]
         {
-            std::this_thread::sleep_for (std::chrono::milliseconds (10));
             idleAt (id, 100);
             calls = Win32WindowSimulation::TakeCalls();
-        }
+            return ! calls.empty();
+        }));
 
         EXPECT_EQ (calls, (std::vector<std::string> {
             "GetClientRect host -> 0 0 392 320", "GetWindowRect host -> 100 100 500 454",

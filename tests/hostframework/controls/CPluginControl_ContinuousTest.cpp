@@ -81,10 +81,32 @@ namespace
         control.SetDefaultValue (INT32_MAX);
         EXPECT_EQ (control.GetDefaultValue(), INT32_MAX);
 
+        EXPECT_EQ (control.GetPrecision(), 1);
         control.SetPrecision (0);
+        EXPECT_EQ (control.GetPrecision(), 0);
         Canvas text;
         control.GetValueString (text.data(), 31, INT32_MIN);
         EXPECT_EQ (text.text(), "20 Hz");
+    }
+
+    TEST (CPluginControl_Continuous, ANewRangeMovesTheTextAndTheTypedValues)
+    {
+        LinearControl control;
+        control.SetRange (100.0, 200.0);
+        EXPECT_EQ (control.GetMin(), 100.0);
+        EXPECT_EQ (control.GetMax(), 200.0);
+
+        const struct { int32_t value; const char* expected; } cases[] = { { INT32_MIN, "100.0 Hz" }, { INT32_MAX, "200.0 Hz" } };
+
+        for (const auto& c : cases)
+        {
+            Canvas text;
+            control.GetValueString (text.data(), 10, c.value);
+            EXPECT_EQ (text.text(), c.expected);
+        }
+
+        EXPECT_EQ (control.ConvertStringToValue ("150 Hz"), DoubleToControlValue (150.0, 100.0, 200.0));
+        EXPECT_EQ (control.ConvertStringToValue ("1 kHz"), INT32_MAX) << "beyond the new maximum";
     }
 
     TEST (CPluginControl_Continuous, KeysThatMayBeTyped)

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -347,6 +348,83 @@ namespace
         EXPECT_EQ (object.FindFreeDSP(), dsp);
     }
 
+    TEST_F (CDSPTest, InDSIModeTheDSPIsClearedBeforeItsResetAndReleasedWithBit10)
+    {
+        UseResourceFile ({ DSPCode (5) });
+        BindFullLibrary();
+        CDSP object;
+        object.AttachDSP (dsp);
+        DSPInterfaceSimulation::ClearLog();
+
+        object.LoadShellCode (5, 1);
+        EXPECT_EQ (Log(), (Strings { "DsiSetShellDSPCode 1", "_GetShellList", "DsiGetDSPShell", "DsiSetDSPClientVal 0",
+                                     "_ResetDSP", "_DsiLoadShell 0 0", "DsiSetDSPClientVal 1", "_DsiLoadShell 1 1",
+                                     "DsiSetShellDSPCode 0" }));
+
+        DSPInterfaceSimulation::ClearLog();
+        object.DetachDSP();
+        EXPECT_EQ (Log(), (Strings { "DsiSetHostBit 10 0", "_GetShellList", "_DsiLoadShell 0 0", "DsiSetDSPClientVal 0" }));
+    }
+
+    TEST_F (CDSPTest, ADSPGivenBackOrGoneNamesNoClient)
+    {
+        UseResourceFile ({ DSPCode (5) });
+        const auto self = [] (const CDSP& object) { return reinterpret_cast<intptr_t> (&object); };
+        {
+            CDSP object;
+            object.AttachDSP (dsp);
+            object.LoadShellCode (5, 1);
+            ASSERT_EQ (dsp->clientValue, self (object));
+
+            // The host refuses the standard shells: the DSP is given back all the same.
+            DSPInterfaceSimulation::SetStatus ("_DsiLoadShell", -44);
+            EXPECT_THROW (object.DetachDSP(), CEngineError);
+            EXPECT_EQ (dsp->clientValue, 0);
+
+            dsp->clientValue = self (object);
+        }
+        EXPECT_EQ (dsp->clientValue, 0) << "an object that goes takes its name off the record";
+
+        // A record that names another client keeps it.
+        {
+            CDSP object;
+            object.AttachDSP (dsp);
+            dsp->clientValue = 77;
+        }
+        EXPECT_EQ (dsp->clientValue, 77);
+    }
+
+    TEST_F (CDSPTest, ReattachingDestroysTheShellOfTheFirstAttach)
+    {
+        BindFullLibrary();
+        CDSP object;
+        object.AttachDSP (dsp);
+        object.AttachDSP (dsp);
+        EXPECT_EQ (DSPInterfaceSimulation::GetLiveLibraryShellCount(), 1u);
+        const auto log = Log();
+        EXPECT_EQ (std::count (log.begin(), log.end(), "DsiDestroyShell"), 1);
+    }
+
+    /** A shell goes the way it came, whatever the mode is when the object goes. */
+    TEST_F (CDSPTest, AShellIsDestroyedTheWayItWasMade)
+    {
+        {
+            CDSP madeByTheModule;
+            madeByTheModule.AttachDSP (dsp);
+            BindFullLibrary();
+        }
+        const auto log = Log();
+        EXPECT_EQ (std::count (log.begin(), log.end(), "DsiDestroyShell"), 0) << "the library destroys no shell it did not make";
+
+        {
+            CDSP madeByTheLibrary;
+            madeByTheLibrary.AttachDSP (dsp);
+            UnloadDSILibrary();
+        }
+        // The library keeps its shell (and frees it itself); the module frees nothing of it.
+        EXPECT_EQ (DSPInterfaceSimulation::GetLiveLibraryShellCount(), 1u);
+    }
+
     TEST_F (CDSPTest, AFailedLoadThrowsTheHostStatusAndKeepsNoBlock)
     {
         UseResourceFile ({ DSPCode (5) });
@@ -368,6 +446,28 @@ namespace
 
         EXPECT_EQ (HostExtensionSimulation::GetLiveHandleCount(), handles);
         EXPECT_EQ (Log().front(), "_GetShellList");   // the standard shells were there: no reset
+    }
+
+    TEST_F (CDSPTest, CodeFromANamedFile)
+    {
+        HostExtensionSimulation::AddResourceFile ("Other.rsr", { DSPCode (7) });
+        HostExt::FSSpec other {}, missing {};
+        static constexpr unsigned char kOther[] = "\011Other.rsr";
+        static constexpr unsigned char kMissing[] = "\013Missing.rsr";
+        HostExt::MakeFileSpec (0, 0, kOther, &other);
+        HostExt::MakeFileSpec (0, 0, kMissing, &missing);
+        const auto current = HostExt::CurResFile();
+        const auto handles = HostExtensionSimulation::GetLiveHandleCount();
+
+        const auto code = LoadDSPCodeResourceFromFile (other, 7);
+        ASSERT_NE (code, nullptr);
+        EXPECT_EQ (std::vector<uint8_t> (*code, *code + HostExt::GetHandleSize (code)), (std::vector<uint8_t> { 1, 2, 3, 4 }));
+        ReleaseDSPCode (code);
+
+        EXPECT_EQ (LoadDSPCodeResourceFromFile (other, 8), nullptr);
+        EXPECT_EQ (LoadDSPCodeResourceFromFile (missing, 7), nullptr);
+        EXPECT_EQ (HostExt::CurResFile(), current);
+        EXPECT_EQ (HostExtensionSimulation::GetLiveHandleCount(), handles);
     }
 
     TEST_F (CDSPTest, PENResourcesReplaceTheCodeBlockAndReleaseTheReplacedOne)
@@ -434,6 +534,31 @@ namespace
         int32_t word = 0;
         EXPECT_EQ (reinterpret_cast<WordRoutine> (GetDSPRoutine (257)) (dsp, 4, &word), 0);
         EXPECT_EQ (Log(), (Strings { "_SStartShell", "_SGetYWord" }));
+    }
+
+    TEST_F (CDSPTest, RecordHelpersReachTheObjectTheRecordNames)
+    {
+        BindFullLibrary();
+        DSPInterfaceSimulation::SetStatus ("DsiGetDSPClientVal", -4);
+        EXPECT_EQ (HostCommandOnDSP (dsp, 2), -4);
+        EXPECT_EQ (ReadHostWordOfDSP (dsp), -1);
+        WriteHostWordToDSP (dsp, 9);
+        EXPECT_EQ (Log(), (Strings (3, "DsiGetDSPClientVal")));
+
+        DSPInterfaceSimulation::SetStatus ("DsiGetDSPClientVal", 0);
+        CDSP object;
+        object.AttachDSP (dsp);
+        dsp->clientValue = reinterpret_cast<intptr_t> (&object);
+        DSPInterfaceSimulation::QueueReadWords ({ 31 });
+        DSPInterfaceSimulation::ClearLog();
+
+        EXPECT_EQ (HostCommandOnDSP (dsp, 2), 0);
+        EXPECT_EQ (ReadHostWordOfDSP (dsp), 31);
+        WriteHostWordToDSP (dsp, 9);
+        EXPECT_EQ (Log(), (Strings { "DsiGetDSPClientVal", "DsiDoHostCommand 20 1000000000",
+                                     "DsiGetDSPClientVal", "DsiGetLo24ofS32 1000000000",
+                                     "DsiGetDSPClientVal", "DsiSendLo24of32 9 1000000000" }));
+        EXPECT_EQ (object.GetCardInterfaceVersion(), 2);
     }
 
     TEST_F (CDSPTest, ARoutineForARecordWithoutObjectAnswersTheQueryStatus)
@@ -509,12 +634,20 @@ namespace
         EXPECT_EQ (group.entered, 1);
         EXPECT_EQ (group.left, 1);
 
+        // The last selector under the lock, and the first outside it.
+        using BitsRoutine = int16_t (*) (DSIDSPRecord*, int32_t, int32_t, int32_t);
+        reinterpret_cast<BitsRoutine> (GetDSPRoutine (261)) (dsp, 1, 2, 3);
+        EXPECT_EQ (group.entered, 2);
+        EXPECT_EQ (group.left, 2);
+        reinterpret_cast<int16_t (*) (DSIDSPRecord*, int32_t)> (GetDSPRoutine (262)) (dsp, 4);
+        EXPECT_EQ (group.entered, 2);
+
         reinterpret_cast<DSPRoutine> (GetDSPRoutine (262 + 5)) (dsp);
-        EXPECT_EQ (group.entered, 1);
+        EXPECT_EQ (group.entered, 2);
 
         group.lockOn = false;
         reinterpret_cast<WordRoutine> (GetDSPRoutine (258)) (dsp, 1, &word);
-        EXPECT_EQ (group.entered, 1);
+        EXPECT_EQ (group.entered, 2);
     }
 
     TEST_F (CDSPTest, PENResourcesHideTheRoutines)

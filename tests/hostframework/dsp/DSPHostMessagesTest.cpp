@@ -53,10 +53,10 @@ namespace
     TEST_F (DSPHostMessagesTest, EachMessageHasItsBlock)
     {
         int32_t answer = 0;
-        EXPECT_EQ (SendDSPHostMessage13 (recordingHost, 1, 2, 3), 0);
-        EXPECT_EQ (SendDSPHostMessage15 (recordingHost, 7, &answer), 0);
-        EXPECT_EQ (SendDSPHostMessage19 (recordingHost, 4, 5, 6), 0);
-        EXPECT_EQ (SendDSPHostMessage20 (recordingHost, 8, 9), 0);
+        EXPECT_EQ (AnnounceProcessDSP (recordingHost, 1, 2, 3), 0);
+        EXPECT_EQ (AskDriverTypeValue (recordingHost, 7, &answer), 0);
+        EXPECT_EQ (SendDSPHostMessage (recordingHost, 19, 4, 5, 6), 0);
+        EXPECT_EQ (SendDSPHostMessage (recordingHost, 20, 8, 9), 0);
 
         ASSERT_EQ (received.size(), 4u);
         EXPECT_EQ (received[0].message, 13);
@@ -68,7 +68,7 @@ namespace
         EXPECT_EQ (received[3].message, 20);
         EXPECT_EQ (received[3].words, (std::vector<int32_t> { 8, 9, 0, 0 }));
 
-        // Message 15's answer comes back from its block, and no block is kept.
+        // The driver type's answer comes back from its block, and no block is kept.
         EXPECT_EQ (answer, 500);
         EXPECT_EQ (HostExtensionSimulation::GetLiveHandleCount(), 0u);
     }
@@ -76,14 +76,14 @@ namespace
     TEST_F (DSPHostMessagesTest, Statuses)
     {
         int32_t answer = 1;
-        EXPECT_EQ (SendDSPHostMessage13 (nullptr, 1, 2, 3), -7175);
+        EXPECT_EQ (AnnounceProcessDSP (nullptr, 1, 2, 3), -7175);
 
         callbackStatus = -33;
-        EXPECT_EQ (SendDSPHostMessage15 (recordingHost, 7, &answer), -33);
+        EXPECT_EQ (AskDriverTypeValue (recordingHost, 7, &answer), -33);
         EXPECT_EQ (answer, 1);
 
         HostExtensionSimulation::SetHandleAllocationFails (true);
-        EXPECT_EQ (SendDSPHostMessage20 (recordingHost, 8, 9), -7176);
+        EXPECT_EQ (SendDSPHostMessage (recordingHost, 20, 8, 9), -7176);
         EXPECT_EQ (received.size(), 1u);
     }
 

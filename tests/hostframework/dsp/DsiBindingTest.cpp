@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 namespace
 {
     using Strings = std::vector<std::string>;
@@ -54,9 +56,27 @@ namespace
 
     TEST_F (DsiBindingTest, EntriesAreBoundByTheirExactExportNames)
     {
-        EXPECT_STREQ (GetDSIEntryName (0), "_DsiIsDSP321@8");
-        EXPECT_STREQ (GetDSIEntryName (24), "_DsiDoHostCommandWithDataList@28");
-        EXPECT_STREQ (GetDSIEntryName (kDSIEntryCount - 1), "_DsiSetShellHostCodeHandler@8");
+        // Written out here, not taken from the list the binding and the stand-in share.
+        const char* const names[]
+        {
+            "_DsiIsDSP321@8", "_DsiGetDSPCardIndex@8", "_DsiIsPresto@8", "_DsiIsMux2@8", "_DsiGetCardTypeFromDSP@8",
+            "_DsiDSPToDriverType@8", "_DsiGetNextDSP@8", "_DsiGetDSPClient@8", "_DsiGetDSPClientVal@8",
+            "_DsiSetDSPClientVal@8", "_DsiGetDSPShell@8", "_DsiGetDSPInfoRecord@8", "_DsiGetDSPCoreType@8",
+            "_DsiGetNextCard@8", "_DsiGetCardClient@8", "_DsiSetCardClient@8", "_DsiGetCardClientVal@8",
+            "_DsiSetCardClientVal@8", "_DsiGetCardType@8", "_DsiGetFirstDSPOnCard@8", "_DsiGetNumDSPsOnCard@8",
+            "_DsiIsCardMux2@8", "_DsiDoHostCommand@12", "_DsiDoHostCommandOnEmptyHostPort@12",
+            "_DsiDoHostCommandWithDataList@28", "_DsiWaitHostBit@16", "_DsiSendLo24of32@12", "_DsiGetLo24ofS32@12",
+            "_DsiSendLo24of32Check@16", "_DsiGetLo24ofS32Check@16", "_DsiSetHostBit@12", "_DsiGetHostBit@12",
+            "_DsiCreateShell@4", "_DsiDestroyShell@4", "_DsiGetShellClient@8", "_DsiGetShellClientVal@8",
+            "_DsiSetShellID@8", "_DsiGetShellID@8", "_DsiSetShellIsStandard@8", "_DsiSetShellMaxLocation@8",
+            "_DsiSetShellDSPCode@8", "_DsiShellDSPCodeIsNULL@8", "_DsiSetShellHostCodeHandler@8",
+        };
+
+        static_assert (std::size (names) == kDSIEntryCount);
+
+        for (int32_t i = 0; i < kDSIEntryCount; ++i)
+            EXPECT_STREQ (GetDSIEntryName (i), names[i]) << "entry " << i;
+
         EXPECT_EQ (GetDSIEntryName (kDSIEntryCount), nullptr);
 
         DSPInterfaceSimulation::InstallRunTimeLibrary ({ "_DsiGetLo24ofS32@12" });

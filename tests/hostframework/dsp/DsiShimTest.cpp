@@ -88,13 +88,15 @@ namespace
         EXPECT_TRUE (DsiShimIsCardType21 (dsp));
         EXPECT_EQ (DsiShimSetDSPClientVal (dsp, 3), 0);
         EXPECT_EQ (DsiShimGetCardField9 (dsp), nullptr);
-        auto* shell = DsiShimCreateShell();
+        bool madeByLibrary = false;
+        auto* shell = DsiShimCreateShell (madeByLibrary);
         ASSERT_NE (shell, nullptr);
+        EXPECT_TRUE (madeByLibrary);
         EXPECT_EQ (DSPInterfaceSimulation::GetLiveLibraryShellCount(), 1u);
-        DsiShimDestroyShell (shell);
+        DsiShimDestroyShell (shell, madeByLibrary);
         EXPECT_EQ (DSPInterfaceSimulation::GetLiveLibraryShellCount(), 0u);
 
-        EXPECT_EQ (Log(), (Strings { "DsiGetCardTypeFromDSP", "DsiSetDSPClientVal", "DsiCreateShell", "DsiDestroyShell" }));
+        EXPECT_EQ (Log(), (Strings { "DsiGetCardTypeFromDSP", "DsiSetDSPClientVal 1", "DsiCreateShell", "DsiDestroyShell" }));
     }
 
     TEST_F (DsiShimTest, CardQueries)

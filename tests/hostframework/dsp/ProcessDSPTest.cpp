@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -98,13 +99,15 @@ namespace
 
     TEST_F (ProcessDSPTest, EachChipHasItsConstants)
     {
-        struct Case { const char* chip; std::unique_ptr<CProcessDSP> object; int32_t command; int32_t memory; int32_t limitA; int32_t limitB; };
+        // The command words in DSI mode: a host command on vector 0, and the protocol's
+        // commands with data on the command vector 13.
+        struct Case { const char* chip; std::unique_ptr<CProcessDSP> object; int32_t command; int32_t withData; int32_t memory; int32_t limitA; int32_t limitB; };
         Case cases[]
         {
-            { "process", std::make_unique<CProcessDSP>(),    18 + 0,       0xFFC0,   63,  63 },
-            { "321",     std::make_unique<C321ChipDSP>(),    58 + 0,       0x801800, 511, 510 },
-            { "Onyx",    std::make_unique<COnyxChipDSP>(),   (0 + 58) * 2, 0x8001C0, 63,  63 },
-            { "Presto",  std::make_unique<CPrestoChipDSP>(), (0 + 74) * 2, 0x801800, 511, 510 },
+            { "process", std::make_unique<CProcessDSP>(),    18 + 0,       18 + 13,       0xFFC0,   63,  63 },
+            { "321",     std::make_unique<C321ChipDSP>(),    58 + 0,       58 + 13,       0x801800, 511, 510 },
+            { "Onyx",    std::make_unique<COnyxChipDSP>(),   (0 + 58) * 2, (13 + 58) * 2, 0x8001C0, 63,  63 },
+            { "Presto",  std::make_unique<CPrestoChipDSP>(), (0 + 74) * 2, (13 + 74) * 2, 0x801800, 511, 510 },
         };
 
         auto* dsp = BoundDSP();
@@ -114,7 +117,9 @@ namespace
             SCOPED_TRACE (c.chip);
             Attach (*c.object, dsp);
             c.object->HostCommand (0);
-            EXPECT_EQ (Log(), (Strings { "DsiDoHostCommand " + std::to_string (c.command) + " 1000000000" }));
+            c.object->Command14();
+            EXPECT_EQ (Log(), (Strings { "DsiDoHostCommand " + std::to_string (c.command) + " 1000000000",
+                                         "DsiDoHostCommandWithDataList " + std::to_string (c.withData) + " 0 0 3 14 -1 -1" }));
             EXPECT_EQ (c.object->GetMemoryConstant(), c.memory);
             EXPECT_EQ (c.object->GetLimitA(), c.limitA);
             EXPECT_EQ (c.object->GetLimitB(), c.limitB);
@@ -239,10 +244,28 @@ namespace
             profiled.EndAccess();
             profiled.EndAccess();
             EXPECT_EQ (profiled.GetAccessCount(), 0);
+
+            // An access counted before profiling ended is uncounted when it ends.
+            profiled.BeginAccess();
+            profiled.EndProfiling();
+            profiled.EndAccess();
+            EXPECT_EQ (profiled.GetAccessCount(), 0);
         }
 
         EXPECT_EQ (HostEngineSimulation::GetLockLog(), (Strings { "profile-begin 41", "profile-begin 41", "profile-end 41",
-                                                                  "profile-end 41", "profile-release 41" }));
+                                                                  "profile-end 41", "profile-begin 41", "profile-end 41",
+                                                                  "profile-release 41" }));
+    }
+
+    TEST_F (ProcessDSPTest, TheCodeTakesCommandsAndSingleWords)
+    {
+        CProcessDSP object;
+        Attach (object, BoundDSP());
+        EXPECT_TRUE (object.AcceptsCommands());
+        EXPECT_TRUE (object.AcceptsStateData());
+        EXPECT_EQ (object.SendWord (5), 1);
+        EXPECT_EQ (object.SendStateWord (-2), 1);
+        EXPECT_EQ (Log(), (Strings { "DsiSendLo24of32 5 1000000000", "DsiSendLo24of32 -2 1000000000" }));
     }
 
     /** A group that answers the code-name request with a name the test gives. */
@@ -319,10 +342,31 @@ namespace
             return bytes;
         }
 
+        void TearDown() override
+        {
+            // The chip goes while its DSP record is still there.
+            chip.reset();
+            ProcessDSPTest::TearDown();
+        }
+
         DSIDSPRecord* dsp = nullptr;
         DSIHostPort* port = nullptr;
-        COnyxChipDSP onyx;
+        std::optional<COnyxChipDSP> chip { std::in_place };
+        COnyxChipDSP& onyx { *chip };
     };
+
+    TEST_F (OnyxTest, AttachingWritesNoRegister)
+    {
+        for (int32_t offset = 0; offset < kHostPortSize; ++offset)
+            DSPInterfaceSimulation::SetHostPortRegister (port, offset, 0xFF);
+
+        COnyxChipDSP attached;
+        EXPECT_EQ (attached.SetHostPort (nullptr), 0);
+        attached.AttachDSP (dsp);
+        EXPECT_EQ (attached.GetHostPort(), port);
+        EXPECT_TRUE (Written (COnyxChipDSP::kCommandRegister).empty());
+        EXPECT_EQ (DSPInterfaceSimulation::GetHostPortRegister (port, 3), 0xFF);
+    }
 
     TEST_F (OnyxTest, HostCommandWaitsForTheIdleCommandRegister)
     {
@@ -370,6 +414,32 @@ namespace
         EXPECT_EQ (onyx.ReadHostWord(), -2);
     }
 
+    /** In each group of six words the third waits for the port before and after it,
+        and so does the last word; the others go out on one look at the port.
+    */
+    TEST_F (OnyxTest, WordsGoOutInGroupsOfSix)
+    {
+        SetStatus (0x01);
+        const std::vector<int32_t> words (14, 7);
+        onyx.WriteHostWords (words.data(), static_cast<int32_t> (words.size()));
+
+        // S: the status register read, D: a word written to the data register.
+        std::string events;
+
+        for (const auto& access : DSPInterfaceSimulation::GetHostPortAccesses (port))
+        {
+            if (! access.isWrite && access.offset == 4)
+                events += 'S';
+            else if (access.isWrite && access.offset == 16)
+                events += 'D';
+        }
+
+        const std::string quick = "SD", waiting = "SDS";
+        EXPECT_EQ (events, quick + quick + waiting + quick + quick + quick
+                         + quick + quick + waiting + quick + quick + quick
+                         + quick + waiting);
+    }
+
     TEST_F (OnyxTest, AWordThePortCannotTakeAtOnceWaitsInsteadOfBeingDropped)
     {
         // The port reports full for the first word's quick try, then ready.
@@ -382,6 +452,36 @@ namespace
         ASSERT_EQ (data.size(), 8u);
         EXPECT_EQ (data[0], 9);
         EXPECT_EQ (data[4], 8);
+    }
+
+    /** Host flags 0 and 1 are bits 8 and 16 of the flag register, 2 and 3 bits 8 and
+        16 of the status register; the byte-wide control and status bits of the
+        generic port are not there.
+    */
+    TEST_F (OnyxTest, HostFlagsAreTheChipsFlagAndStatusBits)
+    {
+        onyx.SetHostFlag0();
+        onyx.SetHostFlag1();
+        onyx.ClearHostFlag0();
+        EXPECT_EQ (onyx.GetFlags(), 16);
+        EXPECT_EQ (onyx.GetHostFlag0(), 0);
+        EXPECT_EQ (onyx.GetHostFlag1(), 1);
+
+        SetStatus (0x10);
+        EXPECT_EQ (onyx.GetHostFlag2(), 0);
+        EXPECT_EQ (onyx.GetHostFlag3(), 1);
+
+        DSPInterfaceSimulation::ClearHostPortAccesses (port);
+        DSPInterfaceSimulation::SetHostPortRegister (port, 3, 0xFF);
+        onyx.SetHostControlBit (1);
+        onyx.ClearHostControlBit (0);
+        EXPECT_EQ (onyx.GetHostControlBit (0), 0);
+        EXPECT_EQ (onyx.GetHostStatusBit (4), 0);
+        EXPECT_TRUE (DSPInterfaceSimulation::GetHostPortAccesses (port).empty());
+
+        COnyxChipDSP unattached;
+        EXPECT_EQ (unattached.GetHostFlag1(), -1);
+        EXPECT_EQ (unattached.GetHostFlag3(), -1);
     }
 
     TEST_F (OnyxTest, FlagsInTheFlagRegisterOrAsHostBits)

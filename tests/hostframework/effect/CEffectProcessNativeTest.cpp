@@ -342,9 +342,9 @@ namespace
         EXPECT_EQ (process->ConnectOutput (49, kBuffer), -7106);
         EXPECT_EQ (process->IsOutputConnected (2, &answer), 0);
         EXPECT_EQ (answer, 1);
-        EXPECT_EQ (process->Request28 (2, &answer), 0);
+        EXPECT_EQ (process->IsConnectedOutputPort (2, &answer), 0);
         EXPECT_EQ (answer, 0) << "an occupied output is not free";
-        EXPECT_EQ (process->Request28 (3, &answer), 0);
+        EXPECT_EQ (process->IsConnectedOutputPort (3, &answer), 0);
         EXPECT_EQ (answer, 1);
         EXPECT_EQ (process->DisconnectOutput (2), 0);
         EXPECT_EQ (process->DisconnectOutput (2), -7107);

@@ -7,6 +7,7 @@
 #include "controls/CPluginControl_OnOff.h"
 #include "util/ControlValueConversions.h"
 #include "util/PString.h"
+#include "util/PlugInModule.h"
 
 #include "dsp_interface/DSPInterfaceSimulation.h"
 #include "host_engine/HostEngineMIDISimulation.h"
@@ -99,7 +100,15 @@ namespace
             DSPInterfaceSimulation::Reset();
             HostEngineMIDISimulation::Reset();
             HostEngineMIDISimulation::SetHighestVersion (7);
+
+            // These instances are driven without a window: they build no view.
+            SetUserInterfaceSuppressed (true);
             group.Initialize();
+        }
+
+        void TearDown() override
+        {
+            SetUserInterfaceSuppressed (false);
         }
 
         CEffectProcessMIDI& create (const char (&typeId)[5] = "tefx")
@@ -438,7 +447,7 @@ namespace
         const auto seed = chunkOf (effect, FourCC ("elck"));
 
         MutationFuzzer::Options options;
-        options.maxSeconds = 2.0;
+        options.inputs = MutationFuzzer::inputsForThisBuild (200000);
         options.dictionary = { "l_mode", "d_gain", "s_", "f_", std::string (4, '\x01') };
 
         const auto result = MutationFuzzer::run ({ std::string (seed.bytes.begin(), seed.bytes.end()) }, [&] (std::string_view input)
@@ -455,7 +464,7 @@ namespace
             EXPECT_EQ (valueOf (effect, kMode), mode.IndexToValue (mode.GetIndex()));
         }, options);
 
-        EXPECT_GT (result.inputsRun, 100);
+        EXPECT_EQ (result.inputsRun, options.inputs);
     }
 
     TEST_F (CEffectProcessTest, OnlyADiscreteControlWithAnIdLeavesTheControlStateAsMasterBypass)

@@ -144,12 +144,49 @@ namespace
         }
     }
 
-    TEST_F (CEffectTypeTest, ADSPTypeWithoutCardsLeavesTheSampleRateAnswerAsPassed)
+    /** A DSP type's sample-rate support follows the cards installed: a Mux2 card
+        with a "321" chip answers the word of 29 (that of 26 when it is 1), else a
+        card of type 26 or 21 its own word; without them the answer passed in stays.
+    */
+    TEST_F (CEffectTypeTest, ADSPTypeAnswersTheSampleRateSupportOfTheCardsInstalled)
     {
+        constexpr int32_t k321Core = 1 << 9;
+
+        struct Card { int32_t type; int32_t core; };
+        struct Case { const char* what; std::vector<Card> cards; int32_t mux2Word; int32_t expected; };
+        const Case cases[] =
+        {
+            { "no card",                         {},                            5, 0x55 },
+            { "a card 21",                       { { 21, 0 } },                 5, 1 },
+            { "a card 26 without a 321",         { { 26, 0 }, { 21, 0 } },      5, 4 },
+            { "a Mux2 card and a 321",           { { 25, 0 }, { 21, k321Core } }, 5, 5 },
+            { "the same, its word 1",            { { 25, 0 }, { 21, k321Core } }, 1, 4 },
+            { "a 321 on no Mux2 card",           { { 18, k321Core } },          5, 0x55 },
+        };
+
+        for (const auto& c : cases)
+        {
+            DSPInterfaceSimulation::Reset();
+
+            for (const auto& card : c.cards)
+                DSPInterfaceSimulation::AddDSP (DSPInterfaceSimulation::AddCard (card.type), 0, card.core);
+
+            CEffectType dsp (FourCC ("tstd"), FourCC ("TSTD"), CEffectType::kKindDSP, 0);
+            dsp.SetSupport (c.mux2Word, 29);
+            dsp.SetSupport (4, 26);
+            dsp.SetSupport (1, 21);
+            int32_t answer = 0x55;
+            EXPECT_EQ (dsp.GetGestalt (32, &answer), 0) << c.what;
+            EXPECT_EQ (answer, c.expected) << c.what;
+        }
+
+        // A DSP driver that does not start fails the question with its status.
+        DSPInterfaceSimulation::Reset();
+        DSPInterfaceSimulation::SetInitSADriverStatus (-5);
         CEffectType dsp (FourCC ("tstd"), FourCC ("TSTD"), CEffectType::kKindDSP, 0);
-        int32_t answer = 0x55;
-        EXPECT_EQ (dsp.GetGestalt (32, &answer), 0);
-        EXPECT_EQ (answer, 0x55);
+        int32_t answer = 0;
+        EXPECT_EQ (ThrownStatus ([&] { dsp.GetGestalt (32, &answer); }), -5);
+        DSPInterfaceSimulation::Reset();
     }
 
     TEST_F (CEffectTypeTest, ChunksCarryTheTypesWordsAndOthersAreRefused)
@@ -265,7 +302,7 @@ namespace
             SCOPED_TRACE (testing::Message() << c.format << " " << c.inputs << " " << c.outputs << " " << c.stem);
             auto spec = specifierOf (FourCC ("TSTS"), FourCC ("tsts"));
             const SStemSpecifier in { c.stem, c.inputs }, out { c.stem, c.outputs };
-            EXPECT_EQ (group.StemSpecifierRequest138 (&spec, c.format, &in, &out), c.status);
+            EXPECT_EQ (group.FindTypeForStemSpecifiers (&spec, c.format, &in, &out), c.status);
             EXPECT_EQ (spec.productWord, c.found);
         }
 

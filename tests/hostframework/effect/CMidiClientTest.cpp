@@ -204,16 +204,17 @@ namespace
         const auto seed = ChunkBytes::withLong ("Instance ID", 3);
 
         MutationFuzzer::Options options;
-        options.maxInputs = 200000;
-        options.maxSeconds = 2.0;
+        options.inputs = MutationFuzzer::inputsForThisBuild (200000);
         options.dictionary = { "Instance ID", "Node ID", "OMS Node ID", "l_", std::string (4, '\x01') };
 
+        long refused = 0;
         const auto result = MutationFuzzer::run ({ std::string (seed.bytes.begin(), seed.bytes.end()) }, [&] (std::string_view input)
         {
             auto chunk = ChunkBytes::fromInput (input);
 
             const auto before = client.GetNodeId();
             const auto status = client.SetChunk (chunk.get());
+            refused += status != 0 ? 1 : 0;
             EXPECT_TRUE (status == 0 || (status == -7082 && client.GetNodeId() == before));
             EXPECT_TRUE (group.IsMidiNodeIdReserved (client.GetNodeId()));
 
@@ -223,7 +224,9 @@ namespace
             }
         }, options);
 
-        EXPECT_GT (result.inputsRun, 100);
+        EXPECT_EQ (result.inputsRun, options.inputs);
+        EXPECT_GT (refused, 0) << "the run reaches chunks that are refused";
+        EXPECT_LT (refused, result.inputsRun) << "the run reaches chunks that are taken";
     }
 
     TEST_F (CMidiClientTest, WithoutAMIDIGroupTheStoredIdIsTakenAsItIs)

@@ -241,8 +241,7 @@ namespace
         const auto withShortAndFloat = "\x01\x01\x01\x01s_sh\0\0\0\0\x12\x34\0\0f_fl\0\0\0\0\x3f\x80\0\0"s;
 
         MutationFuzzer::Options options;
-        options.maxInputs = 200000;
-        options.maxSeconds = 2.0;
+        options.inputs = MutationFuzzer::inputsForThisBuild (200000);
         options.dictionary = { std::string (4, '\x01'), "l_", "d_", "f_", "s_", std::string (1, '\0'), "Instance ID" };
 
         const auto result = MutationFuzzer::run ({ std::string (seedBody.begin(), seedBody.end()), withShortAndFloat }, [] (std::string_view input)
@@ -257,6 +256,6 @@ namespace
             EXPECT_EQ (bodyOf (again), bodyOf (parser));
         }, options);
 
-        EXPECT_GT (result.inputsRun, 100);
+        EXPECT_EQ (result.inputsRun, options.inputs);
     }
 }

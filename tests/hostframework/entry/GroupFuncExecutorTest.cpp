@@ -8,11 +8,12 @@
 
 #include "host_engine/HostEngineSimulation.h"
 
+#include "WaitUntil.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <climits>
 #include <cstring>
 #include <functional>
@@ -40,12 +41,12 @@ namespace
         /** The bytes of the flags that the requests taking one received, in order. */
         std::vector<int> flags;
 
-        int32_t SetBypassed (uint32_t, int32_t, int32_t, bool flag) override { return note (flag); }
-        int32_t Request50 (uint32_t, int32_t, int32_t, bool flag) override   { return note (flag); }
-        int32_t Request69 (bool flag) override                               { return note (flag); }
-        int32_t Request70 (bool flag) override                               { return note (flag); }
-        int32_t Request71 (uint32_t, int32_t, int32_t, bool flag) override   { return note (flag); }
-        int32_t Request72 (bool flag) override                               { return note (flag); }
+        int32_t SetBypassed (uint32_t, int32_t, int32_t, bool flag) override            { return note (flag); }
+        int32_t ReservedControlFlagA (uint32_t, int32_t, int32_t, bool flag) override   { return note (flag); }
+        int32_t SetTypeFlagA (bool flag) override                                       { return note (flag); }
+        int32_t ReservedGroupFlag (bool flag) override                                  { return note (flag); }
+        int32_t ReservedControlFlagB (uint32_t, int32_t, int32_t, bool flag) override   { return note (flag); }
+        int32_t SetTypeFlagB (bool flag) override                                       { return note (flag); }
 
     private:
         /** Notes the flag's byte as it is, not as a bool reads it. */
@@ -174,7 +175,10 @@ namespace
                 note (name + " in");
 
                 if (name == "A")
-                    waitUntil ([this] { return HostEngineSimulation::GetLockWaiterCount() == 1 || seen ("B in"); });
+                {
+                    EXPECT_TRUE (waitUntil ([this] { return HostEngineSimulation::GetLockWaiterCount() == 1 || seen ("B in"); }))
+                        << "B neither came to wait for the lock nor entered";
+                }
 
                 note (name + " out");
                 return 0;
@@ -184,7 +188,7 @@ namespace
         Log run()
         {
             std::thread a ([] { call(); });
-            waitUntil ([this] { return seen ("A in"); });
+            EXPECT_TRUE (waitUntil ([this] { return seen ("A in"); }));
             std::thread b ([] { call(); });
             a.join();
             b.join();
@@ -209,16 +213,6 @@ namespace
         {
             const std::lock_guard<std::mutex> guard (lock);
             return std::find (events.begin(), events.end(), event) != events.end();
-        }
-
-        /** Polls, because the lock service's waiters are not announced; gives up after
-            a while so that a broken lock fails the test rather than hanging it.
-        */
-        template <typename Condition>
-        void waitUntil (Condition condition)
-        {
-            for (int i = 0; i < 5000 && ! condition(); ++i)
-                std::this_thread::sleep_for (std::chrono::milliseconds (1));
         }
 
         std::mutex lock;

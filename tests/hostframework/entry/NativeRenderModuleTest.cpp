@@ -9,10 +9,11 @@
 #include "host_engine/HostEngineSimulation.h"
 #include "host_registry/HostObjectRegistrySimulation.h"
 
+#include "WaitUntil.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -410,7 +411,10 @@ namespace
         std::atomic<bool> deleted { false };
         int32_t status = -1;
         std::thread main ([&] { status = host->DeleteInstance (kStereo, instance.instanceId); deleted = true; });
-        std::this_thread::sleep_for (std::chrono::milliseconds (100));
+
+        // The deletion either comes to wait in the worker's unregistration, as the
+        // registry sees, or, wrongly, runs through.
+        EXPECT_TRUE (waitUntil ([&] { return HostObjectRegistrySimulation::GetWaitingUnregistrationCount() == 1 || deleted.load(); }));
         EXPECT_FALSE (deleted.load()) << "the deletion went ahead with a block in flight";
 
         BlockHold::Get().Release();

@@ -13,6 +13,8 @@
 #include "dsp_interface/DSPInterfaceSimulation.h"
 #include "host_engine/HostEngineSimulation.h"
 
+#include "WaitUntil.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -154,8 +156,7 @@ namespace
         });
 
         // The host's thread either comes to wait for the lock or, wrongly, runs through.
-        while (HostEngineSimulation::GetLockWaiterCount() == 0 && ! isDone.load())
-            std::this_thread::yield();
+        EXPECT_TRUE (waitUntil ([&] { return HostEngineSimulation::GetLockWaiterCount() != 0 || isDone.load(); }));
 
         EXPECT_FALSE (isDone.load());
         group->LeaveGroupLock();

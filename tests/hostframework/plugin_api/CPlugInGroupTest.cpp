@@ -1,14 +1,18 @@
 #include "plugin_api/CPlugInGroup.h"
 
+#include "abi/FourCharCode.h"
+
 #include "RecordingRegistry.h"
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 namespace
 {
     /** A type whose factory makes plug-ins of it, or none while `fails` is set; its
-        plug-ins answer operation 49 with a status a test sets.
+        plug-ins answer operation 49 with a status a test sets, and note which of
+        the other broadcast operations reached them with what.
     */
     struct STestType : CPlugInType
     {
@@ -20,6 +24,17 @@ namespace
             {
                 owner.calls.push_back (value);
                 return owner.answer;
+            }
+
+            int32_t Operation50 (HostSlot a, HostSlot b) override { return note ("50", a, b); }
+            int32_t Operation51 (HostSlot a, HostSlot b) override { return note ("51", a, b); }
+            int32_t Operation52 (HostSlot a, HostSlot b) override { return note ("52", a, b); }
+            int32_t Operation54 (HostSlot a, HostSlot b) override { return note ("54", a, b); }
+
+            int32_t note (const char* operation, HostSlot a, HostSlot b)
+            {
+                owner.reached.push_back (std::string (operation) + " " + std::to_string (a) + " " + std::to_string (b));
+                return 0;
             }
 
             STestType& owner;
@@ -35,6 +50,7 @@ namespace
         bool fails = false;
         int32_t answer = 0;
         std::vector<HostSlot> calls;
+        std::vector<std::string> reached;
     };
 
     class CPlugInGroupTest : public RecordingRegistryTest
@@ -162,7 +178,28 @@ namespace
         EXPECT_EQ (type->calls.size(), 3u) << "the first refusal ends the broadcast";
         EXPECT_EQ (second->calls.size(), 2u);
 
-        EXPECT_EQ (plugInGroup.Broadcast50 (1), 0) << "a plug-in's own default";
+        EXPECT_EQ (plugInGroup.BroadcastOperation50 (1), 0) << "every plug-in answered 0";
+    }
+
+    TEST_F (CPlugInGroupTest, EachBroadcastReachesItsOwnOperationWithItsArguments)
+    {
+        HostSlot request[] = { 1 };
+        ASSERT_EQ (type->CreatePlugIn (request), 0);
+
+        const struct { const char* row; std::function<int32_t()> broadcast; const char* reached; } cases[] =
+        {
+            { "50", [this] { return plugInGroup.BroadcastOperation50 (5); },     "50 5 0" },
+            { "51", [this] { return plugInGroup.BroadcastOperation51 (6); },     "51 6 0" },
+            { "52", [this] { return plugInGroup.BroadcastOperation52 (7, 8); },  "52 7 8" },
+            { "54", [this] { return plugInGroup.BroadcastOperation54 (0xFF); },  "54 255 0" },
+        };
+
+        for (const auto& c : cases)
+        {
+            type->reached.clear();
+            EXPECT_EQ (c.broadcast(), 0) << c.row;
+            EXPECT_EQ (type->reached, std::vector<std::string> { c.reached }) << c.row;
+        }
     }
 
     TEST_F (CPlugInGroupTest, NamesArePickedFromTheVariantsThatFit)
@@ -176,6 +213,8 @@ namespace
         text.capacity = 63;
         plugInGroup.GetManufacturerName (&text);
         EXPECT_STREQ (buffer, "Host Vendor Inc.");
+        EXPECT_EQ (plugInGroup.GetManufacturerCode(), FourCC ("HVnd"));
+        EXPECT_EQ (plugInGroup.GetGroupWord(), 1);
 
         std::strcpy (buffer, "junk");
         plugInGroup.GetName (&text);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <vector>
 
 namespace
@@ -97,6 +99,22 @@ namespace
 
         EXPECT_EQ (deleted, (std::vector<int> { 7, 8 }));
         EXPECT_EQ (set.Count(), 0);
+    }
+
+    /** Blocks of plain memory leave with plain deallocation: the sanitizers find
+        neither a leak nor a mismatched free.
+    */
+    TEST_F (CSetTest, FreeAllFreesEveryMemberAndEmpties)
+    {
+        struct SBlock { int32_t words[4]; };
+        CSet<SBlock> set;
+        set.Insert (static_cast<SBlock*> (std::calloc (1, sizeof (SBlock))));
+        set.Insert (static_cast<SBlock*> (std::calloc (1, sizeof (SBlock))));
+
+        set.FreeAll();
+
+        EXPECT_EQ (set.Count(), 0);
+        EXPECT_EQ (set.At (1), nullptr);
     }
 
     TEST_F (CSetTest, AppendsCountThenMembersToAMessage)

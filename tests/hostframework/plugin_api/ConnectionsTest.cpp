@@ -159,6 +159,18 @@ namespace
         EXPECT_EQ (a.words[5], 99);
         EXPECT_EQ (ConnCopyStamp (&a, nullptr), &a);
         EXPECT_EQ (ConnCopyStampToAll (nullptr, targets, 3), 0);
+
+        // Held until it runs, the copy reads the record of the source's slot.
+        source.words[6] = 21;
+        SStampCopyToAll copy { ToHostSlot (&source), targets, 2 };
+        EXPECT_EQ (copy.Run(), 0);
+        EXPECT_EQ (a.words[6], 21);
+        EXPECT_EQ (b.words[6], 11) << "past the count";
+
+        copy.source = 0;
+        source.words[6] = 31;
+        EXPECT_EQ (copy.Run(), 0);
+        EXPECT_EQ (a.words[6], 21) << "an empty slot copies nothing";
     }
 
     TEST (ConnSlotArrayTest, GrowsToTwiceTheIndexKeepingTheHandles)

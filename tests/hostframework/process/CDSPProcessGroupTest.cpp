@@ -1,6 +1,7 @@
 #include "TestProcessGroup.h"
 
 #include "abi/FourCharCode.h"
+#include "dsp/DSPRoutines.h"
 #include "dsp/DsiBinding.h"
 #include "process/CUnknownPtr.h"
 #include "util/DSPManagerInterface.h"
@@ -17,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -210,7 +213,7 @@ namespace
         EXPECT_EQ (face.get(), static_cast<IProcessGroup*> (&group));
 
         int32_t value = 9;
-        EXPECT_EQ (face->Request35 (&value, nullptr), 0);
+        EXPECT_EQ (face->ReservedGroupQuery (&value, nullptr), 0);
         EXPECT_EQ (value, 0);
 
         void* other = &value;
@@ -353,6 +356,68 @@ namespace
         auto* unknown = DSPInterfaceSimulation::AddDSP (DSPInterfaceSimulation::AddCard (30));
         EXPECT_THROW (group.CreateAndAttachProcessDSP (unknown, &object, 5, 6), std::runtime_error);
         EXPECT_EQ (group.GetDSPList()->Count(), 0);
+    }
+
+    /** However a process DSP goes (its creation fails at the last load, its last
+        instance goes, the group goes) and whatever the host answers on the way,
+        the DSP's record no longer names it: a host routine on that DSP finds no
+        object and calls nothing.
+    */
+    TEST_F (CDSPCardGroupTest, AProcessDSPThatGoesLeavesNoRecordNamingIt)
+    {
+        ProvideDSPCode();
+        group.SetHostCallback (recordingHost);
+        auto* dsp = DSPInterfaceSimulation::AddDSP (DSPInterfaceSimulation::AddCard (21));
+        using StartShellRoutine = int16_t (*) (DSIDSPRecord*);
+        const auto startShell = reinterpret_cast<StartShellRoutine> (GetDSPRoutine (267));
+
+        using Group = std::optional<CCardGroup>;
+        const auto refuseStandardShells = [] { DSPInterfaceSimulation::SetStatus ("_DsiLoadShell", -44); };
+
+        struct Case { const char* what; bool attached; std::function<void (Group&, CProcessDSP*)> release; };
+        const Case cases[]
+        {
+            { "its creation fails at the last load", false, [&] (Group& g, CProcessDSP*)
+              {
+                  dsp->shell = DSPInterfaceSimulation::GetStandardShellList();   // only its own shell is loaded
+                  refuseStandardShells();
+                  CProcessDSP* object = nullptr;
+                  EXPECT_EQ (ThrownStatus ([&] { g->CreateAndAttachProcessDSP (dsp, &object, 5, 6); }), -44);
+              } },
+            { "its last instance goes", true, [&] (Group& g, CProcessDSP* object)
+              {
+                  refuseStandardShells();
+                  EXPECT_EQ (g->DeleteProcessInstance (static_cast<uint32_t> (FourCC ("tsta")), newInstance (*g)), 0);
+                  EXPECT_FALSE (g->KeepsDSP (object));
+              } },
+            { "the group goes", true, [&] (Group& g, CProcessDSP*)
+              {
+                  refuseStandardShells();
+                  g.reset();
+              } },
+        };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.what);
+            DSPInterfaceSimulation::SetStatus ("_DsiLoadShell", 0);
+            dsp->shell = nullptr;
+            Group cardGroup (std::in_place);
+            cardGroup->Initialize();
+            CProcessDSP* object = nullptr;
+
+            if (c.attached)
+            {
+                ASSERT_EQ (cardGroup->CreateAndAttachProcessDSP (dsp, &object, 5, 6), 0);
+            }
+
+            c.release (cardGroup, object);
+            EXPECT_EQ (dsp->clientValue, 0);
+
+            DSPInterfaceSimulation::ClearLog();
+            EXPECT_EQ (startShell (dsp), 0);
+            EXPECT_TRUE (DSPInterfaceSimulation::GetLog().empty());
+        }
     }
 
     TEST_F (CDSPCardGroupTest, TheDSPManagerRequests)

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 
 namespace
 {
@@ -64,7 +66,7 @@ namespace
     {
         CRecordingProcess::failInitialize = true;
         EXPECT_EQ (ThrownStatus ([&] { group.Create(); }), -1234);
-        EXPECT_EQ (log, (Log { "144", "uninitialize" }));
+        EXPECT_EQ (log, (Log { "prepare for deletion", "uninitialize" }));
         EXPECT_EQ (group.Type().GetNumInstances(), 0);
         EXPECT_EQ (HostEngineSimulation::GetReservedNames(), (Log { "Plug-Ins" }));
         EXPECT_TRUE (DSPManagerSimulation::GetLog().empty());
@@ -118,7 +120,7 @@ namespace
             EXPECT_TRUE (DSPManagerSimulation::GetRegisteredProcesses().empty());
             EXPECT_EQ (group.Type().GetNumInstances(), 0);
             EXPECT_EQ (HostEngineSimulation::GetReservedNames(), (Log { "Plug-Ins" }));
-            EXPECT_EQ (log, (Log { "144", "uninitialize" }));
+            EXPECT_EQ (log, (Log { "prepare for deletion", "uninitialize" }));
 
             DSPManagerSimulation::SetAvailable (true);
             DSPManagerSimulation::SetStatus (c.failing, 0);
@@ -364,7 +366,8 @@ namespace
         const int32_t perInstance = std::max<int32_t> (outputs, 1);
 
         auto* record = DSPInterfaceSimulation::AddDSP (DSPInterfaceSimulation::AddCard (20));
-        auto* dsp = new CDSP();   // the group's list owns it
+        record->client = &group;   // the host's only DSP is taken: no new one can be made
+        auto* dsp = new CDSP();    // the group's list owns it
         dsp->AttachDSP (record);
         type.GetDSPList()->Add (dsp);
         const auto budget = [&] (int32_t cycles) { record->info.words[17] = cycles * 2 * group.GetSampleRate(); };
@@ -397,5 +400,235 @@ namespace
         EXPECT_EQ (type.CheckDSP (dsp), 0);
         EXPECT_EQ (list->Count(), 0);
         delete dsp;
+    }
+}
+
+namespace
+{
+    /** A DSP object on a DSP record of its own, with the identifying values given. */
+    struct SAttachedDSP
+    {
+        SAttachedDSP (int32_t dspId, int32_t cardId)
+        {
+            record = DSPInterfaceSimulation::AddDSP (DSPInterfaceSimulation::AddCard (20));
+            record->info.words[8] = dspId;
+            record->info.words[11] = cardId;
+            object.AttachDSP (record);
+        }
+
+        DSIDSPRecord* record;
+        CDSP object;
+    };
+
+    TEST_F (CDSPProcessTypeTest, AFailedMoveLeavesTheHostWordsOfTheDSPItWasOn)
+    {
+        auto& process = instance (group.Create());
+        SAttachedDSP first (11, 12);
+        SAttachedDSP second (21, 22);
+
+        ASSERT_EQ (process.ActivateSafely (&first.object), 0);
+        EXPECT_EQ (process.GetHostWordA(), 11);
+        EXPECT_EQ (process.GetHostWordB(), 12);
+
+        HostEngineSimulation::SetGestalt (FourCC ("cmvc"), 0, 1);
+        HostEngineSimulation::SetConnectionStatus ("reactivate talker", -44);
+        EXPECT_EQ (process.ActivateSafely (&second.object), -7401);
+        EXPECT_EQ (process.GetProcessDSP(), &first.object);
+        EXPECT_EQ (process.GetHostWordA(), 11);
+        EXPECT_EQ (process.GetHostWordB(), 12);
+
+        process.SetProcessDSP (0, nullptr);
+    }
+
+    TEST_F (CDSPProcessTypeTest, ResettingTheDSPStateUnplacesTheInstancesOnACard)
+    {
+        for (int i = 0; i < 3; ++i)
+            group.Create();
+
+        const int32_t cards[] { 1111, 0, 1111 };
+
+        for (int32_t id = 1; id <= 3; ++id)
+        {
+            instance (id).SetHostWordB (cards[id - 1]);
+            instance (id).SetDSPSlot (static_cast<int16_t> (id));
+        }
+
+        EXPECT_EQ (group.Type().ResetInstancesDSPState(), 2);
+        EXPECT_EQ (instance (1).GetDSPSlot(), -1);
+        EXPECT_EQ (instance (2).GetDSPSlot(), 2) << "never placed on a card";
+        EXPECT_EQ (instance (3).GetDSPSlot(), -1);
+    }
+
+    //==============================================================================
+    std::vector<std::vector<int32_t>> hostMessages;
+
+    int16_t recordingHost (int16_t message, ComponentRecord*, HostExt::Handle block)
+    {
+        std::vector<int32_t> words { message, 0, 0, 0 };
+        std::memcpy (&words[1], *block, 12);
+        hostMessages.push_back (words);
+        return 0;
+    }
+
+    /** A recording group whose per-DSP hook answers what the test says. */
+    class CHookedGroup : public CRecordingGroup
+    {
+    public:
+        using CRecordingGroup::CRecordingGroup;
+        using CDSPProcessGroup::GetDSPList;
+        using CDSPProcessGroup::GetSecondList;
+
+        int32_t hookStatus = 0;
+
+    protected:
+        int32_t OnDSPReleased (CDSP&) override   { return hookStatus; }
+    };
+
+    /** The type's DSP objects on a host with a card 21 whose first DSP is taken and
+        whose second is free.
+    */
+    class CDSPCardTypeTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ResetHostForProcesses();
+            HostExtensionSimulation::AddResourceFile ("TestPlugIn.rsr", { { 0, 0, { 1, 2 }, {}, "DSPCODE" } });
+            group.Initialize();
+            type = &group.Type();
+            group.SetHostCallback (recordingHost);
+            hostMessages.clear();
+
+            auto* card = DSPInterfaceSimulation::AddCard (21);
+            taken = DSPInterfaceSimulation::AddDSP (card, 0);
+            taken->client = &group;
+            freeDSP = DSPInterfaceSimulation::AddDSP (card, 1);
+            freeDSP->info.words[8] = 808;
+            freeDSP->info.words[11] = 1111;
+        }
+
+        void TearDown() override
+        {
+            group.SetHostCallback (nullptr);
+        }
+
+        Log log;
+        CHookedGroup group { log };
+        CDSPProcessType* type = nullptr;
+        DSIDSPRecord* taken = nullptr;
+        DSIDSPRecord* freeDSP = nullptr;
+    };
+
+    TEST_F (CDSPCardTypeTest, AnObjectIsPlacedOnTheFirstFreeDSPAndTheHostIsTold)
+    {
+        CDSP* dsp = nullptr;
+        int32_t hostWord = 0, ownerData = 0;
+        ASSERT_EQ (type->CreateProcessDSP (&dsp, &hostWord, &ownerData), 0);
+        ASSERT_NE (dsp, nullptr);
+
+        EXPECT_EQ (hostWord, CTestDSPProcessType::kTypeId);
+        EXPECT_EQ (ownerData, type->GetTypeNumber());
+        EXPECT_EQ (dsp->GetDSP(), freeDSP);
+        EXPECT_EQ (dsp->GetOwnerData(), ownerData);
+        EXPECT_EQ (freeDSP->clientValue, reinterpret_cast<intptr_t> (dsp));
+        EXPECT_EQ (hostMessages, (std::vector<std::vector<int32_t>> { { 13, hostWord, ownerData, 808 } }));
+        EXPECT_TRUE (group.KeepsDSP (dsp));
+        EXPECT_EQ (group.GetSecondList()->Count(), 1);
+
+        // Every DSP is taken now.
+        CDSP* another = dsp;
+        EXPECT_EQ (type->AcquireDSP (&another, 0), -7077);
+        EXPECT_EQ (another, nullptr);
+    }
+
+    /** Without a DSP in the type's list that can take an instance, one is placed on
+        the host's free DSP, announced and kept in the list; the next request finds
+        it once it has room, and -7077 when it has none and no DSP is free.
+    */
+    TEST_F (CDSPCardTypeTest, AUsableDSPIsMadeOnAFreeDSPWhenTheListHasNone)
+    {
+        CDSP* dsp = nullptr;
+        ASSERT_EQ (type->GetUsableDSP (&dsp), 0);
+        ASSERT_NE (dsp, nullptr);
+        EXPECT_EQ (dsp->GetDSP(), freeDSP);
+        EXPECT_EQ (freeDSP->clientValue, reinterpret_cast<intptr_t> (dsp));
+        EXPECT_EQ (hostMessages, (std::vector<std::vector<int32_t>> { { 13, CTestDSPProcessType::kTypeId, type->GetTypeNumber(), 808 } }));
+        EXPECT_EQ (type->GetDSPList(), group.GetDSPList());
+        EXPECT_EQ (group.GetDSPList()->Count(), 1);
+        EXPECT_EQ (group.GetSecondList()->Count(), 0);
+
+        CDSP* found = reinterpret_cast<CDSP*> (&group);
+        EXPECT_EQ (type->GetUsableDSP (&found), -7077) << "no budget on the DSP made, and none free";
+        EXPECT_EQ (found, nullptr);
+
+        freeDSP->info.words[17] = 2 * group.GetSampleRate();
+        EXPECT_EQ (type->GetUsableDSP (&found), 0);
+        EXPECT_EQ (found, dsp);
+        EXPECT_EQ (group.GetDSPList()->Count(), 1);
+    }
+
+    TEST_F (CDSPCardTypeTest, ACreationThatFailsKeepsNothing)
+    {
+        struct Case { const char* what; std::function<void()> arrange; int32_t status; };
+        const Case cases[]
+        {
+            { "no DSP code",          [] { HostExtensionSimulation::AddResourceFile ("TestPlugIn.rsr", {}); }, -7061 },
+            { "a card of no known kind", [&] { freeDSP->card = DSPInterfaceSimulation::AddCard (30); },           -7401 },
+            { "no group",             [&] { type->SetDSPGroup (nullptr); },                                    -7027 },
+        };
+
+        for (const auto& c : cases)
+        {
+            c.arrange();
+            CDSP* dsp = reinterpret_cast<CDSP*> (&group);
+            EXPECT_EQ (type->AcquireDSP (&dsp, 0), c.status) << c.what;
+            EXPECT_EQ (dsp, nullptr) << c.what;
+            EXPECT_EQ (freeDSP->clientValue, 0) << c.what;
+            EXPECT_EQ (group.GetDSPList()->Count(), 0) << c.what;
+        }
+    }
+
+    /** An object in use stays; once its instance lets go, releasing it gives the DSP
+        back, answers the group's status and leaves no list or record naming it.
+    */
+    TEST_F (CDSPCardTypeTest, AnObjectIsReleasedOnceNoInstanceUsesIt)
+    {
+        auto& process = dynamic_cast<CDSPProcess&> (*group.Type().Instance (group.Create()));
+        CDSP* dsp = nullptr;
+        ASSERT_EQ (type->AcquireDSP (&dsp, 0), 0);
+        ASSERT_EQ (process.ActivateSafely (dsp), 0);
+
+        EXPECT_EQ (type->ReleaseDSP (dsp), 0);
+        EXPECT_TRUE (group.KeepsDSP (dsp)) << "in use";
+
+        group.hookStatus = -5;
+        ASSERT_EQ (process.Deactivate(), 0);
+        DSPInterfaceSimulation::ClearLog();
+        EXPECT_EQ (type->ReleaseDSP (dsp), -5);
+        EXPECT_EQ (group.GetDSPList()->Count(), 0);
+        EXPECT_EQ (group.GetSecondList()->Count(), 0);
+        EXPECT_EQ (freeDSP->clientValue, 0);
+        EXPECT_EQ (freeDSP->shell, DSPInterfaceSimulation::GetStandardShellList());
+        EXPECT_EQ (DSPInterfaceSimulation::GetLog(), (Log { "_GetShellList", "_DsiLoadShell 0 0", "_GetDSPList" }));
+
+        // An object no DSP type made is not the type's to release.
+        CDSP foreign;
+        EXPECT_EQ (type->ReleaseDSP (&foreign), 0);
+    }
+
+    TEST_F (CDSPCardTypeTest, ARemovedDSPNamesNoClientTheGroupDoesNotKeep)
+    {
+        CDSP* kept = nullptr;
+        ASSERT_EQ (type->CreateProcessDSP (&kept, nullptr, nullptr), 0);
+
+        type->DSPRemoved (808, 1111, 808);
+        EXPECT_EQ (freeDSP->clientValue, reinterpret_cast<intptr_t> (kept)) << "a DSP the group keeps";
+
+        freeDSP->clientValue = 0x1234;
+        type->DSPRemoved (808, 9999, 808);
+        EXPECT_EQ (freeDSP->clientValue, 0x1234) << "another card";
+        type->DSPRemoved (808, 1111, 808);
+        EXPECT_EQ (freeDSP->clientValue, 0);
+        freeDSP->clientValue = reinterpret_cast<intptr_t> (kept);
     }
 }

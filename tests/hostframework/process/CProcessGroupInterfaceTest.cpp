@@ -84,20 +84,22 @@ namespace
         const char input[] = "in";
         EXPECT_EQ (group.SetConnectionFormat (0, 0, 0, 0, input), -7000);
 
-        EXPECT_EQ (group.Request68 (nullptr, 0, 0), -7055);
-        EXPECT_EQ (group.Request75(), 3);
-        EXPECT_EQ (group.Request156 (0, 0, 0, 0, 0, nullptr), -7304);
+        EXPECT_EQ (group.FindTypeForPlugInSpec (nullptr, 0, 0), -7055);
+        EXPECT_EQ (group.GetGroupConstant(), 3);
+        EXPECT_EQ (group.ReservedInstanceTriple (0, 0, 0, 0, 0, nullptr), -7304);
         EXPECT_EQ (group.GetGroupInfo (1, 0, nullptr), -7000);
+        EXPECT_EQ (group.ReservedGroupOperation(), 0);
+        EXPECT_EQ (group.ReservedConnectionRequest(), -7102);
 
         int16_t answer = 5;
         const SParamSpecifier parameter { 0, 0, { 1, 2, 3 } };
-        EXPECT_EQ (group.ParamSpecifierRequest96 (&parameter, &answer), -7000);
+        EXPECT_EQ (group.ReservedParameterQueryForSpecifier (&parameter, &answer), -7000);
         EXPECT_EQ (answer, 0);
-        EXPECT_EQ (group.ParamSpecifierRequest96 (nullptr, &answer), -7053);
+        EXPECT_EQ (group.ReservedParameterQueryForSpecifier (nullptr, &answer), -7053);
 
         const SStemSpecifier stem { 1, 2 };
-        EXPECT_EQ (group.StemSpecifierRequest138 (nullptr, 0, &stem, &stem), -7055);
-        EXPECT_EQ (group.StemSpecifierRequest138 (nullptr, 0, &stem, nullptr), -7053);
+        EXPECT_EQ (group.FindTypeForStemSpecifiers (nullptr, 0, &stem, &stem), -7055);
+        EXPECT_EQ (group.FindTypeForStemSpecifiers (nullptr, 0, &stem, nullptr), -7053);
     }
 
     TEST_F (CProcessGroupInterfaceTest, SomeDefaultsAnswerMoreThanZeros)
@@ -110,8 +112,8 @@ namespace
 
         uint8_t yes = 0;
         int32_t yesWord = 0;
-        EXPECT_EQ (group.Request28 (0, 0, 0, &yes), 0);
-        EXPECT_EQ (group.Request88 (0, 0, 0, &yesWord), 0);
+        EXPECT_EQ (group.IsConnectedOutputPort (0, 0, 0, &yes), 0);
+        EXPECT_EQ (group.IsControlContinuous (0, 0, 0, &yesWord), 0);
         EXPECT_EQ (yes, 1);
         EXPECT_EQ (yesWord, 1);
 
@@ -128,7 +130,7 @@ namespace
         {
             int32_t flag = 9;
             uint32_t value = 9;
-            EXPECT_EQ (group.Request136 (c.code, &flag, c.count, &value), 0);
+            EXPECT_EQ (group.LookUpGroupCode (c.code, &flag, c.count, &value), 0);
             EXPECT_EQ (flag, c.flag);
             EXPECT_EQ (value, c.value);
         }

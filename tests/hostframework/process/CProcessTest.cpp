@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cstring>
+#include <functional>
 
 namespace
 {
@@ -66,6 +67,29 @@ namespace
         EXPECT_EQ (word, 0);
     }
 
+    /** Four requests that an instance answers without writing their out-argument,
+        where the group's own defaults clear it.
+    */
+    TEST_F (CProcessTest, SomeRequestsLeaveTheirAnswerAsTheHostGaveIt)
+    {
+        struct Case { const char* what; std::function<int32_t (int32_t*)> ask; int32_t status; };
+        const Case cases[] =
+        {
+            { "152", [this] (int32_t* answer) { return process->ReservedInstanceQueryA (1, answer); },      0 },
+            { "153", [this] (int32_t* answer) { return process->ReservedInstanceWord (answer); },           0 },
+            { "155", [this] (int32_t* answer) { return process->ReservedInstanceQueryB (1, answer); },      0 },
+            { "156", [this] (int32_t* answer) { return process->ReservedInstanceTriple (1, 2, 3, answer); }, -7304 },
+        };
+
+        for (const auto& c : cases)
+        {
+            int32_t answer = 77;
+            EXPECT_EQ (c.ask (&answer), c.status) << c.what;
+            EXPECT_EQ (answer, 77) << c.what;
+            EXPECT_EQ (c.ask (nullptr), c.status) << c.what;
+        }
+    }
+
     TEST_F (CProcessTest, EveryValueSetCountsAsAChangeAndTheCountNeverTurnsNegative)
     {
         int32_t count = -1;
@@ -76,6 +100,20 @@ namespace
 
         EXPECT_EQ (CProcess::NextChangeCount (INT32_MAX - 1), INT32_MAX);
         EXPECT_EQ (CProcess::NextChangeCount (INT32_MAX), 0);
+    }
+
+    TEST_F (CProcessTest, ADefaultTheInstanceSetsIsTheOneTheHostReads)
+    {
+        int32_t value = 0;
+        EXPECT_EQ (process->SetControlDefaultValue (kMode, INT32_MAX), 0);
+        EXPECT_EQ (process->GetControlDefaultValue (kMode, &value), 0);
+        EXPECT_EQ (value, INT32_MAX);
+
+        for (const int32_t index : { 0, 3, -1 })
+            EXPECT_EQ (process->SetControlDefaultValue (index, INT32_MIN), 0) << index;
+
+        EXPECT_EQ (process->GetControlDefaultValue (kMode, &value), 0);
+        EXPECT_EQ (value, INT32_MAX) << "a bad index changes no control";
     }
 
     TEST_F (CProcessTest, TextsOfTheControls)
@@ -148,6 +186,7 @@ namespace
     TEST (CProcessViewTest, TheInstancePassesTheHostsWindowRequestsToItsView)
     {
         ResetHostForProcesses();
+        SetUserInterfaceSuppressed (false);
         Log log;
         CViewedProcess process (log, false);
         process.Initialize();
@@ -180,19 +219,27 @@ namespace
     TEST (CProcessViewTest, AViewThatFailsToInitialiseIsDeletedAndTheFailurePassedOn)
     {
         ResetHostForProcesses();
+        SetUserInterfaceSuppressed (false);
         Log log;
         CViewedProcess process (log, true);
         EXPECT_EQ (ThrownStatus ([&] { process.Initialize(); }), -7400);
         EXPECT_EQ (log, (Log { "initialize", "deleted" }));
         EXPECT_EQ (process.GetView(), nullptr);
 
-        // A module opened through WinPlugInOpen shows no window: no view is made.
-        SetOpenedByWinPlugInOpen (true);
-        CViewedProcess headless (log, false);
-        headless.Initialize();
-        SetOpenedByWinPlugInOpen (false);
-        EXPECT_EQ (headless.GetView(), nullptr);
-        EXPECT_EQ (log, (Log { "initialize", "deleted" }));
+        // A module opened through WinPlugInOpen, or whose user interface is
+        // suppressed, shows no window: no view is made.
+        for (const auto& headlessWay : { SetOpenedByWinPlugInOpen, SetUserInterfaceSuppressed })
+        {
+            headlessWay (true);
+            EXPECT_TRUE (IsUserInterfaceSuppressed());
+            CViewedProcess headless (log, false);
+            headless.Initialize();
+            headlessWay (false);
+            EXPECT_EQ (headless.GetView(), nullptr);
+            EXPECT_EQ (log, (Log { "initialize", "deleted" }));
+        }
+
+        EXPECT_FALSE (IsUserInterfaceSuppressed());
 
         // Without a view every window request answers as before and touches nothing.
         HostExt::Rect bounds { 9, 9, 9, 9 };

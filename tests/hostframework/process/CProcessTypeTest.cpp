@@ -86,6 +86,35 @@ namespace
         EXPECT_EQ (formats.third, -100);
     }
 
+    TEST (CProcessType, TheRequestsTheTypeAnswersItself)
+    {
+        CProcessType type;
+        int32_t word = 5;
+        uint8_t flag = 5;
+
+        EXPECT_EQ (type.GetTypeValue (&word), 0);
+        EXPECT_EQ (word, 0);
+
+        word = 5;
+        EXPECT_EQ (type.ReservedTypeInstancePair (1, 2, 3, &word), 0);
+        EXPECT_EQ (word, 1);
+
+        // These two refuse a missing answer rather than skip it.
+        word = 5;
+        EXPECT_EQ (type.ReservedTypeQuery (&word), 0);
+        EXPECT_EQ (word, 0);
+        EXPECT_EQ (type.ReservedTypeQuery (nullptr), -9013);
+
+        word = 5;
+        EXPECT_EQ (type.ReservedTypeFlagAndWord (&flag, &word), 0);
+        EXPECT_EQ (flag, 0);
+        EXPECT_EQ (word, 0);
+        flag = 5;
+        EXPECT_EQ (type.ReservedTypeFlagAndWord (&flag, nullptr), -9013);
+        EXPECT_EQ (type.ReservedTypeFlagAndWord (nullptr, &word), -9013);
+        EXPECT_EQ (flag, 5);
+    }
+
     TEST (CProcessType, TypeWideValuesReachEveryInstance)
     {
         ResetHostForProcesses (false);
@@ -96,8 +125,8 @@ namespace
         const auto second = group.Create();
 
         EXPECT_EQ (group.BroadcastSampleRate (96000), 0);
-        EXPECT_EQ (group.Request69 (true), 0);
-        EXPECT_EQ (log, (std::vector<std::string> { "flag69 1", "flag69 1" }));
+        EXPECT_EQ (group.SetTypeFlagA (true), 0);
+        EXPECT_EQ (log, (std::vector<std::string> { "type flag A 1", "type flag A 1" }));
         const SFicTimeCodeInfo info { 7, 8 };
         EXPECT_EQ (group.BroadcastTimeCodeInfo (&info), 0);
 

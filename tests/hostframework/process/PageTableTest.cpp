@@ -79,14 +79,15 @@ namespace
         const std::vector<std::string> corpus { asText (kTable), asText (BigEndian16 ({ 1, 4, 2, 9, 9, 2, 50, 400, 1 })) };
 
         MutationFuzzer::Options options;
-        options.maxInputs = 50000;
-        options.maxSeconds = 2.0;
+        options.inputs = MutationFuzzer::inputsForThisBuild (50000);
         options.maxSize = 256;
 
-        const auto result = MutationFuzzer::run (corpus, [] (std::string_view text)
+        long withPages = 0;
+        const auto result = MutationFuzzer::run (corpus, [&withPages] (std::string_view text)
         {
             const Bytes bytes (text.begin(), text.end());
             const PageTable table (&bytes);
+            withPages += table.HasPageTable (2) ? 1 : 0;
 
             for (const int slots : { -1, 0, 1, 2, 3, 8, -7 })
             {
@@ -98,6 +99,8 @@ namespace
             }
         }, options);
 
-        EXPECT_GT (result.inputsRun, 1000);
+        EXPECT_EQ (result.inputsRun, options.inputs);
+        EXPECT_GT (withPages, 0) << "the run reaches tables that hold pages";
+        EXPECT_LT (withPages, result.inputsRun) << "the run reaches tables that hold none";
     }
 }

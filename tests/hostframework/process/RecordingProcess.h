@@ -39,9 +39,9 @@ public:
         CTestProcess::Uninitialize();
     }
 
-    int32_t Request144() override
+    int32_t PrepareForDeletion() override
     {
-        log.push_back ("144");
+        log.push_back ("prepare for deletion");
         return 0;
     }
 
@@ -56,9 +56,9 @@ public:
                        + " " + std::to_string (second) + " '" + static_cast<const char*> (text) + "'");
     }
 
-    int32_t SetTypeFlag69 (bool flag) override
+    int32_t SetTypeFlagA (bool flag) override
     {
-        log.push_back ("flag69 " + std::to_string (flag));
+        log.push_back ("type flag A " + std::to_string (flag));
         return 0;
     }
 
@@ -140,6 +140,9 @@ inline void ResetHostForProcesses (bool withSharedData = true)
     SetPlugInFileSpec (spec);
     HostExtensionSimulation::AddResourceFile ("TestPlugIn.rsr", {});
     SetOpenedByWinPlugInOpen (false);
+
+    // The tests of instances drive everything but a window; those of views turn it on again.
+    SetUserInterfaceSuppressed (true);
     CRecordingProcess::failInitialize = false;
     CRecordingProcess::throwOnDeactivate = false;
 }

@@ -138,6 +138,7 @@ int32_t CTestProcessGroup::GetTypeIDs (int32_t typeNumber, uint32_t* manufacture
 //==============================================================================
 CTestProcess::CTestProcess()
 {
+    SetDialogId (kDialogId);
     AddControl (new CPluginControl_OnOff (kBypassId, "Bypass\nByp", 0, true, nullptr, nullptr));
     AddControl (new CPluginControl_Discrete (kModeId, "Mode\nMd", 0, 4, 2, true));
 }

@@ -76,12 +76,15 @@ public:
 /** An instance of the test effect type: the master bypass, an on/off control
     "Bypass" ('Byps'), and a discrete control "Mode" over 0..4 ('Mode', default
     2). It registers as a MIDI client and offers the chunks 'elck' and 'midi'.
+    Its view is the dialog kDialogId of the test module's resources, which shows
+    every kind of control view and editor.
 */
 class CTestProcess : public CEffectProcessMIDI
 {
 public:
     static constexpr int32_t kBypassId = FourCC ("Byps");
     static constexpr int32_t kModeId = FourCC ("Mode");
+    static constexpr uint16_t kDialogId = 128;
 
     CTestProcess();
 

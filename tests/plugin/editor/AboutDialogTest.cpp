@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace
 {
     class AboutDialogTest : public ::testing::Test
@@ -46,6 +48,14 @@ namespace
             EXPECT_FALSE (label->isEditableOnDoubleClick());
             EXPECT_EQ (label->getFont().getHeight(), 15.0f);
             EXPECT_EQ (label->getFont().getTypefaceName(), "Source Sans Pro");
+
+            // The colours an editor of the label would take: black text on nothing.
+            for (const auto& [id, colour] : { std::pair (juce::TextEditor::textColourId, 0xFF000000u),
+                                              std::pair (juce::TextEditor::backgroundColourId, 0x00000000u) })
+            {
+                EXPECT_TRUE (label->isColourSpecified (id)) << id;
+                EXPECT_EQ (label->findColour (id), juce::Colour (colour)) << id;
+            }
         }
 
         EXPECT_TRUE (about.isAlwaysOnTop());

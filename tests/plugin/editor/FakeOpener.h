@@ -8,7 +8,9 @@
 
 //==============================================================================
 /** While it lives, $PATH holds only a folder of its own, in which a stand-in
-    "xdg-open" writes the arguments it was given beside itself.
+    "xdg-open" writes the arguments it was given beside itself. The record is
+    written whole and then moved into place (by the full path of mv, which $PATH
+    no longer finds), so once it exists it is complete.
 */
 class FakeOpener
 {
@@ -29,25 +31,28 @@ public:
     void install (bool executable)
     {
         const auto opener = folder.getChildFile ("xdg-open");
-        opener.replaceWithText ("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$0.args\"\n", false, false, "\n");
+        opener.replaceWithText ("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$0.partial\" && /bin/mv \"$0.partial\" \"$0.args\"\n",
+                                false, false, "\n");
         opener.setExecutePermission (executable);
     }
 
-    /** What the opener was given (the number of arguments, then each), once it has run. */
+    /** What the opener was given (the number of arguments, then each), once it
+        has run; nothing if it never runs.
+    */
     juce::StringArray argumentsSeen() const
     {
-        const auto record = folder.getChildFile ("xdg-open.args");
+        if (! pumpMessagesUntil ([this] { return hasRun(); }))
+            return {};
 
-        for (int i = 0; i < 200 && record.getSize() == 0; ++i)
-            pumpMessages (10);
-
-        return juce::StringArray::fromLines (record.loadFileAsString().trimEnd());
+        return juce::StringArray::fromLines (record().loadFileAsString().trimEnd());
     }
 
-    bool hasRun() const     { return folder.getChildFile ("xdg-open.args").exists(); }
+    bool hasRun() const     { return record().exists(); }
 
     const juce::File folder = juce::File::createTempFile ("opener");
 
 private:
+    juce::File record() const   { return folder.getChildFile ("xdg-open.args"); }
+
     juce::String previousPath;
 };

@@ -28,7 +28,8 @@ namespace
 
         juce::StringArray phrases { "Set A", "Set B", "Bypass", "Settings",
                                     "Load", "Save", "Save as Default", "Help", "About", "Show tooltips",
-                                    "*.tdt", DefaultsFile::options().getDefaultFile().getRelativePathFrom (juce::File ("~")) };
+                                    "*.tdt", DefaultsFile::options().getDefaultFile().getRelativePathFrom (juce::File ("~")),
+                                    "24-bit grid the plug-in works on, toward zero" };
 
         for (const auto parameter : { fxDitherType, fxNoiseShaping, fxBitDepth })
         {

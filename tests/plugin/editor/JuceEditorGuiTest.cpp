@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -34,28 +35,33 @@ namespace
             window.keyPressed (juce::KeyPress (keyCode));
     }
 
-    /** A step that runs once from the message loop, some time from now. Whoever
-        owns it stops it by deleting it, so a step still waiting when a test ends
-        never runs and nothing is left behind.
+    /** A step that runs once from the message loop as soon as its condition holds,
+        which is checked every few milliseconds, inside the modal loops of menus
+        and dialogs too. Whoever owns it stops it by deleting it, so a step still
+        waiting when a test ends never runs and nothing is left behind.
     */
-    class ScheduledStep final : private juce::Timer
+    class PendingStep final : private juce::Timer
     {
     public:
-        ScheduledStep (int milliseconds, std::function<void()> stepToRun)
-            : step (std::move (stepToRun))
+        PendingStep (std::function<bool()> conditionToMeet, std::function<void()> stepToRun)
+            : condition (std::move (conditionToMeet)), step (std::move (stepToRun))
         {
-            startTimer (milliseconds);
+            startTimer (5);
         }
 
-        ~ScheduledStep() override    { stopTimer(); }
+        ~PendingStep() override    { stopTimer(); }
 
     private:
         void timerCallback() override
         {
+            if (! condition())
+                return;
+
             stopTimer();
             step();
         }
 
+        std::function<bool()> condition;
         std::function<void()> step;
     };
 
@@ -64,38 +70,21 @@ namespace
     protected:
         void SetUp() override
         {
-            if (! haveDisplay())
-                GTEST_SKIP() << "needs a display: run under xvfb-run";
+            ASSERT_TRUE (displayIsPresent());
 
             plugin = std::make_unique<JucePlugin>();
             editor = dynamic_cast<JuceEditor*> (plugin->createEditorIfNeeded());
             ASSERT_NE (editor, nullptr);
 
-            // A menu stays open only while a component of the plug-in has the focus.
-            editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+            // A window without the desktop's title bar, as the adapter puts the editor
+            // into the host's window. (JUCE closes the menus of a window with a title
+            // bar whenever the window is reconfigured, which its first paint does.)
+            editor->addToDesktop (0);
             editor->setTopLeftPosition (200, 200);
             editor->setVisible (true);
 
-            // The window takes the focus once the X server has mapped it. Every
-            // request brings an answer later, so the focus counts once it stays put.
-            for (int i = 0; i < 20 && ! (hasFocus() && stillFocusedAfter (200)); ++i)
-            {
-                editor->grabKeyboardFocus();
-                pumpMessages (200);
-            }
-
-            ASSERT_TRUE (hasFocus());
-        }
-
-        bool hasFocus() const
-        {
-            return juce::Process::isForegroundProcess() && editor->hasKeyboardFocus (true);
-        }
-
-        bool stillFocusedAfter (int milliseconds)
-        {
-            pumpMessages (milliseconds);
-            return hasFocus();
+            // A menu stays open only while a component of the plug-in has the focus.
+            ASSERT_TRUE (takeKeyboardFocus (*editor));
         }
 
         void TearDown() override
@@ -111,24 +100,21 @@ namespace
             plugin.reset();
         }
 
-        /** Runs `step` from the message loop in `ms`, unless the test is over by then. */
-        void after (int ms, std::function<void()> step)
+        /** Runs `step` from the message loop once `condition` holds, unless the test is over by then. */
+        void when (std::function<bool()> condition, std::function<void()> step)
         {
-            steps.push_back (std::make_unique<ScheduledStep> (ms, std::move (step)));
+            steps.push_back (std::make_unique<PendingStep> (std::move (condition), std::move (step)));
         }
 
         /** Clicks the button as the mouse does and, once its menu is showing, runs
-            `whileOpen` from inside the menu's loop; then waits until `done`.
-
-            Under a bare X server JUCE sometimes closes a new menu at once, as if the
-            focus had moved away. Nothing is chosen then, so the click is repeated.
-            If `done` never comes, every menu and modal window is closed so that the
+            `whileOpen` from inside the menu's loop; then waits until `done`. If
+            `done` never comes, every menu and modal window is closed so that the
             test fails rather than hangs.
         */
         void withMenuOpen (ButtonId id, std::function<void (juce::Component& menu)> whileOpen,
                            const std::function<bool()>& done)
         {
-            after (10000, []
+            when ([end = std::chrono::steady_clock::now() + defaultWaitDeadline] { return std::chrono::steady_clock::now() >= end; }, []
             {
                 juce::PopupMenu::dismissAllActiveMenus();
 
@@ -136,40 +122,12 @@ namespace
                     modal->exitModalState (0);
             });
 
-            for (int attempt = 0; attempt < 5; ++attempt)
-            {
-                auto ranWhileOpen = std::make_shared<bool> (false);
-                auto menuGone = std::make_shared<bool> (false);
-
-                after (300, [whileOpen, ranWhileOpen, menuGone]
-                {
-                    if (auto* menu = findShowingMenu())
-                    {
-                        *ranWhileOpen = true;
-                        whileOpen (*menu);
-                    }
-                    else
-                    {
-                        *menuGone = true;
-                    }
-                });
-
-                editor->getButton (id).triggerClick();
-
-                while (! *ranWhileOpen && ! *menuGone)
-                    pumpMessages (20);
-
-                if (*ranWhileOpen)
-                    break;
-            }
-
-            for (int i = 0; i < 300 && ! done(); ++i)
-                pumpMessages (20);
-
-            EXPECT_TRUE (done());
+            when ([] { return findShowingMenu() != nullptr; }, [whileOpen] { whileOpen (*findShowingMenu()); });
+            editor->getButton (id).triggerClick();
+            EXPECT_TRUE (pumpMessagesUntil (done));
         }
 
-        std::vector<std::unique_ptr<ScheduledStep>> steps;
+        std::vector<std::unique_ptr<PendingStep>> steps;
         std::unique_ptr<JucePlugin> plugin;
         JuceEditor* editor = nullptr;
     };
@@ -222,7 +180,8 @@ namespace
         },
         [&] { return ! host.changes.empty(); });
 
-        pumpMessages (150);
+        // The editor's timer shows the choice once it has taken the change.
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return plugin->getEditorChange() == ChangeIndicator::nothingPending; }));
 
         const std::vector<std::pair<int, float>> expected { { fxDitherType, 1.0f } };
         EXPECT_EQ (host.changes, expected);
@@ -239,17 +198,17 @@ namespace
         // its own loop, from which Escape is pressed.
         withMenuOpen (ButtonId::settings, [&] (juce::Component& menu)
         {
-            after (500, [&]
-            {
-                if (auto* window = dynamic_cast<juce::DialogWindow*> (juce::Component::getCurrentlyModalComponent()))
-                {
-                    dialog = window;
-                    title = window->getName();
-                    hadAboutContent = dynamic_cast<AboutDialog*> (window->getContentComponent()) != nullptr;
+            const auto modalDialog = [] { return dynamic_cast<juce::DialogWindow*> (juce::Component::getCurrentlyModalComponent()); };
 
-                    if (auto* peer = window->getPeer())
-                        peer->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
-                }
+            when ([modalDialog] { return modalDialog() != nullptr; }, [&, modalDialog]
+            {
+                auto* window = modalDialog();
+                dialog = window;
+                title = window->getName();
+                hadAboutContent = dynamic_cast<AboutDialog*> (window->getContentComponent()) != nullptr;
+
+                if (auto* peer = window->getPeer())
+                    peer->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
             });
 
             pressKeys (menu, { juce::KeyPress::downKey, juce::KeyPress::downKey, juce::KeyPress::downKey,

@@ -22,11 +22,26 @@ namespace
 
         juce::TextButton& button (ButtonId id)     { return editor->getButton (id); }
 
-        /** A click as the mouse makes it; the click's callback runs from the message loop. */
+        /** A click as the mouse makes it: its callback runs from the message loop,
+            which turns until the click has reached the editor (a button calls its
+            onClick after its listeners).
+        */
         void click (ButtonId id)
         {
-            button (id).triggerClick();
-            pumpMessages (30);
+            auto& clicked = button (id);
+            bool handled = false;
+            clicked.onClick = [&handled] { handled = true; };
+            clicked.triggerClick();
+            EXPECT_TRUE (pumpMessagesUntil ([&handled] { return handled; })) << "the click never arrived";
+            clicked.onClick = nullptr;
+        }
+
+        /** Turns the message loop until the editor's timer has taken every change,
+            which it does only once the engine's timer has taken them too.
+        */
+        bool refreshed()
+        {
+            return pumpMessagesUntil ([this] { return plugin.getEditorChange() == ChangeIndicator::nothingPending; });
         }
 
         JucePlugin plugin;
@@ -150,19 +165,18 @@ namespace
 
     TEST_F (JuceEditorTest, TheTimerFollowsHostChangesUntilTheEngineHasTakenThem)
     {
-        pumpMessages (120);   // the first ticks take the processor's initial "everything changed"
-        EXPECT_EQ (plugin.getEditorChange(), ChangeIndicator::nothingPending);
+        // The first ticks take the processor's initial "everything changed".
+        ASSERT_TRUE (refreshed());
 
         RecordingListener host (plugin);
         setParameterAsHost (plugin, fxNoiseShaping, 1.0f);
         setParameterAsHost (plugin, fxBypass, 1.0f);
         EXPECT_EQ (button (ButtonId::noiseShaping).getButtonText(), "Off");
 
-        pumpMessages (120);
+        ASSERT_TRUE (refreshed());
 
         EXPECT_EQ (button (ButtonId::noiseShaping).getButtonText(), "Curve 3");
         EXPECT_TRUE (button (ButtonId::bypass).getToggleState());
-        EXPECT_EQ (plugin.getEditorChange(), ChangeIndicator::nothingPending);
         EXPECT_TRUE (host.changes.empty()) << "a refresh must not echo back to the host";
     }
 
@@ -196,7 +210,7 @@ namespace
         const std::vector<std::pair<int, float>> toB { { fxEnaAB, 1.0f }, { 0, 0.0f }, { 1, 0.0f }, { 2, 0.0f }, { 3, 0.0f } };
         EXPECT_EQ (host.changes, toB);
 
-        pumpMessages (120);
+        ASSERT_TRUE (refreshed());
         EXPECT_EQ (button (ButtonId::ab).getButtonText(), "Set B");
 
         setParameterAsHost (plugin, fxBitDepth, 1.0f);   // an adjustment in set B
@@ -211,7 +225,7 @@ namespace
         EXPECT_EQ (plugin.A_Buf[fxBitDepth], 1.0f);
         EXPECT_EQ (plugin.A_Buf[fxDitherType], 0.0f);
 
-        pumpMessages (120);
+        ASSERT_TRUE (refreshed());
         EXPECT_EQ (button (ButtonId::ab).getButtonText(), "Set A");
     }
 
@@ -219,14 +233,17 @@ namespace
     {
         setParameterAsHost (plugin, fxDitherType, 1.0f);
         setParameterAsHost (plugin, fxNoiseShaping, 1.0f / 3.0f);
-        pumpMessages (120);
+        ASSERT_TRUE (refreshed());
 
         RecordingListener host (plugin);
         const auto previousModifiers = juce::ModifierKeys::currentModifiers;
         juce::ModifierKeys::currentModifiers = juce::ModifierKeys (juce::ModifierKeys::ctrlModifier);
         click (ButtonId::ab);
         juce::ModifierKeys::currentModifiers = previousModifiers;
-        pumpMessages (60);
+
+        // The copy marks no change, so the timer's next refresh has nothing to show either.
+        EXPECT_EQ (plugin.getEditorChange(), ChangeIndicator::nothingPending);
+        editor->timerCallback();
 
         EXPECT_FALSE (button (ButtonId::ab).getToggleState());
         EXPECT_EQ (button (ButtonId::ab).getButtonText(), "Set A");

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <random>
@@ -498,6 +499,90 @@ namespace
         engine.process (next, 0, next.size());
         Engine (0, 3, 1).process (fresh, 0, fresh.size());
         expectBitIdentical (next, fresh);
+    }
+
+    /** The host's thread changes a setting while the audio thread is inside one
+        long block. Bypass, dither type and curve are read at the start of every
+        chunk of 64 frames of a block, so the block comes out as the reference
+        switched at the start of one of its chunks: never in the middle of a
+        chunk, and not only at the next block. Where the change lands depends on
+        the two threads; a try in which it came before the first chunk or after
+        the block is made again.
+    */
+    TEST (Algo, ASettingChangedDuringABlockTakesEffectAtTheNextChunkOfThatBlock)
+    {
+        constexpr int framesPerChunk = 64;
+        const auto input = Stereo::testSignal (4096 * framesPerChunk);
+
+        auto unchanged = input;
+        ReferenceDither (seed, 1, 2, 1).process (unchanged.left, unchanged.right);
+
+        struct Case
+        {
+            const char* what;
+            std::function<void (EngineSettings&)> change;
+            std::function<void (ReferenceDither&)> changeReference;
+        };
+
+        const Case cases[] =
+        {
+            { "bypass",      [] (EngineSettings& s) { s.bypass = true; },       [] (ReferenceDither& r) { r.setBypass (true); } },
+            { "dither type", [] (EngineSettings& s) { s.ditherType = 2; },      [] (ReferenceDither& r) { r.setDitherType (2); } },
+            { "curve",       [] (EngineSettings& s) { s.noiseShaping = 1; },    [] (ReferenceDither& r) { r.setNoiseShaping (1); } },
+        };
+
+        for (const auto& c : cases)
+        {
+            bool landedInside = false;
+
+            for (int attempt = 0; attempt < 100 && ! landedInside; ++attempt)
+            {
+                auto signal = input;
+                Engine engine (1, 2, 1);
+                std::atomic<bool> started { false };
+
+                std::thread audioThread ([&]
+                {
+                    started = true;
+                    engine.process (signal, 0, signal.size());
+                });
+
+                while (! started)
+                    std::this_thread::yield();
+
+                c.change (engine.settings);
+                audioThread.join();
+
+                int firstChanged = 0;
+
+                while (firstChanged < signal.size()
+                        && signal.left[(size_t) firstChanged] == unchanged.left[(size_t) firstChanged]
+                        && signal.right[(size_t) firstChanged] == unchanged.right[(size_t) firstChanged])
+                    ++firstChanged;
+
+                const auto chunkStart = firstChanged / framesPerChunk * framesPerChunk;
+
+                if (chunkStart == 0 || firstChanged == signal.size())
+                    continue;
+
+                auto expected = input;
+                ReferenceDither reference (seed, 1, 2, 1);
+
+                for (int i = 0; i < expected.size(); ++i)
+                {
+                    if (i == chunkStart)
+                        c.changeReference (reference);
+
+                    reference.processFrame (expected.left[(size_t) i], expected.right[(size_t) i]);
+                }
+
+                SCOPED_TRACE (std::string (c.what) + ", changed from frame " + std::to_string (chunkStart));
+                expectBitIdentical (signal, expected);
+                landedInside = true;
+            }
+
+            EXPECT_TRUE (landedInside) << c.what;
+        }
     }
 
     TEST (Algo, AZeroLengthBufferChangesNothing)

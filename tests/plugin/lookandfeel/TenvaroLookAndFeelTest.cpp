@@ -469,18 +469,13 @@ namespace
 
     TEST_F (TenvaroLookAndFeelTest, FocusedTextEditorHasATwoPixelOutline)
     {
-        if (! haveDisplay())
-            GTEST_SKIP() << "keyboard focus needs a window on a display";
+        ASSERT_TRUE (displayIsPresent()) << "keyboard focus needs a window on a display";
 
         juce::TextEditor editor;
         editor.setBounds (100, 100, 100, 30);
         editor.addToDesktop (0);
         editor.setVisible (true);
-        editor.grabKeyboardFocus();
-        pumpMessages (50);
-
-        if (! editor.hasKeyboardFocus (true))
-            GTEST_SKIP() << "the display gave no keyboard focus";
+        ASSERT_TRUE (takeKeyboardFocus (editor));
 
         const auto image = snapshot (editor);
         const juce::Colour focus (0xFF4682B4);

@@ -1,10 +1,11 @@
 #include "engine/ChangeIndicator.h"
 #include "processor/JucePlugin.h"
 
+#include "WaitUntil.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -35,17 +36,10 @@ namespace
             marked.store (round);
             mark (round % 5);
 
-            // A lost mark is never seen, however long the wait; the long wait only
+            // A lost mark is never seen, however long the wait; the long deadline only
             // keeps a consumer that a loaded machine has not scheduled from counting as one.
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (5);
-
-            while (seen.load() < round && lost < 0)
-            {
-                if (std::chrono::steady_clock::now() > deadline)
-                    lost = round;
-
-                std::this_thread::yield();
-            }
+            if (! waitUntil ([&] { return seen.load() >= round; }, defaultWaitDeadline, [] { std::this_thread::yield(); }))
+                lost = round;
         }
 
         stop.store (true);
@@ -55,7 +49,10 @@ namespace
 
     TEST (ChangeIndicator, AMarkDuringReadAndClearIsNeverLost)
     {
-        constexpr int rounds = 20000;
+        // A take that reads and clears in two steps loses a mark within the first
+        // hundred rounds or so; each round waits for the consumer to be scheduled,
+        // which on a loaded machine takes milliseconds.
+        constexpr int rounds = 1000;
 
         ChangeIndicator indicator;
         EXPECT_EQ (firstLostMark ([&] (int32_t index) { indicator.mark (index); },

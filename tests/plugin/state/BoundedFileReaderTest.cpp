@@ -41,18 +41,19 @@ namespace
         ASSERT_TRUE (file ("full").createSymbolicLink (file ("link to full"), false));
         ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (file ("link to zero"), false));
 
-        struct Case { juce::File file; const char* expected; };
+        using Refusal = BoundedFileReader::Refusal;
+        struct Case { juce::File file; const char* expected; Refusal refusal; };
         const Case cases[] =
         {
-            { file ("full"),            "full" },
-            { file ("link to full"),    "full" },
-            { file ("empty"),           "" },
-            { file ("over"),            nullptr },
-            { file ("missing"),         nullptr },
-            { file ("folder"),          nullptr },
-            { file ("fifo"),            nullptr },
-            { juce::File ("/dev/zero"), nullptr },
-            { file ("link to zero"),    nullptr },
+            { file ("full"),            "full", Refusal::none },
+            { file ("link to full"),    "full", Refusal::none },
+            { file ("empty"),           "",     Refusal::none },
+            { file ("over"),            nullptr, Refusal::tooLarge },
+            { file ("missing"),         nullptr, Refusal::missing },
+            { file ("folder"),          nullptr, Refusal::folder },
+            { file ("fifo"),            nullptr, Refusal::notReadableKind },
+            { juce::File ("/dev/zero"), nullptr, Refusal::notReadableKind },
+            { file ("link to zero"),    nullptr, Refusal::notReadableKind },
         };
 
         for (const auto& c : cases)
@@ -60,14 +61,25 @@ namespace
             SCOPED_TRACE (c.file.getFullPathName());
             const std::string expected = c.expected == nullptr ? "" : c.expected == std::string ("full") ? full : c.expected;
 
-            // Exit 0: read as expected; 1: refused; 2: read, but other bytes.
+            // Exit 0: read as expected; 2: read, but other bytes; 10 and up: refused, for the reason 10 + n.
             const auto outcome = WatchedChild::run ([&]
             {
-                const auto data = BoundedFileReader::read (c.file, maxBytes);
-                return ! data ? 1 : bytesOf (*data) == expected ? 0 : 2;
+                BoundedFileReader::Failure failure;
+                const auto data = BoundedFileReader::read (c.file, maxBytes, BoundedFileReader::Source::regularFilesOnly, failure);
+                return ! data ? 10 + (int) failure.refusal : bytesOf (*data) == expected ? 0 : 2;
             });
 
-            EXPECT_EQ (outcome, c.expected != nullptr ? "exit 0" : "exit 1");
+            EXPECT_EQ (outcome, c.expected != nullptr ? "exit 0" : "exit " + std::to_string (10 + (int) c.refusal));
         }
+
+        // A stream that a user names is read, up to the bound: /dev/zero never ends.
+        const auto endless = WatchedChild::run ([]
+        {
+            BoundedFileReader::Failure failure;
+            const auto data = BoundedFileReader::read (juce::File ("/dev/zero"), maxBytes, BoundedFileReader::Source::streamsToo, failure);
+            return data ? 1 : 10 + (int) failure.refusal;
+        });
+
+        EXPECT_EQ (endless, "exit " + std::to_string (10 + (int) Refusal::tooLarge));
     }
 }

@@ -1,8 +1,11 @@
 #include "state/SafeFileWriter.h"
+#include "state/TemporaryFile.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <thread>
 
 #include <fcntl.h>
@@ -151,20 +154,28 @@ namespace
         Folder folder;
         folder["target"].replaceWithText ("earlier");
 
-        for (const auto signalNumber : { SIGINT, SIGTERM })
+        for (const auto signalNumber : { SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT })
         {
             const auto status = inChild ([&]
             {
+                // A quit would otherwise leave a core file behind.
+                const rlimit noCore { 0, 0 };
+                ::setrlimit (RLIMIT_CORE, &noCore);
                 SafeFileWriter::removeTemporariesOnSignals();
                 juce::String error;
                 const auto writer = SafeFileWriter::open (folder["target"], error);
 
                 if (writer != nullptr && writer->write ("partial", 7))
+                {
+                    if (signalNumber == SIGABRT)
+                        std::abort();
+
                     ::raise (signalNumber);
+                }
             });
 
-            EXPECT_TRUE (WIFSIGNALED (status) && WTERMSIG (status) == signalNumber) << status;
-            EXPECT_EQ (folder.temporaries(), 0) << signalNumber;
+            EXPECT_TRUE (WIFSIGNALED (status) && WTERMSIG (status) == signalNumber) << strsignal (signalNumber) << ": " << status;
+            EXPECT_EQ (folder.temporaries(), 0) << strsignal (signalNumber);
         }
 
         // Past the file-size limit the write fails, and is said to.
@@ -189,5 +200,95 @@ namespace
         EXPECT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 3) << status;
         EXPECT_EQ (folder.temporaries(), 0);
         EXPECT_EQ (folder["target"].loadFileAsString(), "earlier");
+    }
+
+    TEST (SafeFileWriter, ASignalIgnoredAtTheStartStaysIgnoredAndTheWriteFinishes)
+    {
+        Folder folder;
+
+        for (const auto signalNumber : { SIGHUP, SIGINT, SIGQUIT })
+        {
+            const auto status = inChild ([&]
+            {
+                // As nohup, or a shell starting a background job, leaves it.
+                ::signal (signalNumber, SIG_IGN);
+                SafeFileWriter::removeTemporariesOnSignals();
+                juce::String error;
+                const auto writer = SafeFileWriter::open (folder["target"], error);
+                ::raise (signalNumber);
+                const auto done = writer != nullptr && writer->write ("whole", 5) && writer->commit (error);
+                ::_exit (done ? 3 : 4);
+            });
+
+            EXPECT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 3) << strsignal (signalNumber) << ": " << status;
+            EXPECT_EQ (folder["target"].loadFileAsString(), "whole") << strsignal (signalNumber);
+            folder["target"].deleteFile();
+        }
+    }
+
+    TEST (SafeFileWriter, TemporariesThatNoWriterHoldsAreRemovedByTheNextWriteToTheirTarget)
+    {
+        Folder folder;
+        juce::String error;
+
+        // A writer still at work, in the middle of its write.
+        const auto working = SafeFileWriter::open (folder["target"], error);
+        ASSERT_NE (working, nullptr) << error;
+        ASSERT_EQ (folder.temporaries(), 1);
+        const auto live = folder.root.findChildFiles (juce::File::findFiles, false, "*.tmp", juce::File::FollowSymlinks::no)[0];
+
+        // Left by writers that were killed, and files that only look alike.
+        const char* const left[] = { ".target.0123abcd.tmp", ".target.ffffffff.tmp" };
+        const char* const others[] = { ".target.0123abcd.tmp.keep", ".target.0123abcg.tmp", ".target.123abcd.tmp",
+                                        ".other.0123abcd.tmp", "target.0123abcd.tmp" };
+
+        for (const auto* name : left)
+            folder[name].replaceWithText ("left");
+
+        for (const auto* name : others)
+            folder[name].replaceWithText ("someone else's");
+
+        EXPECT_TRUE (write (folder["target"], "new"));
+
+        EXPECT_EQ (folder["target"].loadFileAsString(), "new");
+        EXPECT_TRUE (live.existsAsFile()) << "the working writer's temporary";
+
+        for (const auto* name : left)
+            EXPECT_FALSE (folder[name].exists()) << name;
+
+        for (const auto* name : others)
+            EXPECT_TRUE (folder[name].existsAsFile()) << name;
+
+        EXPECT_TRUE (working->write ("its own", 7));
+        EXPECT_TRUE (working->commit (error)) << error;
+        EXPECT_EQ (folder["target"].loadFileAsString(), "its own");
+    }
+
+    TEST (SafeFileWriter, WritesEveryNameTheFolderTakesWithATemporaryNameThatFits)
+    {
+        Folder folder;
+
+        // The longest name a file may have, and one whose cut would fall inside a
+        // character of two bytes.
+        const std::string longest (255, 'n');
+        std::string wide;
+
+        while (wide.size() < 254)
+            wide += "\xc3\xa9";   // é
+
+        for (const auto& name : { longest, wide, std::string ("short") })
+        {
+            const auto target = folder.root.getChildFile (juce::String::fromUTF8 (name.c_str()));
+            EXPECT_TRUE (write (target, "whole")) << name.size() << " bytes";
+            EXPECT_EQ (target.loadFileAsString(), "whole") << name.size() << " bytes";
+
+            const auto temporary = TemporaryFile::nameFor (target.getFileName(), 0x0123abcd, 255);
+            EXPECT_LE (temporary.getNumBytesAsUTF8(), 255u) << name.size() << " bytes";
+            EXPECT_TRUE (juce::CharPointer_UTF8::isValidString (temporary.toRawUTF8(), 1000));
+            EXPECT_TRUE (TemporaryFile::isNameFor (temporary, target.getFileName(), 255));
+        }
+
+        EXPECT_EQ (TemporaryFile::nameFor ("short", 0xabc, 255), ".short.00000abc.tmp");
+        EXPECT_EQ (folder.temporaries(), 0);
     }
 }

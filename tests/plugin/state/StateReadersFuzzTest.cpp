@@ -52,11 +52,12 @@ namespace
         ASSERT_TRUE (file.getParentDirectory().createDirectory());
 
         MutationFuzzer::Options options;
-        options.maxInputs = 50000;
+        options.inputs = MutationFuzzer::inputsForThisBuild (3000);
         options.dictionary = { "<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<PROPERTIES>", "</PROPERTIES>", "<VALUE", "</VALUE>",
                                " name=\"", " val=\"", "/>", ">", "<", "\"", "'", "=", "<?", "?>", "<!--", "-->", "<![CDATA[", "]]>",
                                "&amp;", "&#", "&#x", ";", "<!DOCTYPE", "PROP", "zeTyc4KU5HB", "\xC3\xA9", "\xE2\x82\xAC" };
 
+        long refused = 0;
         const auto result = MutationFuzzer::run (MutationFuzzer::loadCorpus (corpusFolder / "defaults"), reportingFirstFailure ([&] (std::string_view bytes)
         {
             ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
@@ -65,14 +66,16 @@ namespace
             // A file that was refused leaves the object empty and without a file.
             if (defaults.getFile() == juce::File())
             {
+                ++refused;
                 EXPECT_EQ (defaults.getAllProperties().size(), 0);
             }
 
             defaults.readSteps ({});
         }), options);
 
-        RecordProperty ("inputsRun", (int) result.inputsRun);
-        EXPECT_GT (result.inputsRun, 100);
+        EXPECT_EQ (result.inputsRun, options.inputs);
+        EXPECT_GT (refused, 0) << "the run reaches the refusing side";
+        EXPECT_LT (refused, result.inputsRun) << "the run reaches the reading side";
     }
 
     TEST (StateReadersFuzz, TheStateReaderTakesAnyBlob)
@@ -81,12 +84,15 @@ namespace
         JucePlugin plugin;
 
         MutationFuzzer::Options options;
+        options.inputs = MutationFuzzer::inputsForThisBuild (100000);
         options.dictionary = { "VC2!", "<1413764178", "<?xml version=\"1.0\"?>", " fxBypass=\"", " fxDitherType=\"", " fxNoiseShaping=\"",
                                " fxBitDepth=\"", " fxEnaAB=\"", " A_Buf0=\"", " B_Buf3=\"", "\"", "'", "/>", ">", "</1413764178>",
                                "<!--", "-->", "<!DOCTYPE x>", "&#x", "&amp;", ";", "e-400", "e+400", "-", ".", "1e308", "nan" };
 
+        long readable = 0;
         const auto result = MutationFuzzer::run (MutationFuzzer::loadCorpus (corpusFolder / "state"), reportingFirstFailure ([&] (std::string_view bytes)
         {
+            readable += StateBlob::read (bytes.data(), (int) bytes.size()).has_value() ? 1 : 0;
             plugin.setStateInformation (bytes.data(), (int) bytes.size());
 
             // Whatever was applied, the state saved from it reads back.
@@ -95,7 +101,8 @@ namespace
             EXPECT_TRUE (StateBlob::read (saved.getData(), (int) saved.getSize()).has_value());
         }), options);
 
-        RecordProperty ("inputsRun", (int) result.inputsRun);
-        EXPECT_GT (result.inputsRun, 100);
+        EXPECT_EQ (result.inputsRun, options.inputs);
+        EXPECT_GT (readable, 0) << "the run reaches the applying side";
+        EXPECT_LT (readable, result.inputsRun) << "the run reaches the refusing side";
     }
 }

@@ -1,4 +1,5 @@
 #include "views/base/CCustomView.h"
+#include "views/editors/ViewKinds.h"
 
 #include "util/ModuleVersion.h"
 #include "util/PlugInResourceFile.h"
@@ -74,6 +75,7 @@ namespace
             HostDrawingSimulation::Reset();
             HostExtensionSimulation::Reset();
             CCustomView::RegisterStandardKinds();
+            ViewKinds::RegisterAll();
         }
 
         /** The plug-in's resource file with both patterns and a string list. */
@@ -119,6 +121,7 @@ namespace
             { "'' 'a' '\\n' '\\''", "c:0 c:97 c:10 c:39" },
             { "'a\\tbc'", "4:a\tbc" },
             { "\"two words\\t\\\\\"", "s:\"two words\t\\\"" },
+            { "\"\\a\\b\\f\\r\\v\"", "s:\"\a\b\f\r\v\"" },
             { "[1 (2 [])]", "(i:1 (i:2 ()))" },
             { "left right top bottom center default reverse cyclical plate normal clicked disabled inversePlate editable",
               "k:0 k:1 k:2 k:3 k:4 k:5 k:6 k:7 k:8 k:9 k:10 k:11 k:12 k:13" },
@@ -217,12 +220,38 @@ namespace
             EXPECT_EQ (view->GetPlateStyle(), c.style);
         }
 
-        // A kind the language knows but no class makes yet is the caller's to handle.
-        const std::string slider = "!Slider(('abcd'))";
-        const auto item = itemOf (slider);
+        // A kind the language knows but no class makes is the caller's to handle.
+        RegisterViewKind ("Unmade", nullptr);
+        const std::string unmade = "!Unmade(('abcd'))";
+        const auto item = itemOf (unmade);
         bool ok = true;
         EXPECT_EQ (ThrownStatus ([&] { CCustomView::CreateFromDescription (&item, &ok); }), -7053);
         EXPECT_EQ (ThrownStatus ([&] { CCustomView::CreateFromDescription (nullptr, &ok); }), -7053);
+    }
+
+    TEST_F (CCustomViewTest, AKindAndAKeywordRegisteredUnderLengthPrefixedNamesAreFoundAndBuilt)
+    {
+        struct CKnobView : public CCustomView {};
+        const auto name = [] (const char* text) { return reinterpret_cast<const unsigned char*> (text); };
+
+        RegisterViewKindP (name ("\004Knob"), [] () -> CCustomView* { return new CKnobView(); });
+        RegisterKeywordP (name ("\006wobbly"), EViewTokenType::kKeyword, 42);
+
+        SViewSymbol symbol {};
+        ASSERT_TRUE (LookupSymbol ("wobbly", &symbol));
+        EXPECT_EQ (symbol.type, EViewTokenType::kKeyword);
+        EXPECT_EQ (symbol.value, 42);
+        ASSERT_TRUE (LookupSymbolP (name ("\004Knob"), &symbol));
+        EXPECT_EQ (symbol.type, EViewTokenType::kViewKind);
+        EXPECT_FALSE (LookupSymbolP (name ("\003Knob"), &symbol)) << "the length byte ends the name";
+        EXPECT_FALSE (LookupSymbolP (nullptr, &symbol));
+
+        const std::string description = "!Knob(('knob'))";
+        const auto item = itemOf (description);
+        bool ok = false;
+        std::unique_ptr<CCustomView> view (CCustomView::CreateFromDescription (&item, &ok));
+        EXPECT_TRUE (ok);
+        EXPECT_NE (dynamic_cast<CKnobView*> (view.get()), nullptr);
     }
 
     TEST_F (CCustomViewTest, APlateStyleOutsideTheTableIsClampedWhenSet)
@@ -374,12 +403,12 @@ namespace
             "!Slider(('abcd') (getString (300 2) shortVersion left))", "!Background(('abcd' 7))" };
 
         MutationFuzzer::Options options;
-        options.maxInputs = 50000;
-        options.maxSeconds = 2.0;
+        options.inputs = MutationFuzzer::inputsForThisBuild (50000);
         options.maxSize = 255;
         options.dictionary = { "!", "Background", "(", ")", "[", "]", "'", "\"", "\\", "getString", "longVersion", "plate", "0x", "-" };
 
-        const auto result = MutationFuzzer::run (corpus, [] (std::string_view text)
+        long made = 0;
+        const auto result = MutationFuzzer::run (corpus, [&made] (std::string_view text)
         {
             const SViewItem item { { 0, 0, 10, 10 }, 0, reinterpret_cast<const uint8_t*> (text.data()),
                                    static_cast<uint8_t> (std::min<std::size_t> (text.size(), 255)) };
@@ -389,6 +418,7 @@ namespace
             {
                 std::unique_ptr<CCustomView> view (CCustomView::CreateFromDescription (&item, &ok));
                 EXPECT_EQ (ok, view != nullptr);
+                made += view != nullptr ? 1 : 0;
             }
             catch (const CEngineError& error)
             {
@@ -396,7 +426,9 @@ namespace
             }
         }, options);
 
-        EXPECT_GT (result.inputsRun, 0);
+        EXPECT_EQ (result.inputsRun, options.inputs);
+        EXPECT_GT (made, 0) << "the run reaches descriptions that make a view";
+        EXPECT_LT (made, result.inputsRun) << "the run reaches descriptions that make none";
         EXPECT_EQ (CCustomView::GetSharedPatternUseCount(), 0);
         EXPECT_EQ (HostExt::CurResFile(), HostExt::kHostResourceFile);
     }

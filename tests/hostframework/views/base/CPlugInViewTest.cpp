@@ -295,6 +295,25 @@ namespace
         EXPECT_EQ (portState(), before);
     }
 
+    TEST_F (CPlugInViewTest, ABracketDrawsAtTheOriginThePortHadWhenItWasAttached)
+    {
+        HostExt::SetPort (port);
+        HostExt::SetOrigin (10, 20);
+        root->SetPort (port);
+
+        // Someone else moves the port's origin between two drawings.
+        HostExt::SetOrigin (3, 4);
+        root->BeginDrawing (nullptr);
+        const auto inside = HostDrawingSimulation::GetOrigin (port);
+        root->EndDrawing();
+        const auto after = HostDrawingSimulation::GetOrigin (port);
+
+        EXPECT_EQ (inside.h, 10);
+        EXPECT_EQ (inside.v, 20);
+        EXPECT_EQ (after.h, 3);
+        EXPECT_EQ (after.v, 4);
+    }
+
     TEST_F (CPlugInViewTest, AnErrorInsideABracketLeavesThePortAsItWasAndTheNextBracketWorks)
     {
         auto* child = add ("child", { 10, 10, 50, 50 });
@@ -407,10 +426,13 @@ namespace
         EXPECT_EQ (viewLog, (Log { "root paint 0 0 20 20", "child paint 10 10 20 20" }));
     }
 
-    TEST_F (CPlugInViewTest, TheRootErasesWithItsColourAndThePlainPatternAndRestoresTheColour)
+    TEST_F (CPlugInViewTest, OnlyTheRootErasesWithItsColourAndThePlainPatternAndRestoresTheColour)
     {
         CPlugInView plain;
         plain.SetFrameRect ({ 0, 0, 20, 30 });
+        auto* child = new CPlugInView();
+        child->SetFrameRect ({ 5, 5, 15, 15 });
+        plain.AddSubView (child, false);
         plain.SetPort (port);
         HostDrawingSimulation::TakeCalls();
         plain.Invalidate (nullptr);
@@ -420,6 +442,51 @@ namespace
                              "SetBackColour ffff ffff ffff" };
         auto at = std::search (calls.begin(), calls.end(), expected.begin(), expected.end());
         EXPECT_NE (at, calls.end());
+
+        // The child shows the root's erase through it and erases nothing of its own.
+        const auto erases = [] (const Log& record)
+        {
+            return std::count_if (record.begin(), record.end(), [] (const std::string& line) { return line.rfind ("EraseRect", 0) == 0; });
+        };
+
+        EXPECT_EQ (erases (calls), 1);
+        child->Invalidate (nullptr);
+        EXPECT_EQ (erases (HostDrawingSimulation::TakeCalls()), 0);
+    }
+
+    TEST_F (CPlugInViewTest, TheRootsBackColourShowsThroughEveryViewWhileEachKeepsItsOwnForeColour)
+    {
+        const auto same = [] (const CPlugInView::Colour& a, const CPlugInView::Colour& b)
+        {
+            return a.red == b.red && a.green == b.green && a.blue == b.blue;
+        };
+
+        auto* child = add ("child", { 10, 10, 20, 20 });
+        root->SetBackColor ({ 0x1111, 0x2222, 0x3333 });
+        child->SetBackColor ({ 0x9999, 0x9999, 0x9999 });
+        child->SetForeColor ({ 0x4444, 0x5555, 0x6666 });
+
+        CPlugInView::Colour colour {};
+        child->GetBackColor (&colour);
+        EXPECT_TRUE (same (colour, { 0x1111, 0x2222, 0x3333 })) << "a child's own back colour is never used";
+        child->GetForeColor (&colour);
+        EXPECT_TRUE (same (colour, { 0x4444, 0x5555, 0x6666 }));
+        root->GetForeColor (&colour);
+        EXPECT_FALSE (same (colour, { 0x4444, 0x5555, 0x6666 }));
+
+        child->SetPressed (true);
+        child->GetForeColor (&colour);
+        EXPECT_TRUE (same (colour, { 0x0000, 0x6666, 0xFFFF })) << "pressed";
+
+        // A root erases with the colour it was given.
+        CPlugInView plain;
+        plain.SetFrameRect ({ 0, 0, 20, 30 });
+        plain.SetBackColor ({ 0x1111, 0x2222, 0x3333 });
+        plain.SetPort (port);
+        HostDrawingSimulation::TakeCalls();
+        plain.Invalidate (nullptr);
+        const auto calls = HostDrawingSimulation::TakeCalls();
+        EXPECT_NE (std::find (calls.begin(), calls.end(), "EraseRect 0 0 20 30 colour 1111 2222 3333 pattern 0"), calls.end());
     }
 
     TEST_F (CPlugInViewTest, AViewsOwnBackgroundPatternIsUsedForTheEraseAndThePortGetsItsOwnBack)
@@ -501,6 +568,35 @@ namespace
                 root->HandleKeyDown (&escape, &handled);
             }
         }
+    }
+
+    TEST_F (CPlugInViewTest, ARemovedSubTreeTakesTheFocusInsideItAlong)
+    {
+        auto* box = add ("box", { 0, 0, 50, 100 });
+        auto* editor = add ("editor", { 10, 10, 20, 90 }, true, box);
+        auto* other = add ("other", { 60, 0, 70, 100 });
+        root->SetPort (port);
+        root->Activate();
+        HostExt::EventRecord click { 1, 0, 0, { 15, 15 }, 0 };
+        root->HandleMouseDownAt (&click);
+        ASSERT_EQ (root->GetFocusView(), editor);
+
+        // A sub-tree without the focus view leaves the focus where it is.
+        root->RemoveSubView (other);
+        delete other;
+        EXPECT_EQ (root->GetFocusView(), editor);
+
+        root->RemoveSubView (box);
+        ASSERT_EQ (root->GetFocusView(), nullptr);
+        delete box;
+
+        // Keys after it reach no view that has gone.
+        viewLog.clear();
+        HostExt::EventRecord key { 3, 'x', 0, {}, 0 };
+        bool handled = true;
+        root->HandleKeyDown (&key, &handled);
+        EXPECT_FALSE (handled);
+        EXPECT_TRUE (viewLog.empty());
     }
 
     TEST_F (CPlugInViewTest, TabWithNoOtherFocusableSiblingClearsTheFocus)
@@ -605,6 +701,8 @@ namespace
         auto* area = add ("area", { 0, 0, 100, 100 });
         auto* knob = add ("knob", { 40, 40, 50, 50 }, false, area);
         knob->SetClickForwarded (true);
+        EXPECT_TRUE (knob->IsClickForwarded());
+        EXPECT_FALSE (area->IsClickForwarded());
         root->SetPort (port);
 
         // Grabbed at (45, 45): the knob may go from 1 to 89 on each axis.
@@ -618,6 +716,22 @@ namespace
         EXPECT_FALSE (knob->IsPressed());
         EXPECT_EQ (yields, 4);
         EXPECT_EQ (HostDrawingSimulation::GetLiveRegionCount(), 0u);
+    }
+
+    TEST_F (CPlugInViewTrackingTest, ADragThatFailsLeavesTheChildNeitherTrackingNorPressed)
+    {
+        auto* area = add ("area", { 0, 0, 100, 100 });
+        auto* knob = add ("knob", { 40, 40, 50, 50 }, false, area);
+        knob->SetClickForwarded (true);
+        root->SetPort (port);
+        HostExtensionSimulation::SetEventPollHook ([] { throw CEngineError (-7400); });
+
+        HostDrawingSimulation::ScriptMouse ({ { true, { 55, 47 } }, { true, { 60, 47 } } });
+        HostExt::EventRecord grab { 1, 0, 0, { 45, 45 }, 0 };
+        EXPECT_EQ (ThrownStatus ([&] { knob->HandleMouseDown (&grab); }), -7400);
+
+        EXPECT_FALSE (knob->IsTracking());
+        EXPECT_FALSE (knob->IsPressed());
     }
 
     TEST_F (CPlugInViewTrackingTest, IdleYieldsOncePerViewAfterItsChildren)

@@ -92,6 +92,14 @@ namespace
         EXPECT_EQ (b.next, &c);
         EXPECT_EQ (c.next, nullptr);
 
+        // Adding an editor of the list again, the head or the last, changes nothing.
+        view.AddEditor (&a);
+        view.AddEditor (&c);
+        EXPECT_EQ (view.GetFirstEditor(), &a);
+        EXPECT_EQ (a.next, &b);
+        EXPECT_EQ (b.next, &c);
+        EXPECT_EQ (c.next, nullptr);
+
         log.clear();
         view.SetValue (6);
         EXPECT_EQ (log, Log {});   // a stored value tells nobody

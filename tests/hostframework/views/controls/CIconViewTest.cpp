@@ -20,6 +20,13 @@ namespace
             EXPECT_EQ (HostExtensionSimulation::GetLiveHandleCount(), 1u) << "the first icon was given up";
             EXPECT_TRUE (ResourceLookupsRestored());
 
+            // The icon it has already is kept, not read again.
+            auto* icon = view.GetIcon();
+            const auto lookups = HostExtensionSimulation::GetIdLookups().size();
+            view.SetIconId (261);
+            EXPECT_EQ (view.GetIcon(), icon);
+            EXPECT_EQ (HostExtensionSimulation::GetIdLookups().size(), lookups);
+
             view.SetPort (NewWindowPort ("port"));
             HostDrawingSimulation::TakeCalls();
             view.Invalidate (nullptr);

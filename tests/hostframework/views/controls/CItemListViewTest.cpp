@@ -225,8 +225,8 @@ namespace
         };
 
         MutationFuzzer::Options options;
+        options.inputs = MutationFuzzer::inputsForThisBuild (100000);
         options.maxSize = 512;
-        options.maxSeconds = 2.0;
         options.dictionary = { "!", "(", ")", "'abcd'", "\"", std::string (1, '\x84'), std::string ("\xff\xff", 2) };
 
         long built = 0;
@@ -248,7 +248,8 @@ namespace
             }
         }, options);
 
-        EXPECT_GT (result.inputsRun, 500);
-        EXPECT_GT (built, 0);
+        EXPECT_EQ (result.inputsRun, options.inputs);
+        EXPECT_GT (built, 0) << "the run reaches lists that build";
+        EXPECT_LT (built, result.inputsRun) << "the run reaches lists that are refused";
     }
 }

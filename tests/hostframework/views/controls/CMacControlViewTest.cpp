@@ -51,6 +51,29 @@ namespace
             EXPECT_EQ (Describe (faulty), nullptr) << faulty;
     }
 
+    TEST_F (CMacControlViewTest, ATitleAndRangeSetInCodeReachTheHostsControl)
+    {
+        CPlugInView root;
+        root.SetFrameRect ({ 0, 0, 200, 300 });
+        auto* box = new CCheckBoxView();
+        box->SetFrameRect ({ 10, 20, 30, 100 });
+        box->SetTitleP (reinterpret_cast<const unsigned char*> ("\006Bypass"));
+        box->SetMinimum (-5);
+        box->SetMaximum (5);
+        root.AddSubView (box, false);
+
+        root.SetPort (NewWindowPort ("window"));
+        const auto control = Only();
+        EXPECT_EQ (control.title, "Bypass");
+        EXPECT_EQ (control.minimum, -5);
+        EXPECT_EQ (control.maximum, 5);
+
+        // A null length-prefixed title empties it.
+        box->SetTitleP (nullptr);
+        EXPECT_EQ (box->GetTitle(), "");
+        root.SetPort (nullptr);
+    }
+
     TEST_F (CMacControlViewTest, TheNativeControlLivesWhileAPortIsAttachedAndFollowsTheView)
     {
         CPlugInView root;

@@ -92,6 +92,7 @@ namespace
         void SetUp() override
         {
             ResetHostForProcesses (false);
+            SetUserInterfaceSuppressed (false);
             HostDrawingSimulation::Reset();
             port = HostDrawingSimulation::NewPort ("window");
             instance.Initialize();
@@ -179,6 +180,22 @@ namespace
         view.SetValue (INT32_MIN);
         EXPECT_EQ (instance.ValueOf (kMode), three);
         EXPECT_EQ (view.GetNumSteps(), 1);
+    }
+
+    TEST_F (CProcessControlViewTest, ABoundViewKeepsTheControlsValueWhenItLetsGo)
+    {
+        // The control has its value before the view is bound, and keeps it throughout.
+        instance.SetControlValue (kMode, INT32_MAX);
+        auto& view = *instance.mode;
+        log.clear();
+
+        ASSERT_EQ (instance.SetViewPort (port), 0);
+        ASSERT_EQ (instance.SetViewPort (nullptr), 0);
+
+        EXPECT_EQ (view.GetProcessControlIndex(), 0);
+        EXPECT_EQ (view.GetValue(), INT32_MAX);
+        EXPECT_EQ (log, (Log { "update e " + std::to_string (INT32_MAX), "update e " + std::to_string (INT32_MAX) }))
+            << "the editors show the control's value while bound and after";
     }
 
     TEST_F (CProcessControlViewTest, OnlyProcessControlViewsAreBoundToTheInstance)
@@ -316,5 +333,66 @@ namespace
         view.Idle (0);
         EXPECT_EQ (HostEngineSimulation::GetQueuedTokenCount(), 1);
         EXPECT_EQ (messages, (Log { "16 empty", "16 empty" }));
+    }
+
+    //==============================================================================
+    /** The instance above with two more process control views right under the root. */
+    class CSpareViewsInstance : public CViewedInstance
+    {
+    public:
+        IProcessView* CreateView() override
+        {
+            auto* root = dynamic_cast<CPlugInView*> (CViewedInstance::CreateView());
+            first = new CProcessControlView();
+            second = new CProcessControlView();
+            first->SetId (FourCC ("SprA"));
+            second->SetId (FourCC ("SprB"));
+            root->AddSubView (first, false);
+            root->AddSubView (second, false);
+            return root;
+        }
+
+        CProcessControlView* first = nullptr;
+        CProcessControlView* second = nullptr;
+    };
+
+    /** An index that is none of the instance's controls takes its key from the first
+        view right under the root that shows it; deeper views, views showing no
+        control and a window-less instance give none.
+    */
+    TEST (CProcessControlKeyTest, AnIndexThatIsNoControlTakesTheKeyOfARootViewShowingIt)
+    {
+        ResetHostForProcesses (false);
+        SetUserInterfaceSuppressed (false);
+        CSpareViewsInstance instance;
+        instance.Initialize();
+
+        const auto keyOf = [&instance] (int32_t index, int32_t expectedStatus)
+        {
+            int32_t key = 0;
+            EXPECT_EQ (instance.GetControlKey (index, &key), expectedStatus) << index;
+            return key;
+        };
+
+        instance.second->SetProcessControl (&instance, 7, false);
+        instance.mode->SetProcessControl (&instance, 8, false);
+        EXPECT_EQ (keyOf (7, 0), FourCC ("SprB"));
+        EXPECT_EQ (keyOf (8, -7300), FourCC ("NONE")) << "the view in the group is not under the root";
+        EXPECT_EQ (keyOf (0, -7300), FourCC ("NONE")) << "an unbound view shows no control";
+        EXPECT_EQ (keyOf (kMode, 0), FourCC ("Mode")) << "a control keeps its own key";
+
+        instance.first->SetProcessControl (&instance, 7, false);
+        EXPECT_EQ (keyOf (7, 0), FourCC ("SprA"));
+
+        // The view found stands for the index wherever the instance looks for one.
+        instance.first->SetHighlighted (true);
+        int16_t highlighted = 0, colour = 0;
+        EXPECT_EQ (instance.GetControlHighlight (7, &highlighted, &colour), 0);
+        EXPECT_EQ (highlighted, 1);
+
+        SetUserInterfaceSuppressed (true);
+        EXPECT_EQ (keyOf (7, -7300), FourCC ("NONE")) << "headless";
+        SetUserInterfaceSuppressed (false);
+        instance.Uninitialize();
     }
 }

@@ -159,9 +159,57 @@ namespace
         }
     }
 
-    TEST_F (CScrollControlViewTest, ContentStartingInsideTheListIsRefused)
+    /** A first item 20 pixels inside the list, as most dialogs have it: the margin
+        scrolls with the content, which opens unscrolled and scrolls from its own
+        start to its end.
+    */
+    TEST_F (CScrollControlViewTest, AMarginBeforeTheFirstItemOpensAndScrollsWithTheContent)
     {
         Build (kFrame, { 30, 20, 300, 220 });
+        ASSERT_NO_THROW (root.Initialize());
+        EXPECT_EQ (vertical->GetNumSteps(), 3) << "290 of content with its margin in a view of 100";
+        EXPECT_EQ (vertical->GetValue(), INT32_MIN);
+
+        vertical->SetValue (INT32_MAX);
+        EXPECT_EQ (item->GetFrameRect().bottom, kFrame.bottom) << "the content's end in view";
+        vertical->SetValue (INT32_MIN);
+        EXPECT_EQ (item->GetFrameRect().top, 30) << "back at the start, margin and all";
+
+        // Connecting again where the content stands keeps the margin it had.
+        root.DisconnectViews();
+        root.ConnectViews();
+        EXPECT_EQ (vertical->GetNumSteps(), 3);
+        EXPECT_EQ (vertical->GetValue(), INT32_MIN);
+    }
+
+    /** The list and its scroll controls point at each other: whichever goes first
+        unlinks itself, so the other never reaches it (ASan sees any read).
+    */
+    TEST_F (CScrollControlViewTest, AListThatGoesFirstIsForgottenByItsScrollControls)
+    {
+        Build (kFrame, { 10, 20, 260, 620 });
+        root.Initialize();
+        root.RemoveSubView (list);
+        delete list;
+        EXPECT_EQ (vertical->GetScrolledView(), nullptr);
+        EXPECT_EQ (horizontal->GetScrolledView(), nullptr);
+        vertical->SetValue (INT32_MAX);
+    }
+
+    TEST_F (CScrollControlViewTest, AScrollControlThatGoesFirstIsForgottenByItsList)
+    {
+        Build (kFrame, { 10, 20, 260, 620 });
+        root.Initialize();
+        root.RemoveSubView (vertical);
+        delete vertical;
+        EXPECT_EQ (horizontal->GetScrolledView(), list);
+        root.DisconnectViews();
+        EXPECT_EQ (horizontal->GetScrolledView(), nullptr);
+    }
+
+    TEST_F (CScrollControlViewTest, ContentOfNegativeSizeIsRefused)
+    {
+        Build (kFrame, { 300, 20, 30, 220 });
         EXPECT_EQ (ThrownStatus ([this] { root.Initialize(); }), -7400);
     }
 
@@ -245,8 +293,8 @@ namespace
         const std::vector<std::string> corpus = { std::string (bytes.begin(), bytes.end()) };
 
         MutationFuzzer::Options options;
+        options.inputs = MutationFuzzer::inputsForThisBuild (100000);
         options.maxSize = 512;
-        options.maxSeconds = 2.0;
         options.dictionary = { "!", "(", ")", "'hscr'", "'vscr'", "\"", "ScrollControl", "ProcessControl", std::string ("\xff\x7f", 2),
                                std::string ("\x80\x00", 2) };
 
@@ -284,7 +332,7 @@ namespace
             }
         }, options);
 
-        EXPECT_GT (result.inputsRun, 500);
+        EXPECT_EQ (result.inputsRun, options.inputs);
         EXPECT_GT (built, 0);
         EXPECT_GT (connected, 0);
     }

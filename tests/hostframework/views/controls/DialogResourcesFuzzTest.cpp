@@ -37,6 +37,7 @@ namespace
         };
 
         MutationFuzzer::Options options;
+        options.inputs = MutationFuzzer::inputsForThisBuild (200000);
         options.maxSize = 512;
         options.dictionary = { std::string (1, '\x84'), std::string (1, '\x07'), std::string (1, '\x40'), std::string ("\xff\xff", 2) };
 
@@ -63,7 +64,8 @@ namespace
             }
         }, options);
 
-        EXPECT_GT (result.inputsRun, 1000);
-        EXPECT_GT (read, 0);
+        EXPECT_EQ (result.inputsRun, options.inputs);
+        EXPECT_GT (read, 0) << "the run reaches the reading side";
+        EXPECT_LT (read, 2 * result.inputsRun) << "the run reaches the refusing side";
     }
 }

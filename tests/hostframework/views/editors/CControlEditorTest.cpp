@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,12 +40,15 @@ namespace
             if (failsToTrack)
                 throw CEngineError (-7400);
 
-            CControlEditor::TrackClick (event, simulated);
+            // As a radio group's does, the tracking may end while the button is still down.
+            if (! endsTrackingAtOnce)
+                CControlEditor::TrackClick (event, simulated);
         }
 
         int updates = 0;
         bool tracked = false;
         bool failsToTrack = false;
+        bool endsTrackingAtOnce = false;
     };
 
     /** A tree: a root with a panel holding the editors, and views beside it. */
@@ -268,8 +272,15 @@ protected:
         sent();
     }
 
-    /** The tokens sent since the last call; a new value with the value posted. */
-    static std::vector<std::string> gestures()
+    void TearDown() override
+    {
+        CPlugInView::SetGroup (nullptr);
+        HostExtensionSimulation::SetEventPollHook ({});
+        ProcessTestFixture::TearDown();
+    }
+
+    /** The tokens sent since the last call (which `take` forgets); a new value with the value posted. */
+    static std::vector<std::string> gestures (bool take = true)
     {
         std::vector<std::string> lines;
 
@@ -283,7 +294,9 @@ protected:
                 lines.push_back ("value " + std::to_string (SdsControlToken::Word32At (token.data(), SdsControlToken::kPayloadAt)));
         }
 
-        HostEngineSimulation::ClearDispatchedTokens();
+        if (take)
+            HostEngineSimulation::ClearDispatchedTokens();
+
         return lines;
     }
 
@@ -334,4 +347,60 @@ TEST_F (CControlEditorGestureTest, AClickThatFailsStillReleasesTheControl)
     int32_t index = -1;
     editor->GetControlIndex (&index);
     EXPECT_EQ (index, kMode);
+}
+
+/** The click's tracking may end before the button is released (an option-click
+    tracks nothing at all). Until the release the host runs: the editor idles,
+    giving the group lock up each round, and the instance takes the host's tokens;
+    the gesture stays open until the release and is closed once.
+*/
+TEST_F (CControlEditorGestureTest, WhileTheButtonIsHeldTheHostRunsAndTheGestureStaysOpen)
+{
+    struct Case { const char* name; uint16_t modifiers; Log whileHeld; };
+    const Case cases[] = {
+        { "a click", 0, { "touch" } },
+        { "an option-click", CControlEditor::kOptionKey, { "touch", "value 0" } },
+    };
+
+    auto* editor = new CNotedEditor (code ("mode"));
+    editor->endsTrackingAtOnce = true;
+    root->AddSubView (editor, false);
+    root->ConnectViews();
+    CPlugInView::SetGroup (&group);
+    HostExtensionSimulation::SetTicks (100, 0);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        process->SetControlValue (kMode, INT32_MIN);
+        sent();
+        log.clear();
+
+        // The host tells the instance a value of its own while the button is held.
+        auto current = incoming (process->GetControlSdsIdOf (kMode), "CURV", "CAVL");
+        current[38] = 7;
+        HostEngineSimulation::QueueIncomingToken (current);
+
+        int yields = 0;
+        bool tokensTakenWhileHeld = false;
+        Log whileHeld;
+        HostExtensionSimulation::SetEventPollHook ([&]
+        {
+            ++yields;
+            tokensTakenWhileHeld = tokensTakenWhileHeld || std::find (log.begin(), log.end(), "refresh 2 7") != log.end();
+            whileHeld = gestures (false);
+        });
+
+        HostDrawingSimulation::ScriptMouse ({ { true, { 20, 20 } }, { true, { 20, 20 } }, { true, { 20, 20 } }, { false, { 20, 20 } } });
+        const auto event = click ({ 20, 20 }, c.modifiers);
+        editor->HandleMouseDown (&event);
+        HostExtensionSimulation::SetEventPollHook ({});
+
+        EXPECT_GE (yields, 3) << "a yield each round the button is down";
+        EXPECT_TRUE (tokensTakenWhileHeld);
+        EXPECT_EQ (whileHeld, c.whileHeld);
+        auto all = c.whileHeld;
+        all.push_back ("release");
+        EXPECT_EQ (gestures(), all);
+    }
 }

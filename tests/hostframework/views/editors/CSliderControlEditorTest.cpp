@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 using namespace EditorTest;
@@ -131,4 +132,33 @@ TEST_F (CSliderControlEditorTest, ThumbIsARidgedPlateChildThatTakesNoClicks)
     EXPECT_FALSE (thumb->IsClickable());
     EXPECT_TRUE (thumb->HasPlate());
     EXPECT_EQ (editor->FindViewAt ({ 50, 10 }), thumb);
+}
+
+TEST_F (CSliderControlEditorTest, TheThumbsRidgesRunAcrossItsTravel)
+{
+    // A vertical slider's thumb is 20 wide and 15 high: ridges 12 long from side to
+    // side; a horizontal one's is 15 wide and 20 high: ridges 12 long from top to bottom.
+    struct Case { const char* name; Rect frame; const char* ridge; };
+    const Case cases[] = {
+        { "vertical", kVertical, "Line 12 0" },
+        { "horizontal", kHorizontal, "Line 0 12" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto editor = slider (c.frame);
+        editor->SetPort (HostDrawingSimulation::NewPort ("port"));
+        HostDrawingSimulation::TakeCalls();
+        editor->GetThumb()->Invalidate (nullptr);
+
+        std::set<std::string> ridges;
+
+        for (const auto& line : HostDrawingSimulation::TakeCalls())
+            if (line.rfind ("Line ", 0) == 0 && line != "Line 0 -1" && line != "Line -1 0")
+                ridges.insert (line);
+
+        EXPECT_EQ (ridges, std::set<std::string> { c.ridge });
+        editor->SetPort (nullptr);
+    }
 }

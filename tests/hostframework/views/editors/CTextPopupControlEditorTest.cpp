@@ -88,6 +88,17 @@ namespace
 
     const std::vector<std::string> kDitherTypes { "Off", "TPDF", "HP TPDF" };
 
+    /** "Step 0", "Step 1" and so on. */
+    std::vector<std::string> stepNames (int count)
+    {
+        std::vector<std::string> names;
+
+        for (int i = 0; i < count; ++i)
+            names.push_back ("Step " + std::to_string (i));
+
+        return names;
+    }
+
     // Three entries 16 high; the widest is 7 characters (42 + 14). The current
     // step, 1, lies under the click: the list's top is 130 - (16 + 10).
     constexpr Point kOnThirdEntry { 140, 270 };
@@ -252,12 +263,7 @@ namespace
 
     TEST_F (CTextPopupControlEditorTest, ALongListScrollsUnderItsArrowStripAndAPartlyHiddenEntryCannotBeChosen)
     {
-        std::vector<std::string> names;
-
-        for (int i = 0; i < 100; ++i)
-            names.push_back ("Step " + std::to_string (i));
-
-        Build (names);
+        Build (stepNames (100));
         control->SetStep (0);
         control->valuesSet = 0;
 
@@ -276,6 +282,44 @@ namespace
         EXPECT_EQ (editor->GetLayout().items.top, 40);
         EXPECT_EQ (editor->GetLayout().arrows, PopupMenuLayout::kArrowUp | PopupMenuLayout::kArrowDown);
         EXPECT_EQ (control->valuesSet, 0);
+    }
+
+    struct TopZoneCase
+    {
+        const char* name;
+        int16_t screenBottom;
+        bool scrolls;
+    };
+
+    // A screen whose top lies 30 above the click: the list of 100 entries, 58 wide,
+    // runs far beyond it both ways, and its frame fills the screen less the margin.
+    // The mouse goes into the margin above the frame: that counts as the upper
+    // strip only while the frame is at least as tall as it is wide.
+    TEST_F (CTextPopupControlEditorTest, AboveATallFrameTheMenuScrollsAsOnItsUpperStrip)
+    {
+        const TopZoneCase cases[] = {
+            { "as tall as wide", 168, true },
+            { "less tall than wide", 167, false },
+        };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.name);
+            HostMenusSimulation::SetScreens ({ { 100, 0, c.screenBottom, 1024 } });
+            Build (stepNames (100));
+            control->SetStep (50);
+            control->valuesSet = 0;
+
+            const Point inTheMarginAbove { 102, 280 };
+            Click ({ { true, kClickOnScreen }, { true, inTheMarginAbove }, { false, inTheMarginAbove } });
+
+            const auto& frame = editor->GetLayout().frame;
+            EXPECT_EQ (frame.bottom - frame.top, c.screenBottom - 110);
+            EXPECT_EQ (frame.right - frame.left, 58);
+            EXPECT_EQ (editor->GetLayout().arrows, PopupMenuLayout::kArrowUp | PopupMenuLayout::kArrowDown);
+            EXPECT_EQ (Lines (HostDrawingSimulation::TakeCalls(), "ScrollRect").empty(), ! c.scrolls);
+            EXPECT_EQ (control->valuesSet, 0);
+        }
     }
 
     struct BoxCase

@@ -143,6 +143,29 @@ namespace
         EXPECT_EQ (Lines (record, "PopUpMenuSelect"), Record ({ "PopUpMenuSelect 1000 130 250 0" }));
     }
 
+    TEST_F (CViewPopupControlEditorTest, WhenThePopupClosesItsCoverEndsAndWhatItKeptFromDrawingIsRedrawn)
+    {
+        Build();
+        int pendingWhileOpen = -1;
+        control->onIdle = [&]
+        {
+            if (pendingWhileOpen < 0)
+            {
+                root->Invalidate (nullptr);
+                pendingWhileOpen = CPlugInView::GetPendingRedrawCount();
+            }
+        };
+
+        Click ({ { true, kClickOnScreen }, { false, kClickOnScreen } });
+
+        EXPECT_EQ (pendingWhileOpen, 1) << "the window's drawing left the pop-up out";
+        EXPECT_EQ (CPlugInView::GetPendingRedrawCount(), 0);
+
+        // The window draws whole again.
+        root->Invalidate (nullptr);
+        EXPECT_EQ (CPlugInView::GetPendingRedrawCount(), 0);
+    }
+
     TEST_F (CViewPopupControlEditorTest, ThePopupPutsTheFirstInnerEditorsCentreUnderTheClick)
     {
         Build();

@@ -31,8 +31,7 @@ TEST_F (EditorDescriptionFuzzTest, MutatedEditorsBuildConnectDrawAndGo)
         "!Slider(('sldr' plate 2) ('NoID') ())", "!TextPopup(('popu') ('valu'))", "!ViewPopup(('view') ('valu') (500 'sldr' 'labl'))" };
 
     MutationFuzzer::Options options;
-    options.maxInputs = 20000;
-    options.maxSeconds = 2.0;
+    options.inputs = MutationFuzzer::inputsForThisBuild (20000);
     options.maxSize = 255;
     options.dictionary = { "Slider", "Dial", "TextEditor", "RadioGroup", "TextPopup", "ViewPopup", "reverse", "cyclical", "'valu'", "'text'",
                            "(", ")", "\"", "70000" };
@@ -40,6 +39,7 @@ TEST_F (EditorDescriptionFuzzTest, MutatedEditorsBuildConnectDrawAndGo)
     const Rect frames[] = { { 10, 10, 40, 110 }, { 10, 10, 10, 10 }, { 40, 110, 10, 10 }, { 0, 0, 1, 300 } };
     auto* port = HostDrawingSimulation::NewPort ("port");
 
+    long built = 0;
     const auto result = MutationFuzzer::run (corpus, [&] (std::string_view text)
     {
         for (const auto& frame : frames)
@@ -50,6 +50,7 @@ TEST_F (EditorDescriptionFuzzTest, MutatedEditorsBuildConnectDrawAndGo)
             if (editor == nullptr)
                 continue;
 
+            ++built;
             auto root = std::make_unique<CCustomView>();
             root->SetFrameRect ({ 0, 0, 200, 300 });
             auto* control = new CControlView();
@@ -79,5 +80,6 @@ TEST_F (EditorDescriptionFuzzTest, MutatedEditorsBuildConnectDrawAndGo)
         }
     }, options);
 
-    EXPECT_GT (result.inputsRun, 0);
+    EXPECT_EQ (result.inputsRun, options.inputs);
+    EXPECT_GT (built, 0) << "the run reaches descriptions that make an editor";
 }

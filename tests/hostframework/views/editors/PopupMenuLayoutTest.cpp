@@ -69,6 +69,69 @@ namespace
         }
     }
 
+    /** The bottom quarter is the screen's own, also on a screen above the main one,
+        whose coordinates are all negative: there a tall list opens upwards just as
+        it does on the main screen, 768 pixels lower.
+    */
+    TEST_F (PopupMenuLayoutTest, ATallListOpensUpwardsNearTheBottomOfAnyScreen)
+    {
+        const struct { const char* name; Rect screen; int16_t shift; } screens[] = {
+            { "main screen", kScreen, 0 },
+            { "screen above", { -768, 0, 0, 1024 }, -768 },
+        };
+
+        for (const auto& s : screens)
+        {
+            SCOPED_TRACE (s.name);
+            const auto by = [&s] (int16_t v) { return static_cast<int16_t> (v + s.shift); };
+            const auto shifted = [&s] (int top, int left, int bottom, int right)
+            {
+                return std::to_string (top + s.shift) + " " + std::to_string (left) + " " + std::to_string (bottom + s.shift) + " " + std::to_string (right);
+            };
+
+            PopupMenuLayout layout;
+            layout.PlaceList ({ by (730), 410, by (1690), 470 }, s.screen, { by (740), 400 });
+            EXPECT_EQ (text (layout.items), shifted (541, 410, 1501, 470));
+            EXPECT_EQ (text (layout.frame), shifted (541, 410, 763, 470));
+            EXPECT_EQ (layout.arrows, 1);
+        }
+    }
+
+    struct QuarterCase
+    {
+        const char* name;
+        Rect screen;
+        Rect items;
+        Point where;
+        const char* placedItems;
+        const char* frame;
+    };
+
+    /** A list opens upwards when the room below its frame's top, 4 times over, is
+        less than the screen's height less its bottom margin (763 on the main
+        screen), and only when its rows run on below the screen. A list wider than
+        the screen is not moved onto it, so that its height alone decides.
+    */
+    TEST_F (PopupMenuLayoutTest, AListOpensUpwardsOnlyFromTheBottomQuarterAndOnlyWhenItRunsOnBelow)
+    {
+        const QuarterCase cases[] = {
+            { "190 below: in the quarter",  kScreen, { 573, 410, 1533, 470 }, { 580, 400 }, "384 410 1344 470", "384 410 763 470" },
+            { "191 below: above it",        kScreen, { 572, 410, 1532, 470 }, { 580, 400 }, "572 410 1532 470", "572 410 763 470" },
+            { "on the quarter's edge",      { 0, 0, 769, 1024 }, { 573, 410, 1533, 470 }, { 580, 400 }, "573 410 1533 470", "573 410 764 470" },
+            { "rows that end at the margin", kScreen, { 573, 10, 763, 1110 }, { 580, 1 }, "573 10 763 1110", "573 5 763 1019" },
+            { "rows one beyond it",         kScreen, { 573, 10, 764, 1110 }, { 580, 1 }, "384 10 575 1110", "384 5 763 1019" },
+        };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.name);
+            PopupMenuLayout layout;
+            layout.PlaceList (c.items, c.screen, c.where);
+            EXPECT_EQ (text (layout.items), c.placedItems);
+            EXPECT_EQ (text (layout.frame), c.frame);
+        }
+    }
+
     struct ViewCase
     {
         const char* name;

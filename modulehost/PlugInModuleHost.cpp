@@ -5,6 +5,7 @@
 #include "host_engine/HostEngineMIDISimulation.h"
 #include "host_engine/HostEngineSimulation.h"
 #include "host_extension/HostDrawingSimulation.h"
+#include "host_extension/ResourceText.h"
 #include "host_registry/HostObjectRegistrySimulation.h"
 #include "system_clock/SystemClockSimulation.h"
 #include "win32_module/Win32ModuleSimulation.h"
@@ -43,7 +44,7 @@ PlugInModuleHost::~PlugInModuleHost()
     Unload();
 }
 
-void PlugInModuleHost::SetUpPlatform()
+bool PlugInModuleHost::SetUpPlatform (std::string& error)
 {
     HostEngineSimulation::Reset();
     HostEngineMIDISimulation::Reset();
@@ -70,7 +71,17 @@ void PlugInModuleHost::SetUpPlatform()
     HostEngineSimulation::InstallRunLoop();
     DSPInterfaceSimulation::SetInitSADriverStatus (fSetup.dspDriverStatus);
     DSPManagerSimulation::SetAvailable (fSetup.hasDSPManager);
-    HostExtensionSimulation::AddResourceFile (GetResourcePath(), fSetup.resources);
+
+    // The resource file beside the module, as the host's resource service reads it.
+    std::vector<HostExtensionSimulation::Resource> resources;
+
+    if (std::filesystem::exists (GetResourcePath())
+        && ! HostExtensionSimulation::ReadResourceTextFile (GetResourcePath(), resources, error))
+        return false;
+
+    resources.insert (resources.end(), fSetup.resources.begin(), fSetup.resources.end());
+    HostExtensionSimulation::AddResourceFile (GetResourcePath(), std::move (resources));
+    return true;
 }
 
 bool PlugInModuleHost::Load (const std::string& path, std::string& error)
@@ -86,7 +97,10 @@ bool PlugInModuleHost::Load (const std::string& path, std::string& error)
     }
 
     fModulePath = resolved.string();
-    SetUpPlatform();
+
+    if (! SetUpPlatform (error))
+        return false;
+
     fModule = LoadLibraryA (fModulePath.c_str());
 
     if (fModule == nullptr)

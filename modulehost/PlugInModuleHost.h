@@ -55,7 +55,8 @@ public:
         std::optional<int64_t> clockSeconds;
 
         /** The resources of the module's resource file (its path with ".rsr"), in
-            the file's byte order.
+            the file's byte order; they come after those of the file on disk beside
+            the module, if there is one (host_extension/ResourceText.h).
         */
         std::vector<HostExtensionSimulation::Resource> resources;
 
@@ -100,8 +101,9 @@ public:
     PlugInModuleHost& operator= (const PlugInModuleHost&) = delete;
 
     /** Sets the stand-ins up and loads the module at `path`. False, with `error`
-        saying why, when there is no such file, the file cannot be mapped, it lacks
-        one of the plug-in exports, or its entry refused the attach.
+        saying why, when there is no such file, its resource file is malformed,
+        the file cannot be mapped, it lacks one of the plug-in exports, or its
+        entry refused the attach.
     */
     bool Load (const std::string& path, std::string& error);
 
@@ -167,7 +169,7 @@ public:
     }
 
 private:
-    void SetUpPlatform();
+    bool SetUpPlatform (std::string& error);
     bool FindExports (std::string& error);
 
     /** The host engine calls what the module registered; a host that calls in
