@@ -3,9 +3,15 @@
 #include <cmath>
 #include <complex>
 
+namespace
+{
+    // M_PI is POSIX's, not the C++ library's (Windows' has none).
+    constexpr double pi = 3.14159265358979323846;
+}
+
 double ShapingCurveResponse::gainDb (const NoiseShapingCurves::Curve& curve, double frequency, double sampleRate) noexcept
 {
-    const auto radians = 2.0 * M_PI * frequency / sampleRate;
+    const auto radians = 2.0 * pi * frequency / sampleRate;
     std::complex<double> response (1.0, 0.0);
 
     for (int tap = 0; tap < curve.taps; ++tap)

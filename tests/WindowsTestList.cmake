@@ -16,7 +16,9 @@ set(tenvaro_sources_left_out_on_windows
   # links, permission bits, FIFOs, /dev/null and /dev/stdout, fork and signals;
   # the CI's Windows run renders through the module and directly and compares
   # the files with Linux's, and SafeFileWriterFilesTest.cpp shows the writer
-  "tests/tenvaro-host    RenderCommandTest.cpp")
+  "tests/tenvaro-host    RenderCommandTest.cpp"
+  # the C library's heap statistics (mallinfo2), which Windows' does not keep
+  "tests/hostframework/entry    LongSessionModuleTest.cpp")
 
 # Tests built for Windows but not run under wine64, by their CTest names.
 set(tenvaro_tests_not_run_under_wine
@@ -28,6 +30,8 @@ set(tenvaro_tests_not_run_under_wine
   JucePluginState.AFailedSaveSaysSoAndLeavesTheEarlierFileIntact
   # a FIFO
   WavFileReader.ReadsFromAPipe
+  # which thread waits on a lock, read from /proc
+  JucePlugInProcessTest.TheRenderWaitsForTheProcessorsCallbackLock
   # JUCE keeps the per-user defaults file in the user's application data folder,
   # which Windows names itself, not in $HOME: the tests cannot give each run a
   # folder of its own, and what one saves as defaults another starts from
@@ -54,8 +58,12 @@ set(tenvaro_tests_not_run_under_wine
   # host's change before the test turns the message loop
   JuceEditorTest.ControlAbClickCopiesTheCurrentSetIntoBothAndChangesNothing
   JuceEditorTest.TheTimerFollowsHostChangesUntilTheEngineHasTakenThem
-  # menus and the about box lose the keyboard focus they need under wine's
-  # window manager
+  # Windows' own UTF-8 conversion replaces an ill-formed sequence with fewer
+  # U+FFFD than the Linux side of the text stand-in does
+  WideText.IllFormedInputComesOutWithReplacementCharacters
+  # menus, the about box and a text editor do not get the keyboard focus they
+  # need under wine's window manager
+  TenvaroLookAndFeelTest.FocusedTextEditorHasATwoPixelOutline
   JuceEditorGuiTest.TheSettingsMenuOpensBelowItsButtonAndDismissingItChangesNothing
   JuceEditorGuiTest.TheHostMayCloseTheWindowWhileAMenuIsOpen
   JuceEditorGuiTest.ChoosingFromTheDitherMenuSetsTheValueAndTheButtonFollows

@@ -4,15 +4,27 @@
 #include <cstdint>
 #include <fstream>
 #include <string>
-#include <sys/syscall.h>
 #include <sys/types.h>
-#include <unistd.h>
+
+#if ! defined (_WIN32)
+ #include <sys/syscall.h>
+ #include <unistd.h>
+#endif
 
 //==============================================================================
 /** What the kernel says of a thread waiting for a lock, for tests that must show
     that a thread waits without giving it a fixed time in which to run through.
     Linux only: it reads /proc.
 */
+#if defined (_WIN32)
+namespace LockWaiting
+{
+    // Windows has no /proc to ask: the test that needs this is named in the list
+    // of tests that the Windows run leaves out (tests/WindowsTestList.cmake).
+    inline pid_t currentThreadId()                                  { return 0; }
+    inline bool isWaitingFor (pid_t, const void*, std::size_t)      { return false; }
+}
+#else
 namespace LockWaiting
 {
     /** The calling thread's id as the kernel knows it. */
@@ -42,3 +54,4 @@ namespace LockWaiting
         return word >= begin && word < begin + size;
     }
 }
+#endif

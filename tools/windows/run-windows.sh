@@ -85,11 +85,7 @@ TABLE
 
 step "tests under wine64"
 sed -n 's/^  \([A-Za-z].*\)/  not run under wine64: \1/p' build-windows/CTestCustom.cmake | tr -d '"'
-# One wine server for the whole run: each test program then starts without
-# starting a server, and none meets one that is shutting down.
 sh tools/windows/wine-run.sh build-windows
-WINEPREFIX="$PWD/build-windows/wine-prefix" /usr/lib/wine/wineserver -p
-trap 'WINEPREFIX="$PWD/build-windows/wine-prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
 # A program that passed at times does not end under wine on a loaded machine: a test
 # that times out runs once more (one that hangs again fails).
 (cd build-windows && xvfb-run -a ctest --output-on-failure -j "$jobs" --timeout 300 --repeat after-timeout:2)
