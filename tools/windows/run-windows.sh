@@ -17,7 +17,7 @@ cd "$(dirname "$0")/../.."
 jobs=${1:-2}
 export TENVARO_JOBS="$jobs"
 
-step() { echo "== Windows: $*"; }
+step() { echo "== Windows: $* (at $(date +%T))"; }
 
 # Every option the run relies on, named at each configure, as tools/run-tests.sh
 # does: a build folder keeps the options of its last configure.
