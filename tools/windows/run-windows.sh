@@ -86,6 +86,7 @@ TABLE
 step "tests under wine64"
 sed -n 's/^  \([A-Za-z].*\)/  not run under wine64: \1/p' build-windows/CTestCustom.cmake | tr -d '"'
 sh tools/windows/wine-run.sh build-windows
-# A program that passed at times does not end under wine on a loaded machine: a test
-# that times out runs once more (one that hangs again fails).
-(cd build-windows && xvfb-run -a ctest --output-on-failure -j "$jobs" --timeout 300 --repeat after-timeout:2)
+# A test that fails or times out runs once more: wine on a loaded machine at times
+# loses a program's connection to its server ("wine client error") or never lets a
+# program that passed end. One that fails again fails the run.
+(cd build-windows && xvfb-run -a ctest --output-on-failure -j "$jobs" --timeout 300 --repeat until-pass:2)
