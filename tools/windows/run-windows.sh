@@ -89,4 +89,4 @@ sh tools/windows/wine-run.sh build-windows
 # A test that fails or times out runs once more: wine on a loaded machine at times
 # loses a program's connection to its server ("wine client error") or never lets a
 # program that passed end. One that fails again fails the run.
-(cd build-windows && xvfb-run -a ctest --output-on-failure -j "$jobs" --timeout 300 --repeat until-pass:2)
+(cd build-windows && xvfb-run -a ctest --output-on-failure -j "$jobs" --timeout 120 --repeat until-pass:2)

@@ -28,6 +28,24 @@ if [ ! -f "$WINEPREFIX/ready" ]; then
     ) 9> "$WINEPREFIX.lock"
 fi
 
-if [ $# -gt 0 ]; then
-    exec "$wine" "$@"
-fi
+[ $# -gt 0 ] || exit 0
+
+# Listing a program's tests: on a loaded machine wine at times lets a program that
+# printed its list never end, which would stop the whole test run; such a listing
+# is tried again, up to three times, each within a minute.
+for argument in "$@"; do
+    if [ "$argument" = "--gtest_list_tests" ]; then
+        listing=$(mktemp)
+        trap 'rm -f "$listing"' EXIT
+        for attempt in 1 2 3; do
+            if timeout --kill-after=10 60 "$wine" "$@" > "$listing"; then
+                cat "$listing"
+                exit 0
+            fi
+            echo "wine-run: listing the tests of $1 did not end (attempt $attempt)" >&2
+        done
+        exit 1
+    fi
+done
+
+exec "$wine" "$@"
