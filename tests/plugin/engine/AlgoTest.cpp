@@ -5,6 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#if ! defined (_WIN32)
+ #include <signal.h>
+ #include <sys/mman.h>
+ #include <unistd.h>
+#endif
+
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -501,13 +507,70 @@ namespace
         expectBitIdentical (next, fresh);
     }
 
-    /** The host's thread changes a setting while the audio thread is inside one
-        long block. Bypass, dither type and curve are read at the start of every
-        chunk of 64 frames of a block, so the block comes out as the reference
-        switched at the start of one of its chunks: never in the middle of a
-        chunk, and not only at the next block. Where the change lands depends on
-        the two threads; a try in which it came before the first chunk or after
-        the block is made again.
+   #if ! defined (_WIN32)
+    /** Makes a change the moment the engine first touches one page of its block:
+        the page is closed to every access, and the fault of the first access
+        makes the change and opens it again, after which the access is made as if
+        nothing had happened. So the change arrives inside the block, at a place
+        the test knows, whatever else the machine is doing.
+    */
+    class ChangeOnFirstTouch
+    {
+    public:
+        ChangeOnFirstTouch (float* inside, std::function<void()> changeToMake)
+        {
+            const auto pageSize = static_cast<uintptr_t> (sysconf (_SC_PAGESIZE));
+            page = reinterpret_cast<char*> ((reinterpret_cast<uintptr_t> (inside) + pageSize - 1) / pageSize * pageSize);
+            size = pageSize;
+            change = std::move (changeToMake);
+
+            struct sigaction action {};
+            action.sa_sigaction = touched;
+            action.sa_flags = SA_SIGINFO;
+            sigaction (SIGSEGV, &action, &previous);
+            mprotect (page, size, PROT_NONE);
+        }
+
+        ~ChangeOnFirstTouch()
+        {
+            mprotect (page, size, PROT_READ | PROT_WRITE);
+            sigaction (SIGSEGV, &previous, nullptr);
+        }
+
+        /** The first frame of the closed page in a buffer that starts at `start`. */
+        int firstFrameIn (const float* start) const    { return int (reinterpret_cast<const float*> (page) - start); }
+
+        static inline bool madeChange = false;
+
+    private:
+        static void touched (int, siginfo_t* info, void*)
+        {
+            const auto* address = static_cast<char*> (info->si_addr);
+
+            // Any other fault is a real one: it happens again without this handler.
+            if (address < page || address >= page + size)
+            {
+                sigaction (SIGSEGV, &previous, nullptr);
+                return;
+            }
+
+            mprotect (page, size, PROT_READ | PROT_WRITE);
+            change();
+            madeChange = true;
+        }
+
+        static inline char* page = nullptr;
+        static inline std::size_t size = 0;
+        static inline std::function<void()> change;
+        static inline struct sigaction previous {};
+    };
+
+    /** A setting changes while the engine is inside one long block. Bypass, dither
+        type and curve are read at the start of every chunk of 64 frames of a block,
+        so the block comes out as the reference switched at the start of the chunk
+        after the change: never in the middle of a chunk, and not only at the next
+        block. The change is made the moment the engine first reads a frame in the
+        middle of the block.
     */
     TEST (Algo, ASettingChangedDuringABlockTakesEffectAtTheNextChunkOfThatBlock)
     {
@@ -533,57 +596,49 @@ namespace
 
         for (const auto& c : cases)
         {
-            bool landedInside = false;
+            SCOPED_TRACE (c.what);
 
-            for (int attempt = 0; attempt < 100 && ! landedInside; ++attempt)
+            auto signal = input;
+            Engine engine (1, 2, 1);
+            int touchedFrame = 0;
+            ChangeOnFirstTouch::madeChange = false;
+
             {
-                auto signal = input;
-                Engine engine (1, 2, 1);
-                std::atomic<bool> started { false };
-
-                std::thread audioThread ([&]
-                {
-                    started = true;
-                    engine.process (signal, 0, signal.size());
-                });
-
-                while (! started)
-                    std::this_thread::yield();
-
-                c.change (engine.settings);
-                audioThread.join();
-
-                int firstChanged = 0;
-
-                while (firstChanged < signal.size()
-                        && signal.left[(size_t) firstChanged] == unchanged.left[(size_t) firstChanged]
-                        && signal.right[(size_t) firstChanged] == unchanged.right[(size_t) firstChanged])
-                    ++firstChanged;
-
-                const auto chunkStart = firstChanged / framesPerChunk * framesPerChunk;
-
-                if (chunkStart == 0 || firstChanged == signal.size())
-                    continue;
-
-                auto expected = input;
-                ReferenceDither reference (seed, 1, 2, 1);
-
-                for (int i = 0; i < expected.size(); ++i)
-                {
-                    if (i == chunkStart)
-                        c.changeReference (reference);
-
-                    reference.processFrame (expected.left[(size_t) i], expected.right[(size_t) i]);
-                }
-
-                SCOPED_TRACE (std::string (c.what) + ", changed from frame " + std::to_string (chunkStart));
-                expectBitIdentical (signal, expected);
-                landedInside = true;
+                const ChangeOnFirstTouch touch (signal.left.data() + signal.size() / 2, [&] { c.change (engine.settings); });
+                touchedFrame = touch.firstFrameIn (signal.left.data());
+                engine.process (signal, 0, signal.size());
             }
 
-            EXPECT_TRUE (landedInside) << c.what;
+            ASSERT_TRUE (ChangeOnFirstTouch::madeChange);
+
+            int firstChanged = 0;
+
+            while (firstChanged < signal.size()
+                    && signal.left[(size_t) firstChanged] == unchanged.left[(size_t) firstChanged]
+                    && signal.right[(size_t) firstChanged] == unchanged.right[(size_t) firstChanged])
+                ++firstChanged;
+
+            // The chunk that holds the touched frame read its settings before the
+            // change: the next chunk is the first to differ.
+            const auto nextChunk = (touchedFrame / framesPerChunk + 1) * framesPerChunk;
+            EXPECT_GE (firstChanged, nextChunk);
+            ASSERT_LT (firstChanged, signal.size()) << "the change took effect only after the block";
+
+            auto expected = input;
+            ReferenceDither reference (seed, 1, 2, 1);
+
+            for (int i = 0; i < expected.size(); ++i)
+            {
+                if (i == nextChunk)
+                    c.changeReference (reference);
+
+                reference.processFrame (expected.left[(size_t) i], expected.right[(size_t) i]);
+            }
+
+            expectBitIdentical (signal, expected);
         }
     }
+   #endif
 
     TEST (Algo, AZeroLengthBufferChangesNothing)
     {
