@@ -82,7 +82,13 @@ public:
     virtual int32_t GetCardInterfaceVersion()   { return 2; }
 
     DSIDSPRecord* GetDSP() const noexcept           { return fDSP; }
-    void SetDSP (DSIDSPRecord* dsp) noexcept        { fDSP = dsp; }
+
+    /** Binds the object to `dsp` as it is, without attaching: no shell, port or
+        information is taken. A record given up no longer names this object as its
+        client.
+    */
+    void SetDSP (DSIDSPRecord* dsp) noexcept;
+
     DSIShellRecord* GetShell() const noexcept       { return fShell; }
     int32_t GetOwnerData() const noexcept           { return fOwnerData; }
     void SetOwnerData (int32_t data) noexcept       { fOwnerData = data; }

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 
 namespace
@@ -392,6 +393,49 @@ namespace
             dsp->clientValue = 77;
         }
         EXPECT_EQ (dsp->clientValue, 77);
+    }
+
+    /** The record an object is moved off, by SetDSP or by attaching elsewhere, no longer
+        names it, so that no host routine reaches it through that record, also after
+        the object has gone. The record it stays on keeps naming it.
+    */
+    TEST_F (CDSPTest, ARecordTheObjectLeavesNamesItNoLonger)
+    {
+        UseResourceFile ({ DSPCode (5) });
+        auto* other = DSPInterfaceSimulation::AddDSP (card, 1);
+
+        struct Case { const char* move; std::function<void (CDSP&)> moveIt; DSIDSPRecord* now; bool stillNamed; };
+        const Case cases[]
+        {
+            { "SetDSP (other)",    [&] (CDSP& d) { d.SetDSP (other); },    other,   false },
+            { "AttachDSP (other)", [&] (CDSP& d) { d.AttachDSP (other); }, other,   false },
+            { "SetDSP (null)",     [&] (CDSP& d) { d.SetDSP (nullptr); },  nullptr, false },
+            { "SetDSP (same)",     [&] (CDSP& d) { d.SetDSP (dsp); },      dsp,     true },
+        };
+
+        for (const auto& c : cases)
+        {
+            intptr_t self = 0;
+            {
+                CDSP object;
+                self = reinterpret_cast<intptr_t> (&object);
+                object.AttachDSP (dsp);
+                object.LoadShellCode (5, 1);
+                other->clientValue = 77;
+
+                c.moveIt (object);
+                EXPECT_EQ (object.GetDSP(), c.now) << c.move;
+                EXPECT_EQ (dsp->clientValue, c.stillNamed ? self : 0) << c.move;
+                EXPECT_EQ (other->clientValue, 77) << c.move << ": another client is kept";
+
+                if (c.now == nullptr)
+                {
+                    EXPECT_EQ (object.ReadHostWord(), -1) << c.move;
+                }
+            }
+            EXPECT_NE (dsp->clientValue, self) << c.move << ": the object has gone";
+            dsp->clientValue = 0;
+        }
     }
 
     TEST_F (CDSPTest, ReattachingDestroysTheShellOfTheFirstAttach)
