@@ -98,6 +98,15 @@ void CDSP::ForgetClientValue() noexcept
         DsiShimSetDSPClientVal (fDSP, 0);
 }
 
+void CDSP::SetDSP (DSIDSPRecord* dsp) noexcept
+{
+    // No host routine may reach this object through a record it no longer serves.
+    if (dsp != fDSP)
+        ForgetClientValue();
+
+    fDSP = dsp;
+}
+
 void CDSP::AttachDSP (DSIDSPRecord* dsp)
 {
     InitForDSP (dsp);
@@ -111,7 +120,7 @@ void CDSP::DetachDSP()
 void CDSP::InitForDSP (DSIDSPRecord* dsp)
 {
     fUserCount = 0;
-    fDSP = dsp;
+    SetDSP (dsp);
 
     if (dsp == nullptr)
         return;

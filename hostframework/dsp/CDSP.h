@@ -41,11 +41,6 @@ public:
     virtual bool BeginAccess()   { return false; }
     virtual void EndAccess()     {}
 
-    /** A request of three words that the host's card software may make of the
-        object; it does nothing.
-    */
-    virtual void IgnoreRequest (int32_t, int32_t, int32_t)   {}
-
     /** The first DSP of the host whose client is 0; null when every DSP is taken. */
     DSIDSPRecord* FindFreeDSP();
 
@@ -82,7 +77,13 @@ public:
     virtual int32_t GetCardInterfaceVersion()   { return 2; }
 
     DSIDSPRecord* GetDSP() const noexcept           { return fDSP; }
-    void SetDSP (DSIDSPRecord* dsp) noexcept        { fDSP = dsp; }
+
+    /** Binds the object to `dsp` as it is, without attaching: no shell, port or
+        information is taken. A record given up no longer names this object as its
+        client.
+    */
+    void SetDSP (DSIDSPRecord* dsp) noexcept;
+
     DSIShellRecord* GetShell() const noexcept       { return fShell; }
     int32_t GetOwnerData() const noexcept           { return fOwnerData; }
     void SetOwnerData (int32_t data) noexcept       { fOwnerData = data; }
@@ -152,6 +153,7 @@ public:
     virtual void SetHostControlBit (int32_t bit);
     virtual void ClearHostControlBit (int32_t bit);
 
+    /** The card's type as the port was last set (SetHostPort), in both modes. */
     bool IsCardType18() const noexcept        { return fIsCardType18; }
     bool IsCardType18or19() const noexcept    { return fIsCardType18or19; }
     bool IsDSIMode() const noexcept           { return fIsDSIMode; }
@@ -171,7 +173,6 @@ public:
 protected:
     /** The vector that HostCommand adds to each command (18 here). */
     void SetVectorBase (int16_t base) noexcept   { fVectorBase = base; }
-    int16_t GetVectorBase() const noexcept       { return fVectorBase; }
 
     /** The command word that the library's command entries get for `vector`: the
         vector base plus the vector here.

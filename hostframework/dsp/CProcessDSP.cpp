@@ -193,10 +193,10 @@ int16_t CProcessDSP::SendCommand (int32_t code, std::initializer_list<int32_t> w
     return RunCommand (code, words, 0, nullptr);
 }
 
-int32_t CProcessDSP::Query0()
+int32_t CProcessDSP::QueryWord (int32_t code, std::initializer_list<int32_t> words)
 {
     int32_t answer = 0;
-    RunCommand (0, { -1, -1 }, 1, &answer);
+    RunCommand (code, words, 1, &answer);
     return answer;
 }
 
@@ -272,20 +272,6 @@ int16_t CProcessDSP::Command11 (int32_t a, int32_t b, int32_t c)
         return static_cast<int16_t> (kStatus_NoDSPCodeInfo);
 
     return SendCommand (11, { -1, -1, c, b, a >> 24, low24 (a) });
-}
-
-int32_t CProcessDSP::Query13 (int32_t a, int32_t b)
-{
-    int32_t answer = 0;
-    RunCommand (13, { a, b }, 1, &answer);
-    return answer;
-}
-
-int32_t CProcessDSP::Query12()
-{
-    int32_t answer = 0;
-    RunCommand (12, { -1, -1 }, 1, &answer);
-    return answer;
 }
 
 int16_t CProcessDSP::Query15 (uint8_t flag, int32_t* first, int32_t* second)

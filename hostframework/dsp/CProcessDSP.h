@@ -48,7 +48,7 @@ public:
     int16_t GetDSPCodeInfo (unsigned char* codeName) override;
 
     //==============================================================================
-    int32_t Query0();
+    int32_t Query0()   { return QueryWord (0, { -1, -1 }); }
     int16_t WriteBlockA (int32_t a, int32_t b, int32_t c, int32_t d);
     int16_t WriteBlockB (int32_t a, int32_t b, int32_t c, int32_t d);
     int16_t WriteBlockALimited (int32_t b, int32_t c, int32_t d)   { return WriteBlockA (fLimitA, b, c, d); }
@@ -72,8 +72,8 @@ public:
         while Query12 answers -1.
     */
     int16_t Command11 (int32_t a, int32_t b, int32_t c);
-    int32_t Query13 (int32_t a, int32_t b);
-    int32_t Query12();
+    int32_t Query13 (int32_t a, int32_t b)   { return QueryWord (13, { a, b }); }
+    int32_t Query12()                        { return QueryWord (12, { -1, -1 }); }
     int16_t Command14()   { return SendCommand (14, { -1, -1 }); }
     int16_t Query15 (uint8_t flag, int32_t* first, int32_t* second);
 
@@ -112,6 +112,9 @@ protected:
 
     /** The command [code, words...], then `readCount` words read into `read`. */
     int16_t RunCommand (int32_t code, std::initializer_list<int32_t> words, int32_t readCount, int32_t* read);
+
+    /** The command [code, words...] and the one word the DSP code answers. */
+    int32_t QueryWord (int32_t code, std::initializer_list<int32_t> words);
 
 private:
     bool IsProfiling() const;

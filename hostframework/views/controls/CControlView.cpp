@@ -46,14 +46,6 @@ void CControlView::GetName (unsigned char* name)
         PStringCopy (fName, name);
 }
 
-void CControlView::SetName (const unsigned char* name)
-{
-    fName[0] = 0;
-
-    if (name != nullptr)
-        PStringAppend (kMaxNameLength, name, fName);
-}
-
 void CControlView::GetValueString (int32_t value, unsigned char* text, int32_t maxLength)
 {
     if (text == nullptr)

@@ -91,8 +91,6 @@ public:
     int32_t GetStep();
     void SetStep (int32_t step);
 
-    /** Sets the name from text, cut to 63 characters. */
-    void SetName (const unsigned char* name);
     void SetNumSteps (int32_t steps) noexcept        { fNumSteps = steps; }
     void SetDefaultValue (int32_t value) noexcept    { fDefaultValue = value; }
 

@@ -34,8 +34,6 @@ public:
     int32_t AngleToValue (Point where, int32_t previous);
 
     void GetPointer (Point* inner, Point* outer) const noexcept  { *inner = fInner; *outer = fOuter; }
-    bool IsCyclical() const noexcept   { return fCyclical != 0; }
-    bool IsReverse() const noexcept    { return fReverse != 0; }
 
     virtual void ErasePointer (Point inner, Point outer);
     virtual void DrawPointer (Point inner, Point outer);

@@ -89,7 +89,6 @@ public:
 
     /** Where the menu lies since its last placement. */
     const PopupMenuLayout& GetLayout() const noexcept  { return fLayout; }
-    int16_t GetItemHeight() const noexcept             { return fItemHeight; }
     HostExt::MenuHandle GetMenu() const noexcept       { return fMenu.GetMenu(); }
 
 protected:

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 
 namespace
@@ -231,6 +232,59 @@ namespace
         EXPECT_EQ (object.GetHostStatusBit (4), 1);
     }
 
+    /** Flags 0 and 1 are control bits 3 and 4 on the port, the library's host bits 4
+        and 5 in DSI mode.
+    */
+    TEST_F (CDSPTest, EachHostFlagWriterChangesItsOwnFlag)
+    {
+        struct Case { const char* writer; std::function<void (CDSP&)> write; uint8_t before; uint8_t after; const char* hostBit; };
+        const Case cases[]
+        {
+            { "SetHostFlag0",           [] (CDSP& d) { d.SetHostFlag0(); },          0x00, 0x08, "DsiSetHostBit 4 1" },
+            { "SetHostFlag1",           [] (CDSP& d) { d.SetHostFlag1(); },          0x00, 0x10, "DsiSetHostBit 5 1" },
+            { "ClearHostFlag0",         [] (CDSP& d) { d.ClearHostFlag0(); },        0x18, 0x10, "DsiSetHostBit 4 0" },
+            { "ClearHostFlag1",         [] (CDSP& d) { d.ClearHostFlag1(); },        0x18, 0x08, "DsiSetHostBit 5 0" },
+            { "WriteHostFlag0 (true)",  [] (CDSP& d) { d.WriteHostFlag0 (true); },   0x00, 0x08, "DsiSetHostBit 4 1" },
+            { "WriteHostFlag0 (false)", [] (CDSP& d) { d.WriteHostFlag0 (false); },  0x18, 0x10, "DsiSetHostBit 4 0" },
+            { "WriteHostFlag1 (true)",  [] (CDSP& d) { d.WriteHostFlag1 (true); },   0x00, 0x10, "DsiSetHostBit 5 1" },
+            { "WriteHostFlag1 (false)", [] (CDSP& d) { d.WriteHostFlag1 (false); },  0x18, 0x08, "DsiSetHostBit 5 0" },
+        };
+
+        CDSP onThePort;
+        onThePort.AttachDSP (dsp);
+        BindFullLibrary();
+        CDSP throughTheLibrary;
+        throughTheLibrary.AttachDSP (dsp);
+
+        for (const auto& c : cases)
+        {
+            SetRegister (kControl, c.before);
+            c.write (onThePort);
+            EXPECT_EQ (DSPInterfaceSimulation::GetHostPortRegister (port, kControl), c.after) << c.writer;
+
+            DSPInterfaceSimulation::ClearLog();
+            c.write (throughTheLibrary);
+            EXPECT_EQ (Log(), Strings { c.hostBit }) << c.writer;
+        }
+    }
+
+    TEST_F (CDSPTest, TheCardFlagsFollowTheCardsType)
+    {
+        struct Case { int32_t cardType; bool is18; bool is18or19; };
+        const Case cases[] { { 18, true, true }, { 19, false, true }, { 20, false, false }, { 21, false, false } };
+
+        for (const auto& c : cases)
+        {
+            CDSP object;
+            object.AttachDSP (DSPInterfaceSimulation::AddDSP (DSPInterfaceSimulation::AddCard (c.cardType)));
+            EXPECT_EQ (object.IsCardType18(), c.is18) << "card " << c.cardType;
+            EXPECT_EQ (object.IsCardType18or19(), c.is18or19) << "card " << c.cardType;
+        }
+
+        const CDSP unattached;
+        EXPECT_FALSE (unattached.IsCardType18or19());
+    }
+
     TEST_F (CDSPTest, ACardFlushLocationReplacesTheFlushRegister)
     {
         const volatile int32_t flushWord = 0;
@@ -392,6 +446,49 @@ namespace
             dsp->clientValue = 77;
         }
         EXPECT_EQ (dsp->clientValue, 77);
+    }
+
+    /** The record an object is moved off, by SetDSP or by attaching elsewhere, no longer
+        names it, so that no host routine reaches it through that record, also after
+        the object has gone. The record it stays on keeps naming it.
+    */
+    TEST_F (CDSPTest, ARecordTheObjectLeavesNamesItNoLonger)
+    {
+        UseResourceFile ({ DSPCode (5) });
+        auto* other = DSPInterfaceSimulation::AddDSP (card, 1);
+
+        struct Case { const char* move; std::function<void (CDSP&)> moveIt; DSIDSPRecord* now; bool stillNamed; };
+        const Case cases[]
+        {
+            { "SetDSP (other)",    [&] (CDSP& d) { d.SetDSP (other); },    other,   false },
+            { "AttachDSP (other)", [&] (CDSP& d) { d.AttachDSP (other); }, other,   false },
+            { "SetDSP (null)",     [&] (CDSP& d) { d.SetDSP (nullptr); },  nullptr, false },
+            { "SetDSP (same)",     [&] (CDSP& d) { d.SetDSP (dsp); },      dsp,     true },
+        };
+
+        for (const auto& c : cases)
+        {
+            intptr_t self = 0;
+            {
+                CDSP object;
+                self = reinterpret_cast<intptr_t> (&object);
+                object.AttachDSP (dsp);
+                object.LoadShellCode (5, 1);
+                other->clientValue = 77;
+
+                c.moveIt (object);
+                EXPECT_EQ (object.GetDSP(), c.now) << c.move;
+                EXPECT_EQ (dsp->clientValue, c.stillNamed ? self : 0) << c.move;
+                EXPECT_EQ (other->clientValue, 77) << c.move << ": another client is kept";
+
+                if (c.now == nullptr)
+                {
+                    EXPECT_EQ (object.ReadHostWord(), -1) << c.move;
+                }
+            }
+            EXPECT_NE (dsp->clientValue, self) << c.move << ": the object has gone";
+            dsp->clientValue = 0;
+        }
     }
 
     TEST_F (CDSPTest, ReattachingDestroysTheShellOfTheFirstAttach)

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <typeinfo>
@@ -157,6 +158,89 @@ namespace
         DSPInterfaceSimulation::QueueReadWords ({ -1 });
         EXPECT_EQ (object.Command11 (1, 2, 3), -7433);
         EXPECT_EQ (Log().size(), 1u);
+    }
+
+    /** Each command of the protocol on a 321 chip, whose limits A and B differ: the
+        words sent on the command vector (58 + 13), and what the call answers.
+    */
+    TEST_F (ProcessDSPTest, EachCommandSendsItsCodeThenItsWords)
+    {
+        using Answers = std::vector<int32_t>;
+        constexpr int32_t m = 0x801800;
+
+        struct Case
+        {
+            const char* operation;
+            std::function<Answers (CProcessDSP&)> call;
+            std::vector<int32_t> read;
+            std::string sent;
+            Answers answers;
+        };
+
+        const Case cases[]
+        {
+            { "Query0", [] (CProcessDSP& dsp) { return Answers { dsp.Query0() }; },
+              { 0x123 }, "1 3 0 -1 -1", { 0x123 } },
+            { "WriteBlockALimited", [] (CProcessDSP& dsp) { return Answers { dsp.WriteBlockALimited (5, 6, 7) }; },
+              {}, "0 5 1 511 5 6 " + std::to_string (7 + m), { 0 } },
+            { "WriteBlockBLimited", [] (CProcessDSP& dsp) { return Answers { dsp.WriteBlockBLimited (5, 6, 7) }; },
+              {}, "0 5 2 510 5 6 " + std::to_string (7 + m), { 0 } },
+            { "Command3", [] (CProcessDSP& dsp) { return Answers { dsp.Command3 (1, -2, 3) }; },
+              {}, "0 4 3 1 -2 3", { 0 } },
+            { "Command4", [] (CProcessDSP& dsp) { return Answers { dsp.Command4 (1, -2, 3) }; },
+              {}, "0 4 4 1 -2 3", { 0 } },
+            { "Command7", [] (CProcessDSP& dsp) { return Answers { dsp.Command7 (1, -2, 3) }; },
+              {}, "0 4 7 1 -2 3", { 0 } },
+            { "SetParameterA", [] (CProcessDSP& dsp) { return Answers { dsp.SetParameterA (-0x40) }; },
+              {}, "0 4 7 -1 -1 " + std::to_string (m - 0x40), { 0 } },
+            { "Query13", [] (CProcessDSP& dsp) { return Answers { dsp.Query13 (4, -5) }; },
+              { -77 }, "1 3 13 4 -5", { -77 } },
+            { "Query15", [] (CProcessDSP& dsp)
+              {
+                  int32_t first = 0, second = 0;
+                  const auto status = dsp.Query15 (0x81, &first, &second);
+                  return Answers { status, first, second };
+              },
+              { 8, -9 }, "2 4 15 -1 -1 129", { 0, 8, -9 } },
+        };
+
+        C321ChipDSP object;
+        Attach (object, BoundDSP());
+
+        for (const auto& c : cases)
+        {
+            DSPInterfaceSimulation::ClearLog();
+            DSPInterfaceSimulation::QueueReadWords (c.read);
+            EXPECT_EQ (c.call (object), c.answers) << c.operation;
+            EXPECT_EQ (Log(), Strings { "DsiDoHostCommandWithDataList 71 0 " + c.sent }) << c.operation;
+        }
+    }
+
+    TEST_F (ProcessDSPTest, TheVectorsSetPickTheCommandAndShellCalls)
+    {
+        CProcessDSP object;
+        Attach (object, BoundDSP());
+
+        object.InitShell();
+        object.StartShell();
+        object.SetHostCommandVector (5);
+        object.SetInitShellVector (6);
+        object.SetStartShellVector (7);
+        object.Command14();
+        object.InitShell();
+        object.StartShell();
+
+        EXPECT_EQ (Log(), (Strings { "DsiDoHostCommand 18 1000000000", "DsiDoHostCommand 19 1000000000",
+                                     "DsiDoHostCommandWithDataList 23 0 0 3 14 -1 -1",
+                                     "DsiDoHostCommand 24 1000000000", "DsiDoHostCommand 25 1000000000" }));
+    }
+
+    TEST_F (ProcessDSPTest, AGenericChipKeepsTheExtraWordSetOnIt)
+    {
+        C321ChipDSP chip;
+        EXPECT_EQ (chip.GetExtraWord(), 0);
+        chip.SetExtraWord (-0x12345678);
+        EXPECT_EQ (chip.GetExtraWord(), -0x12345678);
     }
 
     TEST_F (ProcessDSPTest, ParameterRangeStartsUnset)
@@ -412,6 +496,69 @@ namespace
         DSPInterfaceSimulation::SetHostPortRegister (port, 17, 0xFF);
         DSPInterfaceSimulation::SetHostPortRegister (port, 18, 0xFF);
         EXPECT_EQ (onyx.ReadHostWord(), -2);
+    }
+
+    TEST_F (OnyxTest, AWordIsReadAtOnceOnlyWhenOneIsThere)
+    {
+        DSPInterfaceSimulation::SetHostPortRegister (port, 16, 0xFE);
+        DSPInterfaceSimulation::SetHostPortRegister (port, 17, 0xFF);
+        DSPInterfaceSimulation::SetHostPortRegister (port, 18, 0xFF);
+        int32_t word = 7;
+
+        SetStatus (0x01);
+        EXPECT_FALSE (onyx.TryReadHostWord (&word));
+        EXPECT_EQ (word, 7);
+        EXPECT_EQ (DSPInterfaceSimulation::GetHostPortReadCount (port, 16), 0u);
+        EXPECT_EQ (DSPInterfaceSimulation::GetHostPortReadCount (port, 4), 1u) << "one look at the port, no wait";
+
+        SetStatus (0x04);
+        EXPECT_TRUE (onyx.TryReadHostWord (&word));
+        EXPECT_EQ (word, -2);
+
+        COnyxChipDSP unattached;
+        EXPECT_FALSE (unattached.TryReadHostWord (&word));
+    }
+
+    /** An Onyx chip that notes which memory space's bits it is asked to change. */
+    class SpaceNotingOnyx : public COnyxChipDSP
+    {
+    public:
+        int16_t ChangeXBits (int32_t address, int32_t mask, int32_t bits) override  { return Note ("X", address, mask, bits, 1); }
+        int16_t ChangeYBits (int32_t address, int32_t mask, int32_t bits) override  { return Note ("Y", address, mask, bits, 2); }
+        int16_t ChangePBits (int32_t address, int32_t mask, int32_t bits) override  { return Note ("P", address, mask, bits, 3); }
+
+        std::string noted;
+
+    private:
+        int16_t Note (const char* space, int32_t address, int32_t mask, int32_t bits, int16_t status)
+        {
+            noted = std::string (space) + " " + std::to_string (address) + " " + std::to_string (mask) + " " + std::to_string (bits);
+            return status;
+        }
+    };
+
+    TEST_F (OnyxTest, SpaceBitsAreChangedInTheSpaceNamed)
+    {
+        struct Case { const char* operation; bool set; int32_t space; const char* noted; int16_t status; };
+        const Case cases[]
+        {
+            { "SetSpaceBits",   true,  0,  "X 10 -1 6", 1 },
+            { "SetSpaceBits",   true,  1,  "Y 10 -1 6", 2 },
+            { "SetSpaceBits",   true,  2,  "P 10 -1 6", 3 },
+            { "SetSpaceBits",   true,  3,  "",          0 },
+            { "ClearSpaceBits", false, 0,  "X 10 0 6",  1 },
+            { "ClearSpaceBits", false, 1,  "Y 10 0 6",  2 },
+            { "ClearSpaceBits", false, 2,  "P 10 0 6",  3 },
+            { "ClearSpaceBits", false, -1, "",          0 },
+        };
+
+        for (const auto& c : cases)
+        {
+            SpaceNotingOnyx noting;
+            const auto status = c.set ? noting.SetSpaceBits (c.space, 10, 6) : noting.ClearSpaceBits (c.space, 10, 6);
+            EXPECT_EQ (status, c.status) << c.operation << " in space " << c.space;
+            EXPECT_EQ (noting.noted, c.noted) << c.operation << " in space " << c.space;
+        }
     }
 
     /** In each group of six words the third waits for the port before and after it,

@@ -51,7 +51,7 @@ namespace
             EXPECT_EQ (Describe (faulty), nullptr) << faulty;
     }
 
-    TEST_F (CMacControlViewTest, ATitleAndRangeSetInCodeReachTheHostsControl)
+    TEST_F (CMacControlViewTest, ATitleRangeAndValueSetInCodeReachTheHostsControl)
     {
         CPlugInView root;
         root.SetFrameRect ({ 0, 0, 200, 300 });
@@ -60,6 +60,8 @@ namespace
         box->SetTitleP (reinterpret_cast<const unsigned char*> ("\006Bypass"));
         box->SetMinimum (-5);
         box->SetMaximum (5);
+        box->SetValue (-3);
+        EXPECT_EQ (box->GetValue(), -3);
         root.AddSubView (box, false);
 
         root.SetPort (NewWindowPort ("window"));
@@ -67,6 +69,7 @@ namespace
         EXPECT_EQ (control.title, "Bypass");
         EXPECT_EQ (control.minimum, -5);
         EXPECT_EQ (control.maximum, 5);
+        EXPECT_EQ (control.value, -3);
 
         // A null length-prefixed title empties it.
         box->SetTitleP (nullptr);

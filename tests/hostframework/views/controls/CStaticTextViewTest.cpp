@@ -3,6 +3,8 @@
 #include "ThrownStatus.h"
 #include "ViewTestSupport.h"
 
+#include <cstring>
+
 namespace
 {
     using Calls = std::vector<std::string>;
@@ -121,6 +123,29 @@ namespace
         text->SetText ("On");
         EXPECT_EQ (TakeCalls ({ "DrawText", "TextBox" }), Calls { "TextBox 13 23 27 117 justification 0 On" });
         root.SetPort (nullptr);
+    }
+
+    /** The length byte says how long a text is, also when it holds a zero byte. */
+    TEST_F (CStaticTextViewTest, LengthPrefixedTextsGoInAndOutWhole)
+    {
+        CStaticTextView view;
+        const unsigned char held[] = "\004a\0bcLEFT OUT";
+        view.SetTextP (held);
+        EXPECT_EQ (view.GetText(), std::string ("a\0bc", 4));
+
+        unsigned char out[256] {};
+        std::memset (out, 0xEE, sizeof (out));
+        view.GetTextP (out);
+        EXPECT_EQ (std::string (reinterpret_cast<const char*> (out), 6), std::string ("\004a\0bc\xEE", 6));
+
+        const std::string longest (255, 'x');
+        view.SetText (longest);
+        view.GetTextP (out);
+        EXPECT_EQ (out[0], 255);
+        EXPECT_EQ (std::string (reinterpret_cast<const char*> (out + 1), 255), longest);
+
+        view.SetTextP (nullptr);
+        EXPECT_EQ (view.GetText(), "");
     }
 
     /** A parent that shows a highlight with the given first number. */

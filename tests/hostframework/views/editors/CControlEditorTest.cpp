@@ -1,6 +1,9 @@
 #include "views/editors/CControlEditor.h"
 #include "views/editors/CSliderControlEditor.h"
+#include "views/editors/CTextEditEditor.h"
 
+#include "views/base/ViewSymbolTable.h"
+#include "views/controls/CDialogView.h"
 #include "views/controls/CProcessControlView.h"
 
 #include "EditorTestSupport.h"
@@ -12,6 +15,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 using namespace EditorTest;
@@ -251,6 +255,28 @@ TEST_F (CControlEditorTest, DescriptionHoldsExactlyOneControlViewId)
         {
             EXPECT_EQ (editor.GetControlViewId(), code ("gain"));
         }
+    }
+}
+
+/** The factories of the classes that have no kind of their own make their class for
+    a kind that an author registers, and the view reads its description.
+*/
+TEST_F (CControlEditorTest, TheBaseFactoriesMakeTheirClassForAKindAnAuthorRegisters)
+{
+    struct Case { const char* kind; ViewFactory factory; const char* lists; const std::type_info& made; uint32_t id; };
+    const Case cases[] = {
+        { "AuthorsEditor",   CControlEditor::Create,  "('edit') ('gain')",         typeid (CControlEditor),  code ("edit") },
+        { "AuthorsTextEdit", CTextEditEditor::Create, "('text') ('gain' reverse)", typeid (CTextEditEditor), code ("text") },
+        { "AuthorsDialog",   CDialogView::Create,     "('dlog') (300)",            typeid (CDialogView),     code ("dlog") },
+    };
+
+    for (const auto& c : cases)
+    {
+        RegisterViewKind (c.kind, c.factory);
+        const auto view = describe<CCustomView> (std::string ("!") + c.kind + "(" + c.lists + ")", { 0, 0, 10, 10 });
+        ASSERT_NE (view, nullptr) << c.kind;
+        EXPECT_EQ (typeid (*view), c.made) << c.kind;
+        EXPECT_EQ (view->GetId(), c.id) << c.kind;
     }
 }
 
