@@ -41,6 +41,11 @@ public:
     virtual bool BeginAccess()   { return false; }
     virtual void EndAccess()     {}
 
+    /** A request of three words that the host's card software may make of the
+        object; it does nothing.
+    */
+    virtual void IgnoreRequest (int32_t, int32_t, int32_t)   {}
+
     /** The first DSP of the host whose client is 0; null when every DSP is taken. */
     DSIDSPRecord* FindFreeDSP();
 

@@ -6,8 +6,13 @@
 #include "abi/EngineStatus.h"
 #include "dsp_interface/DSIHostPort.h"
 
+#include <atomic>
+#include <thread>
+
 namespace
 {
+    std::atomic<bool> idleYield { false };
+
     struct FlagBit { int32_t mask; int32_t hostBit; };
     constexpr FlagBit kFlagBits[] { { 8, 4 }, { 16, 5 }, { 32, 6 } };
     constexpr FlagBit kStatusFlagBits[] { { 8, 7 }, { 16, 8 } };
@@ -30,6 +35,9 @@ namespace
         {
             flush();
 
+            if (idleYield.load())
+                std::this_thread::yield();
+
             if (HostExt::TickCount() - start >= COnyxChipDSP::kTimeoutTicks)
                 return false;
         }
@@ -41,6 +49,11 @@ namespace
 COnyxChipDSP::COnyxChipDSP()
 {
     SetChipConstants (0x8001C0, 63, 63);
+}
+
+void COnyxChipDSP::SetIdleYield (bool yield) noexcept
+{
+    idleYield.store (yield);
 }
 
 uint32_t COnyxChipDSP::ReadRegister32 (int32_t index)

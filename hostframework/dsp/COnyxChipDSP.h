@@ -80,6 +80,9 @@ public:
     void SetHostControlBit (int32_t bit) override;
     void ClearHostControlBit (int32_t bit) override;
 
+    /** Whether the waits give the processor away between polls. */
+    static void SetIdleYield (bool yield) noexcept;
+
     uint32_t ReadRegister32 (int32_t index);
     void WriteRegister32 (int32_t index, uint32_t value);
     uint32_t ReadStatus()   { return ReadRegister32 (kStatusRegister); }

@@ -110,6 +110,8 @@ int32_t CSliderControlEditor::GetFineFactor()
     return 6;
 }
 
+void CSliderControlEditor::ExtensionHook (int32_t) {}
+
 int32_t CSliderControlEditor::FinishCreation()
 {
     Rect r {};

@@ -35,6 +35,11 @@ public:
     /** How many times finer a drag with the command key is. */
     virtual int32_t GetFineFactor();
 
+    /** A place a derived slider may use for its own purpose: the slider calls it
+        nowhere, and it does nothing here.
+    */
+    virtual void ExtensionHook (int32_t argument);
+
     CCustomView* GetThumb() const noexcept  { return fThumb; }
 
     int32_t FinishCreation() override;
