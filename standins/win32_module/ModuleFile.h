@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 //==============================================================================
@@ -17,6 +18,13 @@ namespace ModuleFile
         not run it a second time.
     */
     bool LoaderRunsEntry();
+
+    /** Whether a file of `size` bytes holds the `described` bytes that its own
+        headers describe (UINT64_MAX: more than could be read); when not, `error`
+        says so in the same words on every platform. The loader maps a truncated
+        module and faults on the first page past its end, so it is refused first.
+    */
+    bool HoldsWhatItsHeadersDescribe (const char* path, uint64_t size, uint64_t described, std::string& error);
 
     /** Why a file could not be mapped. */
     enum class Failure { kNone, kNotMapped, kEntryRefused };

@@ -54,12 +54,7 @@ namespace
         const auto size = (uint64_t) std::max (0L, std::ftell (file));
         std::fclose (file);
 
-        if (described <= size)
-            return true;
-
-        error = std::string (path) + ": the file is truncated (" + std::to_string (size) + " bytes, its headers describe "
-              + (described == UINT64_MAX ? std::string ("more") : std::to_string (described)) + ")";
-        return false;
+        return ModuleFile::HoldsWhatItsHeadersDescribe (path, size, described, error);
     }
 }
 

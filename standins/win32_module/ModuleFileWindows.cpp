@@ -62,12 +62,7 @@ namespace
         const auto size = (uint64_t) std::max<int64_t> (0, ::_ftelli64 (file));
         std::fclose (file);
 
-        if (described <= size)
-            return true;
-
-        error = std::string (path) + ": the file is truncated (" + std::to_string (size) + " bytes, its headers describe "
-              + (described == UINT64_MAX ? std::string ("more") : std::to_string (described)) + ")";
-        return false;
+        return ModuleFile::HoldsWhatItsHeadersDescribe (path, size, described, error);
     }
 
     /** The loader's reason, in the words the POSIX side's loader uses where they

@@ -1,4 +1,5 @@
 #include "EntryTestSupport.h"
+#include "RecordingHostCallback.h"
 #include "TestProcessGroup.h"
 
 #include "abi/IProcess.h"
@@ -28,24 +29,6 @@ namespace
 {
     using Strings = std::vector<std::string>;
 
-    std::vector<std::vector<int32_t>> hostMessages;
-
-    /** The host: notes each message with its three words. */
-    int16_t recordingHost (int16_t message, ComponentRecord*, HostExt::Handle block)
-    {
-        std::vector<int32_t> words { message, 0, 0, 0 };
-        std::memcpy (&words[1], *block, 12);
-        hostMessages.push_back (words);
-        return 0;
-    }
-
-    template <uint32_t Selector, typename... Arguments>
-    int32_t callRoutine (Arguments... arguments)
-    {
-        RoutinePtr routine = nullptr;
-        EXPECT_EQ (GetRoutineDescriptor (Selector, &routine), 0);
-        return reinterpret_cast<RoutineOf<Selector>> (routine) (arguments...);
-    }
 
     /** The library's calls since the last look, then a fresh log. */
     Strings takeLog()
@@ -64,7 +47,7 @@ namespace
             DSPManagerSimulation::Reset();
             ForgetDSPManagerInterface();
             HostEngineSimulation::SetSharedDataServiceAvailable (true);
-            hostMessages.clear();
+            RecordingHostCallback::messages.clear();
             // The card's road needs no window: the instance is made without its view.
             SetUserInterfaceSuppressed (true);
 
@@ -98,7 +81,7 @@ namespace
         DSPInterfaceSimulation::InstallRunTimeLibrary();
         EntryTestFactory::Set ([] { return new CTestModuleGroup(); });
         ASSERT_EQ (NewPlugInGroup(), 0);
-        ASSERT_EQ (callRoutine<14> (&recordingHost), 0);
+        ASSERT_EQ (callRoutine<14> (&RecordingHostCallback::Record), 0);
         takeLog();
 
         int32_t id = 0;
@@ -111,10 +94,10 @@ namespace
         CDSP* object = nullptr;
         ASSERT_EQ (type->AcquireDSP (&object, 0), 0);
         ASSERT_NE (object, nullptr);
-        EXPECT_EQ (hostMessages.size(), 1u);
-        EXPECT_EQ (hostMessages.front()[0], 13);
-        EXPECT_EQ (hostMessages.front()[1], CTestDSPProcessType::kTypeId);
-        EXPECT_EQ (hostMessages.front()[3], 808);
+        EXPECT_EQ (RecordingHostCallback::messages.size(), 1u);
+        EXPECT_EQ (RecordingHostCallback::messages.front()[0], 13);
+        EXPECT_EQ (RecordingHostCallback::messages.front()[1], CTestDSPProcessType::kTypeId);
+        EXPECT_EQ (RecordingHostCallback::messages.front()[3], 808);
         EXPECT_EQ (takeLog(), (Strings { "_GetDSPList", "DsiGetDSPClient",                              // allocation
                                          "DsiGetCardTypeFromDSP", "DsiGetDSPCoreType",                    // the DSP's kinds
                                          "DsiGetCardTypeFromDSP", "DsiGetCardTypeFromDSP",                // the factory

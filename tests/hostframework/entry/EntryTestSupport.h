@@ -1,7 +1,12 @@
 #pragma once
 
+#include "abi/RoutineSelectors.h"
+#include "entry/RoutineDescriptor.h"
 #include "process/CProcessGroupInterface.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdint>
 #include <functional>
 
 //==============================================================================
@@ -17,4 +22,15 @@ namespace EntryTestFactory
         stand-ins, the host capability cache and the lock level.
     */
     void Reset();
+}
+
+/** Calls the routine of `Selector` as the host does: through the routine
+    descriptor, with the routine's own argument types.
+*/
+template <uint32_t Selector, typename... Arguments>
+int32_t callRoutine (Arguments... arguments)
+{
+    RoutinePtr routine = nullptr;
+    EXPECT_EQ (GetRoutineDescriptor (Selector, &routine), 0);
+    return reinterpret_cast<RoutineOf<Selector>> (routine) (arguments...);
 }

@@ -59,14 +59,6 @@ namespace
         }
     };
 
-    template <uint32_t Selector, typename... Arguments>
-    int32_t callRoutine (Arguments... arguments)
-    {
-        RoutinePtr routine = nullptr;
-        EXPECT_EQ (GetRoutineDescriptor (Selector, &routine), 0);
-        return reinterpret_cast<RoutineOf<Selector>> (routine) (arguments...);
-    }
-
     class GroupFuncExecutorTest : public ::testing::Test
     {
     protected:

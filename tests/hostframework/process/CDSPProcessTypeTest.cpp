@@ -1,3 +1,4 @@
+#include "RecordingHostCallback.h"
 #include "RecordingProcess.h"
 
 #include "dsp/CDSP.h"
@@ -460,15 +461,6 @@ namespace
     }
 
     //==============================================================================
-    std::vector<std::vector<int32_t>> hostMessages;
-
-    int16_t recordingHost (int16_t message, ComponentRecord*, HostExt::Handle block)
-    {
-        std::vector<int32_t> words { message, 0, 0, 0 };
-        std::memcpy (&words[1], *block, 12);
-        hostMessages.push_back (words);
-        return 0;
-    }
 
     /** A recording group whose per-DSP hook answers what the test says. */
     class CHookedGroup : public CRecordingGroup
@@ -496,8 +488,8 @@ namespace
             HostExtensionSimulation::AddResourceFile ("TestPlugIn.rsr", { { 0, 0, { 1, 2 }, {}, "DSPCODE" } });
             group.Initialize();
             type = &group.Type();
-            group.SetHostCallback (recordingHost);
-            hostMessages.clear();
+            group.SetHostCallback (RecordingHostCallback::Record);
+            RecordingHostCallback::messages.clear();
 
             auto* card = DSPInterfaceSimulation::AddCard (21);
             taken = DSPInterfaceSimulation::AddDSP (card, 0);
@@ -531,7 +523,7 @@ namespace
         EXPECT_EQ (dsp->GetDSP(), freeDSP);
         EXPECT_EQ (dsp->GetOwnerData(), ownerData);
         EXPECT_EQ (freeDSP->clientValue, reinterpret_cast<intptr_t> (dsp));
-        EXPECT_EQ (hostMessages, (std::vector<std::vector<int32_t>> { { 13, hostWord, ownerData, 808 } }));
+        EXPECT_EQ (RecordingHostCallback::messages, (std::vector<std::vector<int32_t>> { { 13, hostWord, ownerData, 808 } }));
         EXPECT_TRUE (group.KeepsDSP (dsp));
         EXPECT_EQ (group.GetSecondList()->Count(), 1);
 
@@ -552,7 +544,7 @@ namespace
         ASSERT_NE (dsp, nullptr);
         EXPECT_EQ (dsp->GetDSP(), freeDSP);
         EXPECT_EQ (freeDSP->clientValue, reinterpret_cast<intptr_t> (dsp));
-        EXPECT_EQ (hostMessages, (std::vector<std::vector<int32_t>> { { 13, CTestDSPProcessType::kTypeId, type->GetTypeNumber(), 808 } }));
+        EXPECT_EQ (RecordingHostCallback::messages, (std::vector<std::vector<int32_t>> { { 13, CTestDSPProcessType::kTypeId, type->GetTypeNumber(), 808 } }));
         EXPECT_EQ (type->GetDSPList(), group.GetDSPList());
         EXPECT_EQ (group.GetDSPList()->Count(), 1);
         EXPECT_EQ (group.GetSecondList()->Count(), 0);
