@@ -21,13 +21,19 @@ configure() {
           -DTENVARO_SANITIZE=OFF -DTENVARO_THREAD_SANITIZE=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=OFF "$@"
 }
 
+# The X server must not reset when its last client goes: a test that closes its
+# display and opens a new one at once (a module loaded and unloaded in a loop)
+# would otherwise, on a loaded machine, meet a server in the middle of its reset
+# and have the connection refused or cut.
+display_args="-screen 0 1280x1024x24 -noreset"
+
 configure build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$jobs"
-(cd build && xvfb-run -a ctest --output-on-failure -j "$jobs")
+(cd build && xvfb-run -a -s "$display_args" ctest --output-on-failure -j "$jobs")
 
 configure build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTENVARO_SANITIZE=ON
 cmake --build build-sanitize -j "$jobs"
-(cd build-sanitize && xvfb-run -a ctest --output-on-failure -j "$jobs")
+(cd build-sanitize && xvfb-run -a -s "$display_args" ctest --output-on-failure -j "$jobs")
 
 # The render road's thread tests and the command-line host's render pipeline once
 # more under ThreadSanitizer, on a build of the framework alone (no JUCE), which
