@@ -200,11 +200,6 @@ int PlugInModuleHost::RunMainLoopOnce() const
     return HostEngineSimulation::RunMainLoopOnce();
 }
 
-int PlugInModuleHost::RunMainLoopAtNextTimer() const
-{
-    return HostEngineSimulation::RunMainLoopAtNextTimer();
-}
-
 int32_t PlugInModuleHost::DeleteInstance (uint32_t typeId, int32_t instanceId) const
 {
     return Call<20> (typeId, instanceId);

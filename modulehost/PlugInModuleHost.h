@@ -151,11 +151,6 @@ public:
     */
     int RunMainLoopOnce() const;
 
-    /** Turns the loop once the first of the module's handlers on it comes due,
-        at the pace the module asked of the host.
-    */
-    int RunMainLoopAtNextTimer() const;
-
     /** The size of the blocks the host renders: its Native quantum, or 32. */
     int32_t GetNativeBlockSize() const noexcept;
 

@@ -8,7 +8,6 @@
 #include <chrono>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
 namespace
@@ -66,25 +65,6 @@ namespace
             }
 
             return due;
-        }
-
-        /** When the first handler comes due: now for one that never ran, none
-            when nothing is registered.
-        */
-        std::optional<Clock::time_point> NextDue()
-        {
-            const std::lock_guard<std::mutex> guard (fLock);
-            std::optional<Clock::time_point> next;
-
-            for (const auto& timer : fTimers)
-            {
-                const auto due = timer.lastRun.has_value() ? *timer.lastRun + timer.interval : Clock::now();
-
-                if (! next.has_value() || due < *next)
-                    next = due;
-            }
-
-            return next;
         }
 
         /** Whether the handler is still registered (an earlier one may have withdrawn it). */
@@ -149,14 +129,6 @@ namespace HostEngineSimulation
         }
 
         return ran;
-    }
-
-    int RunMainLoopAtNextTimer()
-    {
-        if (const auto due = runLoop().NextDue())
-            std::this_thread::sleep_until (*due);
-
-        return RunMainLoopOnce();
     }
 
     int GetRunLoopTimerCount()

@@ -62,12 +62,6 @@ namespace HostEngineSimulation
     */
     int RunMainLoopOnce();
 
-    /** Waits, as a host's loop does, until the first registered timer handler
-        comes due, then turns the loop once; with none registered, turns it at
-        once.
-    */
-    int RunMainLoopAtNextTimer();
-
     /** The run loop's registered timer handlers. */
     int GetRunLoopTimerCount();
 

@@ -20,10 +20,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -651,13 +653,14 @@ namespace
         The timer's tick shows only in the audio. It comes due 50 ms after the
         instance started it, and then waits for JUCE's timer thread to ask for the
         loop, which a loaded machine may not run for a while; so instances are
-        tried, each turning the loop ten times at the pace the module's handler
-        asked of the host, until one of them renders a cleared second block.
+        tried, each turning the loop as a host does for a tenth of a second,
+        until one of them renders a cleared second block.
     */
     TEST_F (ProductModuleTest, TheEnginesTimerRunsWhenTheHostTurnsItsMainLoop)
     {
         constexpr int frames = 512;
         constexpr int turnsPerTry = 10;
+        constexpr std::chrono::milliseconds hostLoopInterval { 10 };
         const auto input = stereoInput (frames);
         const float* in[] = { input[0].data(), input[1].data() };
         open();
@@ -680,7 +683,10 @@ namespace
             EXPECT_EQ (host->Call<99> (kType, id, 4, NormalisedToControlValue (1.0f / 3.0f)), 0);   // curve 1
 
             for (int turn = 0; turn < turnsOfTheLoop; ++turn)
-                host->RunMainLoopAtNextTimer();
+            {
+                std::this_thread::sleep_for (hostLoopInterval);
+                host->RunMainLoopOnce();
+            }
 
             EXPECT_TRUE (instance.road->Render (in, out, frames));
             EXPECT_EQ (host->DeleteInstance (kType, id), 0);
