@@ -85,9 +85,6 @@ TABLE
 
 step "tests under wine64"
 sed -n 's/^  \([A-Za-z].*\)/  not run under wine64: \1/p' build-windows/CTestCustom.cmake | tr -d '"'
-sh tools/windows/wine-run.sh build-windows
-# A test that fails or times out runs once more: wine on a loaded machine at times
-# loses a program's connection to its server ("wine client error") or never lets a
-# program that passed end. One that fails again fails the run. The display does
-# not reset when its last client goes, for the reason given in tools/run-tests.sh.
-(cd build-windows && xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure -j "$jobs" --timeout 120 --repeat until-pass:2)
+# The display does not reset when its last client goes, for the reason given in
+# tools/run-tests.sh.
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" sh tools/windows/wine-ctest.sh build-windows "$jobs"
